@@ -230,6 +230,7 @@ CHierarchyObject::~CHierarchyObject() {
     ForgetSnapshotMember(this);
     // Another object may take this address, with hit data and a stamp of its own.
     NoteHitDataChanged();
+    AdvanceLinkEpoch();
     if (stampCached_)
         EndStampCaches();
     AddLiveObjects(-1);
@@ -473,6 +474,7 @@ void CHierarchyObject::RemoveChild(const CHierarchyObject* child) {
 void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
     parent_ = parent.get();
     NoteHitDataChanged();
+    AdvanceLinkEpoch();
     IEditorModeListner* listener = GetEditorModeListener();
     if (listener != nullptr && listener->HearsChanges())
         listener->OnObjectReparented(GetSelf(), parent, parent ? parent->GetHierarchy() : nullptr);
@@ -481,6 +483,7 @@ void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent
 void CHierarchyObject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     hierarchy_ = hierarchy.get();
     NoteHitDataChanged();
+    AdvanceLinkEpoch();
     SetFlags(kObjectInHierarchy, GetEngineCore() != nullptr && hierarchy_ != nullptr);
 }
 
@@ -547,6 +550,7 @@ void CHierarchyObject::Destroy() {
     parent_ = nullptr;
     hierarchy_ = nullptr;
     NoteHitDataChanged();
+    AdvanceLinkEpoch();
     ClearFlags(kObjectInHierarchy);
 }
 
@@ -758,7 +762,9 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const {
     return hierarchy_ ? hierarchy_->GetOwner() : nullptr;
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const {
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const { return SharedOf(FindSceneObject()); }
+
+CHierarchyObject* CHierarchyObject::FindSceneObject() const {
     if (parent_ == nullptr)
         return nullptr;
     // Looked up again only when the class map changed: every top-level object asks on every
@@ -773,7 +779,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const {
         return nullptr;
     for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
         if (up->IsKindOf(sceneClass))
-            return up->GetSelf();
+            return up;
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/rtti_class.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -120,7 +121,12 @@ public:
     void ReplaceHierarchyLink(CHierarchy* hierarchy) {
         hierarchy_ = hierarchy;
         NoteHitDataChanged();
+        AdvanceLinkEpoch();
     }
+    // Moves on every change of any object's parent or hierarchy link and on every
+    // destruction, on any thread: what a cache found above an object, or a plain pointer it
+    // kept to a live object, holds while this stays where it was read.
+    static std::uint64_t GetLinkEpoch() { return linkEpoch_.load(std::memory_order_relaxed); }
     virtual bool MoveChildBackward(const CHierarchyObject* child);
     virtual bool MoveChildForward(const CHierarchyObject* child);
 
@@ -249,6 +255,8 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetHierarchyOwner() const;
     // The nearest ancestor that is a "CBaseScene2D", not this object.
     virtual std::shared_ptr<CHierarchyObject> GetScene() const;
+    // GetScene's walk without the counted copy; null without such an ancestor.
+    CHierarchyObject* FindSceneObject() const;
     // This object or its nearest ancestor that is a "CZoomContent".
     virtual std::shared_ptr<CHierarchyObject> GetZoomContent() const;
     // The "FirstEnter" flag of the hierarchy's root.
@@ -355,6 +363,8 @@ private:
     void WakeFromIdle();
     void AdvanceTreeStamp();
     void AdvanceNameStamps();
+    static void AdvanceLinkEpoch() { linkEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> linkEpoch_{1};
     // The busy marks of UpdateChildren.
     void ClearBusyMarks(std::size_t count);
     std::size_t NextBusyChild(std::size_t index, std::size_t count) const;

@@ -6,6 +6,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 
@@ -246,7 +247,7 @@ float CHierarchyObject2D::GetParentRotationAbsolute() const {
 vec2 CHierarchyObject2D::GetParentPositionAbsolute() const {
     if (parent2D_)
         return parent2D_->GetPositionAbsolute();
-    if (const std::shared_ptr<CHierarchyObject> scene = GetScene()) {
+    if (const CHierarchyObject* scene = EnclosingScene()) {
         const Matrix4 matrix = scene->GetWorldMatrix();
         return {matrix.m[12], matrix.m[13]};
     }
@@ -264,9 +265,20 @@ vec2 CHierarchyObject2D::GetParentScale() const { return parent2D_ ? parent2D_->
 Matrix4 CHierarchyObject2D::GetParentMatrix() const {
     if (parent2D_)
         return parent2D_->GetWorldMatrix();
-    if (const std::shared_ptr<CHierarchyObject> scene = GetScene())
+    if (const CHierarchyObject* scene = EnclosingScene())
         return scene->GetWorldMatrix();
     return Matrix4::Identity();
+}
+
+CHierarchyObject* CHierarchyObject2D::EnclosingScene() const {
+    const std::uint64_t epoch = GetLinkEpoch();
+    const std::uint64_t generation = GetClassMapGeneration();
+    if (sceneLinkEpoch_ != epoch || sceneClassGeneration_ != generation) {
+        sceneObject_ = FindSceneObject();
+        sceneLinkEpoch_ = epoch;
+        sceneClassGeneration_ = generation;
+    }
+    return sceneObject_;
 }
 
 Matrix4 CHierarchyObject2D::LocalMatrix() const {
@@ -292,10 +304,18 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
         localMatrixKept_ = true;
         return local;
     }
-    Matrix4 local = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
-                                      Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));
-    local = Matrix4::Multiply(local, Matrix4::MakeRotationZ(rotation_));
-    local = Matrix4::Multiply(local, Matrix4::MakeTranslation({tx, ty, 0.0f}));
+    // The same bits make the same product, so a move that keeps the pivot, scale and rotation
+    // reuses theirs and multiplies in the translation alone.
+    const SShapeInputs shape{pivot_, scale_, rotation_};
+    static_assert(sizeof(SShapeInputs) == 5 * sizeof(float), "compared as bytes: no padding");
+    if (!shapeMatrixKept_ || std::memcmp(&shape, &shapeInputs_, sizeof shape) != 0) {
+        Matrix4 made = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
+                                         Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));
+        shapeMatrix_ = Matrix4::Multiply(made, Matrix4::MakeRotationZ(rotation_));
+        shapeInputs_ = shape;
+        shapeMatrixKept_ = true;
+    }
+    const Matrix4 local = Matrix4::Multiply(shapeMatrix_, Matrix4::MakeTranslation({tx, ty, 0.0f}));
     localInputs_ = inputs;
     localMatrix_ = local;
     localMatrixKept_ = true;
@@ -347,7 +367,7 @@ Matrix4 CHierarchyObject2D::GetSceneMatrix() const {
     const CHierarchyObject2D* top = this;
     while (top->parent2D_ != nullptr)
         top = top->parent2D_;
-    const std::shared_ptr<CHierarchyObject> scene = top->GetScene();
+    const CHierarchyObject* scene = top->EnclosingScene();
     return scene ? scene->GetWorldMatrix() : Matrix4::Identity();
 }
 

@@ -333,6 +333,8 @@ private:
     };
 
     Matrix4 LocalMatrix() const;
+    // FindSceneObject, kept while no link moved and the class map stayed.
+    CHierarchyObject* EnclosingScene() const;
     // Recomputed with the world matrix; hit tests convert every pointer event.
     const SInverseColumns& GetInverseColumns() const {
         if (matrixDirty_ || inverseDirty_ || matrixEpoch_ != CameraEpoch())
@@ -395,6 +397,10 @@ private:
     const std::type_info* plainTransformHookType_ = nullptr;
     static inline std::atomic<std::uint64_t> cameraEpoch_{1};
     std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
+    // A move reads these two and writes the position: one line.
+    const std::type_info* positionUnheardType_ = nullptr;
+    // The marks a setter owes while its notification runs.
+    std::uint32_t pendingMarks_ = 0;
     std::int32_t gfxParam_ = kDefaultGfxParam;
     vec2 position_{};
     float rotation_ = 0.0f;
@@ -417,10 +423,26 @@ private:
     mutable SLocalMatrixInputs localInputs_;
     mutable Matrix4 localMatrix_;
     mutable bool localMatrixKept_ = false;
-    // The marks a setter owes while its notification runs.
-    std::uint32_t pendingMarks_ = 0;
-    const std::type_info* positionUnheardType_ = nullptr;
+    mutable bool shapeMatrixKept_ = false;
+    // The pivot x scale x rotation part of the local matrix and what it was made from: a
+    // move that keeps them multiplies in only the new translation.
+    struct SShapeInputs {
+        vec2 pivot;
+        vec2 scale;
+        float rotation = 0.0f;
+    };
+    mutable SShapeInputs shapeInputs_;
+    mutable Matrix4 shapeMatrix_;
+    // The enclosing scene as last found, with the link epoch and class map it was found under:
+    // a top-level object reads it on every move.
+    mutable CHierarchyObject* sceneObject_ = nullptr;
+    mutable std::uint64_t sceneLinkEpoch_ = 0;
+    mutable std::uint64_t sceneClassGeneration_ = 0;
+    // Up to a whole line, so that a derived class's members keep their places in its lines.
+    [[maybe_unused]] std::byte lineFill_[24] = {};
 };
+static_assert(sizeof(CHierarchyObject2D) % SHierarchyObjectLayout::kLineBytes == 0,
+              "a 2D object ends on a line: fill the tail to the next one");
 
 // The pass members of a 2D object share the line of the hierarchy object's search links.
 constexpr std::size_t CHierarchyObject2D::PassMembersEnd() {

@@ -21,6 +21,14 @@ public:
         return raw_;
     }
 
+    // Get for a caller that knows the object answered last has neither died nor left its
+    // hierarchy since (CHierarchyObject::GetLinkEpoch stayed): only the reference is compared.
+    T* GetKnownLive(const reference_ptr<T>& reference) {
+        if (raw_ != nullptr && reference.CachesSameObjectAs(held_))
+            return raw_;
+        return Get(reference);
+    }
+
 private:
     std::weak_ptr<T> held_;
     T* raw_ = nullptr;

@@ -230,7 +230,8 @@ bool CWaverWaveOwner::StepWave(float seconds, bool hasTargets, float& outValue) 
     // Without targets the queued transitions wait.
     if (!hasTargets)
         return false;
-    AdvanceTransitions(seconds);
+    if (!wave_.transitions.empty())
+        AdvanceTransitions(seconds);
     if (wave_.amplitude != wave_.appliedAmplitude && wave_.initialised) {
         wave_.appliedAmplitude = wave_.amplitude;
         if (wave_.blend == 0.0f)
@@ -322,9 +323,20 @@ void CWaver::Update(float seconds) {
     float value = 0.0f;
     if (!StepWave(seconds, !elements_.empty(), value))
         return;
+    for (std::size_t i = 0; i < elementPointers_.size(); ++i) {
+        // An element's move may run code that destroys another.
+        if (GetLinkEpoch() != elementsEpoch_)
+            ForgetDeadElements();
+        if (CWaverElement* element = elementPointers_[i])
+            element->Apply(value, wave_.affect);
+    }
+}
+
+void CWaver::ForgetDeadElements() {
+    elementsEpoch_ = GetLinkEpoch();
     for (std::size_t i = 0; i < elements_.size(); ++i) {
-        if (!elements_[i].expired())
-            elementPointers_[i]->Apply(value, wave_.affect);
+        if (elements_[i].expired())
+            elementPointers_[i] = nullptr;
     }
 }
 
@@ -341,6 +353,7 @@ void CWaver::OnLoaded() {
     elementPointers_.clear();
     for (const std::weak_ptr<CWaverElement>& element : elements_)
         elementPointers_.push_back(element.lock().get());
+    elementsEpoch_ = GetLinkEpoch();
 }
 
 // --- CWaver2 ---
@@ -455,7 +468,10 @@ void CWaverElement::Update(float seconds) {
 }
 
 void CWaverElement::Apply(float value, std::uint32_t mask) {
-    if (CHierarchyObject2D* target = target_.Get(object))
+    const std::uint64_t epoch = GetLinkEpoch();
+    CHierarchyObject2D* target = epoch == targetEpoch_ ? target_.GetKnownLive(object) : target_.Get(object);
+    targetEpoch_ = epoch;
+    if (target != nullptr)
         ApplyRest(*target,
                   {savedPosition.x, savedPosition.y, savedSize.x, savedSize.y, savedScale.x, savedScale.y, savedRotation,
                    savedColor.a},

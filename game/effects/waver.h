@@ -182,9 +182,14 @@ public:
     const std::vector<std::weak_ptr<CWaverElement>>& GetElements() const { return elements_; }
 
 private:
+    // Nulls the plain pointers of the elements that died.
+    void ForgetDeadElements();
+
     std::vector<std::weak_ptr<CWaverElement>> elements_;
-    // The same elements as plain pointers, read while each lives.
+    // The same elements as plain pointers, null once an element died; checked against the
+    // weak pointers again only when the link epoch moved (CHierarchyObject::GetLinkEpoch).
     std::vector<CWaverElement*> elementPointers_;
+    std::uint64_t elementsEpoch_ = 0;
 };
 
 class CWaver2 final : public CWaverWaveOwner {
@@ -240,6 +245,8 @@ public:
 
 private:
     CLiveReference<CHierarchyObject2D> target_;
+    // The link epoch of the last look-up: while it stays, the target answered then lives.
+    std::uint64_t targetEpoch_ = 0;
 };
 
 } // namespace Velto

@@ -571,6 +571,156 @@ TEST_F(Object2DTest, TheWorldMatrixHoldsTheBitsOfTheProductOfTheTransforms) {
     EXPECT_EQ(checked, 4 * 7 * 3 * 4 * 11);
 }
 
+// A move that keeps the pivot, scale and rotation reuses their part of the local matrix: after
+// every step of each run the matrix must hold the bits of the whole product made afresh, so a
+// kept part that outlived a change of its inputs shows.
+TEST_F(Object2DTest, AMoveAfterAnyChangeKeepsTheBitsOfTheWholeProduct) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    using Step = std::function<void(CHierarchyObject2D& object, CHierarchyObject2D& parent)>;
+    const auto move = [](float x, float y) -> Step {
+        return [x, y](CHierarchyObject2D& o, CHierarchyObject2D&) { o.SetPosition({x, y}); };
+    };
+    const auto turn = [](float r) -> Step { return [r](CHierarchyObject2D& o, CHierarchyObject2D&) { o.SetRotation(r); }; };
+    const auto scale = [](float x, float y) -> Step {
+        return [x, y](CHierarchyObject2D& o, CHierarchyObject2D&) { o.SetScale({x, y}); };
+    };
+    const auto pivot = [](float x, float y) -> Step {
+        return [x, y](CHierarchyObject2D& o, CHierarchyObject2D&) { o.SetPivotValue({x, y}); };
+    };
+    const auto parentPivot = [](float x, float y) -> Step {
+        return [x, y](CHierarchyObject2D&, CHierarchyObject2D& p) { p.SetPivotValue({x, y}); };
+    };
+    struct Run {
+        const char* label;
+        std::vector<Step> steps;
+    };
+    const Run runs[] = {
+        {"moves of a turned object", {turn(0.4f), move(1, 2), move(-3.5f, 8), move(1e6f, -1e-6f), move(-0.0f, 0)}},
+        {"a turn between moves", {turn(0.4f), move(1, 2), turn(-1.2f), move(5, 5), move(6, 5)}},
+        {"a scale between moves", {scale(2, 0.5f), move(3, 4), scale(2, 0.25f), move(3, 5), scale(-1, 1), move(0, 0)}},
+        {"a pivot between moves", {turn(0.3f), pivot(10, 20), move(1, 1), pivot(10, 21), move(2, 1), pivot(-0.0f, 0)}},
+        {"the parent's pivot between moves", {turn(0.3f), move(4, 4), parentPivot(7, 9), move(5, 4), parentPivot(7, 8)}},
+        {"back to a plain move and turned again", {turn(0.5f), move(1, 1), turn(0.0f), move(2, 2), turn(0.5f), move(3, 3)}},
+        {"a turn back to the kept one", {turn(0.5f), move(1, 1), turn(0.25f), move(1, 2), turn(0.5f), move(1, 3)}},
+        {"not finite parts", {turn(nan), move(1, 1), move(2, 1), scale(inf, 1), move(3, 1), turn(0.5f), move(inf, 0)}},
+        {"signed zeros", {scale(1, -0.0f), move(-0.0f, -0.0f), move(0.0f, -0.0f), turn(-0.0f), move(1, -0.0f)}},
+    };
+    int round = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.label);
+        const auto parent = Make2D("Parent" + std::to_string(round++));
+        const auto object = Make2D("Object", parent);
+        for (std::size_t index = 0; index < run.steps.size(); ++index) {
+            run.steps[index](*object, *parent);
+            const vec2 p = object->GetPivot();
+            const vec2 s = object->GetScale();
+            const vec2 t{object->GetPosition().x + parent->GetPivot().x, object->GetPosition().y + parent->GetPivot().y};
+            Matrix4 whole = Matrix4::Multiply(Matrix4::MakeTranslation({-p.x, -p.y, 0.0f}), Matrix4::MakeScale(s.x, s.y, 1.0f));
+            whole = Matrix4::Multiply(whole, Matrix4::MakeRotationZ(object->GetRotation()));
+            whole = Matrix4::Multiply(whole, Matrix4::MakeTranslation({t.x, t.y, 0.0f}));
+            const Matrix4 expected = Matrix4::Multiply(whole, parent->GetWorldMatrix());
+            const Matrix4 actual = object->GetWorldMatrix();
+            EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << "step " << index;
+        }
+    }
+}
+
+// A top-level object keeps the scene above it: whatever moves it, an ancestor or the scenes
+// themselves, its absolute position and world matrix must answer for the scene it is in now.
+TEST_F(Object2DTest, TheSceneAboveATopLevelObjectFollowsTheTree) {
+    struct Rig {
+        std::shared_ptr<CSceneStandIn> first;
+        std::shared_ptr<CSceneStandIn> second;
+        std::shared_ptr<CHierarchyObject> holder;
+        std::shared_ptr<CHierarchyObject2D> object;
+    };
+    struct Case {
+        const char* label;
+        // Changes the tree; answers the object to check and the scene's offset expected above it.
+        std::function<std::shared_ptr<CHierarchyObject2D>(Rig&, vec2& outScene)> change;
+    };
+    const auto scene = [this](const std::string& name, const vec2& at) {
+        auto made = std::static_pointer_cast<CSceneStandIn>(Make(name, hierarchy->GetRoot(), "CSceneStandIn"));
+        made->matrix = Matrix4::MakeTranslation({at.x, at.y, 0.0f});
+        return made;
+    };
+    const Case cases[] = {
+        {"its holder moves to another scene",
+         [this](Rig& rig, vec2& out) {
+             EXPECT_TRUE(hierarchy->MoveObject(rig.holder, rig.second));
+             out = {-20.0f, 400.0f};
+             return rig.object;
+         }},
+        {"it moves to another scene",
+         [this](Rig& rig, vec2& out) {
+             EXPECT_TRUE(hierarchy->MoveObject(rig.object, rig.second));
+             out = {-20.0f, 400.0f};
+             return rig.object;
+         }},
+        {"it leaves every scene",
+         [this](Rig& rig, vec2& out) {
+             EXPECT_TRUE(hierarchy->MoveObject(rig.object, hierarchy->GetRoot()));
+             out = {0.0f, 0.0f};
+             return rig.object;
+         }},
+        {"its scene goes and a new one may take its place",
+         [this, scene](Rig& rig, vec2& out) {
+             EXPECT_TRUE(hierarchy->MoveObject(rig.object, hierarchy->GetRoot()));
+             EXPECT_TRUE(Near(rig.object->GetParentPositionAbsolute(), {0.0f, 0.0f}));
+             hierarchy->DeleteObject(rig.first);
+             rig.first.reset();
+             const auto next = scene("Next", {7.0f, 9.0f});
+             EXPECT_TRUE(hierarchy->MoveObject(rig.object, next));
+             out = {7.0f, 9.0f};
+             return rig.object;
+         }},
+        {"a raw copy in another scene",
+         [this](Rig& rig, vec2& out) {
+             const auto copy = hierarchy->CloneObject(rig.holder, rig.second);
+             out = {-20.0f, 400.0f};
+             return copy ? DynamicCast<CHierarchyObject2D>(copy->FindChild(rig.object->GetName())) : nullptr;
+         }},
+        {"a copy loaded from XML in another scene",
+         [this](Rig& rig, vec2& out) {
+             const auto copy = hierarchy->CloneObjectViaXml(rig.holder, rig.second);
+             out = {-20.0f, 400.0f};
+             return copy ? DynamicCast<CHierarchyObject2D>(copy->FindChild(rig.object->GetName())) : nullptr;
+         }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string suffix = std::to_string(round++);
+        Rig rig;
+        rig.first = scene("First" + suffix, {100.0f, 50.0f});
+        rig.second = scene("Second" + suffix, {-20.0f, 400.0f});
+        rig.holder = Make("Holder", rig.first);
+        // Names of their own: objects moved to the root stay there.
+        rig.object = Make2D("Object" + suffix, rig.holder);
+        rig.object->SetPosition({1.0f, 2.0f});
+        // Read once, so every cache holds the first scene.
+        EXPECT_TRUE(Near(rig.object->GetPositionAbsolute(), {101.0f, 52.0f}));
+        EXPECT_EQ(rig.object->GetWorldMatrix().m[12], 101.0f);
+        vec2 at{};
+        const std::shared_ptr<CHierarchyObject2D> checked = c.change(rig, at);
+        ASSERT_TRUE(checked);
+        EXPECT_TRUE(Near(checked->GetParentPositionAbsolute(), at));
+        EXPECT_EQ(checked->GetParentMatrix().m[12], at.x);
+        EXPECT_EQ(checked->GetParentMatrix().m[13], at.y);
+        EXPECT_EQ(checked->GetSceneMatrix().m[12], at.x);
+        // A move between scenes marks nothing of a top-level object: its own caches are made
+        // again once marked, and then read through the scene it is in now.
+        checked->RefreshSubtree();
+        EXPECT_TRUE(Near(checked->GetPositionAbsolute(), {at.x + 1.0f, at.y + 2.0f}));
+        EXPECT_EQ(checked->GetWorldMatrix().m[12], at.x + 1.0f);
+        EXPECT_EQ(checked->GetWorldMatrix().m[13], at.y + 2.0f);
+        // A move through the absolute position converts through the same scene.
+        checked->SetPositionAbsolute({at.x + 30.0f, at.y + 40.0f});
+        EXPECT_TRUE(Near(checked->GetPosition(), {30.0f, 40.0f}));
+    }
+}
+
 TEST(Matrix4Test, InverseAndProducts) {
     const Matrix4 m = Matrix4::Multiply(
         Matrix4::Multiply(Matrix4::MakeScale(2, 3, 1), Matrix4::MakeRotationZ(0.7f)),

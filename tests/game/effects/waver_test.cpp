@@ -12,6 +12,7 @@
 #include "widgets/panel.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -386,6 +387,72 @@ TEST_F(WaverTest, InTheEditorNothingMoves) {
     EXPECT_FALSE(rig.element->targetSaved) << "no rest state is captured in the editor";
     rig.waver->Update(kFrame);
     EXPECT_EQ(rig.target->GetPosition().x, 10.0f);
+}
+
+// A waver keeps plain pointers to its elements and their targets between frames: a frame after
+// an element or a target died, was moved or was swapped for another must drive exactly the
+// live targets the elements name now.
+TEST_F(WaverTest, KeptPointersFollowDeathsMovesAndNewTargets) {
+    struct Rigs {
+        SRig first;
+        std::shared_ptr<CWaverElement> secondElement;
+        std::shared_ptr<CPanel> secondTarget;
+        std::shared_ptr<CPanel> spare;
+    };
+    struct Case {
+        const char* label;
+        std::function<void(Rigs&)> change;
+        // Which of first target, second target and spare the frame moves.
+        bool moved[3];
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Rigs&) {}, {true, true, false}},
+        {"an element destroyed",
+         [this](Rigs& r) {
+             hierarchy->DeleteObject(r.secondElement);
+             r.secondElement.reset();
+         },
+         {true, false, false}},
+        {"a target destroyed",
+         [this](Rigs& r) {
+             hierarchy->DeleteObject(r.first.target);
+             r.first.target.reset();
+         },
+         {false, true, false}},
+        {"a target swapped for another", [](Rigs& r) { r.first.element->object = r.spare; }, {false, true, true}},
+        {"a target moved under another parent",
+         [this](Rigs& r) { EXPECT_TRUE(hierarchy->MoveObject(r.first.target, r.spare)); }, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Rigs r;
+        r.first = MakeRig();
+        r.secondTarget = Make<CPanel>("Second");
+        r.secondTarget->SetPosition({10.0f, 20.0f});
+        r.secondElement = Make<CWaverElement>("Element2", r.first.waver->FindChild("Objects"));
+        r.secondElement->object = r.secondTarget;
+        r.spare = Make<CPanel>("Spare");
+        r.spare->SetPosition({10.0f, 20.0f});
+        // The offset alone: every driven target stands at its rest x plus 2.
+        r.first.waver->Wave().amplitude = 5.0f;
+        r.first.waver->Wave().frequency = 1.0f;
+        r.first.waver->Wave().amplitudeOffset = 2.0f;
+        SetFlag(*r.first.waver, "X", "Affect", true);
+        Load(r.first);
+        r.secondElement->OnLoaded();
+        r.first.waver->Update(kFrame);
+        ASSERT_EQ(r.first.target->GetPosition().x, 12.0f);
+        ASSERT_EQ(r.secondTarget->GetPosition().x, 12.0f);
+        const std::weak_ptr<CPanel> targets[3] = {r.first.target, r.secondTarget, r.spare};
+        for (const auto& target : targets)
+            target.lock()->SetPosition({-1.0f, 20.0f});
+        c.change(r);
+        r.first.waver->Update(kFrame);
+        for (int index = 0; index < 3; ++index)
+            if (const std::shared_ptr<CPanel> target = targets[index].lock())
+                EXPECT_EQ(target->GetPosition().x, c.moved[index] ? 12.0f : -1.0f) << "target " << index;
+        EXPECT_EQ(targets[0].expired(), r.first.target == nullptr) << "a destroyed target is gone";
+    }
 }
 
 TEST(WaverElementTest, ConstructInPlaceGivenNoMemoryMakesNothing) {
