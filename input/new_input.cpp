@@ -221,10 +221,11 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
     for (SLowLevelEvent& event : events) {
         // Moves and wheel turns come most often: each goes on before the rest are told apart.
         if (event.kind == kEventPointerMove) {
-            const vec2 position = transformer.Transform(event.position);
-            event.position = position;
-            lastInputPosition_ = pointerPosition_ = position;
-            manager.OnPointerMove(position, event.modifiers);
+            // The mapped position is handed on from the event itself, which no handler can
+            // reach: no copy of it is spilled for the call.
+            event.position = transformer.Transform(event.position);
+            lastInputPosition_ = pointerPosition_ = event.position;
+            manager.OnPointerMove(event.position, event.modifiers);
             if (buttonDown_[0])
                 MouseAsTouch(event, kTouchMove);
             continue;

@@ -474,19 +474,36 @@ void CWidget::Update(float seconds) {
     // The fader's line is read after the 2D update: asked for first, it arrives meanwhile.
     PrefetchLine(&fader_);
     CHierarchyObject2D::Update(seconds);
-    if (fader_) {
-        // The fader was made for this widget (StartFade), so the hold is the one its own
-        // update would take; without one its update would do nothing.
-        const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
-        const std::shared_ptr<CWidgetFader> fader = fader_;
-        if (keepAlive)
-            fader->UpdateHeld(*this, seconds);
-        if (fader_ == fader && !fader->IsRunning())
-            spareFader_ = std::move(fader_);
-    }
+    if (fader_)
+        UpdateFade(seconds);
     if (highlighter_)
         highlighter_->Update(seconds);
     MarkUpdateIdleIf<CWidget>([this] { return HasNothingToUpdateAsWidget(); });
+}
+
+void CWidget::UpdateFade(float seconds) {
+    CWidgetFader* const fader = fader_.get();
+    if (fader->IsRunning()) {
+        const float alpha = fader->StepAlpha(GetColor().a, seconds);
+        if (!fader->EndsAt(alpha)) {
+            // A step short of the end only sets the alpha, as any other colour change does:
+            // no counted hold of the widget or the fader.
+            SetAlpha(alpha);
+        } else if (const std::shared_ptr<CRttiClass> keepAlive = LockSelf()) {
+            // The end fires events, which may drop the widget or start the next fade: both
+            // held. Without a hold on the widget (only while it is destroyed) nothing is done,
+            // as the fader's own update would.
+            const std::shared_ptr<CWidgetFader> held = fader_;
+            SetAlpha(alpha);
+            held->FinishHeld(*this);
+            if (fader_ == held && !held->IsRunning())
+                spareFader_ = std::move(fader_);
+            return;
+        }
+    }
+    // Compared before it is read: the colour's notification may have replaced the fader.
+    if (fader_.get() == fader && !fader->IsRunning())
+        spareFader_ = std::move(fader_);
 }
 
 void CWidget::Destroy() {

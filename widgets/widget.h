@@ -252,6 +252,8 @@ private:
     void FitWidescreen();
     // Called by the fader as it ends.
     void OnFadeFinished(bool fadedIn);
+    // The running fade's step of an update.
+    void UpdateFade(float seconds);
 
     // Read by every hit test, so first, nearest the 2D object's hot members.
     vec2 activeAreaOffset_{};

@@ -36,12 +36,16 @@ void CWidgetFader::Update(float seconds) {
     UpdateHeld(*widget, seconds);
 }
 
+float CWidgetFader::StepAlpha(float alpha, float seconds) const {
+    return std::clamp(alpha + rate_ * seconds, 0.0f, 1.0f);
+}
+
 void CWidgetFader::UpdateHeld(CWidget& widget, float seconds) {
     if (!running_)
         return;
-    const float alpha = std::clamp(widget.GetColor().a + rate_ * seconds, 0.0f, 1.0f);
+    const float alpha = StepAlpha(widget.GetColor().a, seconds);
     widget.SetAlpha(alpha);
-    if ((rate_ < 0.0f && alpha <= 0.0f) || (rate_ > 0.0f && alpha >= 1.0f))
+    if (EndsAt(alpha))
         Finish(widget);
 }
 

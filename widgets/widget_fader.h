@@ -21,6 +21,12 @@ public:
     void Update(float seconds);
     // Update by the widget the fader was made for, while the caller holds the widget.
     void UpdateHeld(CWidget& widget, float seconds);
+    // The alpha one step takes the widget's alpha to, and whether the fade ends there: what
+    // UpdateHeld sets and decides, for a caller that holds the widget only for an ending step.
+    float StepAlpha(float alpha, float seconds) const;
+    bool EndsAt(float alpha) const { return (rate_ < 0.0f && alpha <= 0.0f) || (rate_ > 0.0f && alpha >= 1.0f); }
+    // UpdateHeld's ending: the widget has the alpha of the step already.
+    void FinishHeld(CWidget& widget) { Finish(widget); }
     // Far past any end: the alpha reaches its end and the fade finishes in this one step.
     void FinishNow() { Update(10000.0f); }
     bool IsRunning() const { return running_; }

@@ -652,6 +652,7 @@ public:
     const std::string& GetImageName() override { return imageName; }
     bool SetImage(const std::string& name) override {
         imageName = name;
+        foundTexture_ = nullptr;
         Log([&] { return std::string("SetImage " + name); });
         return false;
     }
@@ -760,12 +761,23 @@ public:
     float clock = 0.0f;
 
 private:
+    // A real image reads its loaded texture, not a table by name: the entry found is kept
+    // (a map's entries stay put while others are added, and no test drops one) until the next
+    // SetImage; a missing one is looked for again each time.
     SLoggedTexture Texture() const {
         if (table == nullptr)
             return SLoggedTexture{};
-        const auto found = table->find(imageName);
-        return found == table->end() ? SLoggedTexture{} : found->second;
+        if (foundTexture_ == nullptr || foundIn_ != table) {
+            const auto found = table->find(imageName);
+            if (found == table->end())
+                return SLoggedTexture{};
+            foundTexture_ = &found->second;
+            foundIn_ = table;
+        }
+        return *foundTexture_;
     }
+    mutable const SLoggedTexture* foundTexture_ = nullptr;
+    mutable const LoggedTextureTable* foundIn_ = nullptr;
     template <class MakeLine> void Log(MakeLine&& make) {
         if (logging)
             log.push_back(make());
