@@ -25,7 +25,7 @@ VELTO_RTTI_CLASS(CRiddleMinigame, CBaseMinigame, "CRiddleMinigame", 0);
 namespace {
 
 constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-constexpr const char* kClickedFunction = "OnLabelClicked";
+constexpr const char* kLabelClickedFunction = "OnLabelClicked";
 constexpr const char* kRiddlesGroup = "Riddles";
 constexpr const char* kClickEvent = "OnClick";
 // The share's factor as the single-precision value it is stored in, so that an exact product
@@ -159,7 +159,7 @@ bool CRiddleMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
                        &OfferWordRiddleClasses) != nullptr &&
          ok;
     CClassTypeInfo::BeginGroup("");
-    ok = classInfo->AddFunction(MakeFunctionDef(kClickedFunction, &C::OnLabelClicked)) != nullptr && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef(kLabelClickedFunction, &C::OnLabelClicked)) != nullptr && ok;
     return ok;
 }
 
@@ -264,7 +264,7 @@ void CRiddleMinigame::BuildBoard() {
         letter->SetVisible(true);
         letter->ResetVariants();
         letter->RemoveTrigger(kClickEvent);
-        letter->ConnectTrigger(kClickEvent, self, kClickedFunction, false);
+        letter->ConnectTrigger(kClickEvent, self, kLabelClickedFunction, false);
         letter->SetVariant(0, Utf8Substring(answer, static_cast<std::size_t>(i), 1));
         for (std::int32_t v = 1; v < CRiddleLetter::kVariants; ++v)
             letter->SetVariant(v, Utf8Substring(answer, static_cast<std::size_t>(NextRandom() % length), 1));

@@ -21,12 +21,12 @@
 namespace Velto {
 namespace {
 
-constexpr int kCoinX = 620, kCoinY = 560;
+constexpr int kMovedCoinX = 620, kMovedCoinY = 560;
 constexpr int kNoticeBoardX = 696, kNoticeBoardY = 225;
 constexpr int kContinueX = 646, kContinueY = 358;
 constexpr const char* kZoom = "Scene.Notice board zoom";
 constexpr const char* kHolder = "Scene.Notice board zoom.Board holder";
-constexpr const char* kCloseUp = "Scene.Notice board zoom.Board holder.Zooms.Notice board close-up";
+constexpr const char* kMovedCoinCloseUp = "Scene.Notice board zoom.Board holder.Zooms.Notice board close-up";
 
 class DemoSaveMidMoveTest : public Velto::Test::DemoGame {
 protected:
@@ -48,7 +48,7 @@ TEST_F(DemoSaveMidMoveTest, AGameClosedWhileTheCoinFliesIntoTheBarHasItInItsSlot
     ASSERT_TRUE(IntoTheHall()) << Current();
     auto coin = Find<CItem>("HUDScene.Coin");
     ASSERT_TRUE(coin);
-    Click(kCoinX, kCoinY);
+    Click(kMovedCoinX, kMovedCoinY);
     ASSERT_TRUE(coin->IsFlying()) << "closed while the coin flies";
     EXPECT_EQ(coin->GetInstancesCollected(), 0);
 
@@ -83,19 +83,19 @@ TEST_F(DemoSaveMidMoveTest, AGameClosedWhileACloseUpFadesInFindsItShownWholeAndT
     Click(kNoticeBoardX, kNoticeBoardY);
     const auto holder = Find<CWidget>(kHolder);
     ASSERT_TRUE(holder);
-    ASSERT_TRUE(Shown(kCloseUp));
+    ASSERT_TRUE(Shown(kMovedCoinCloseUp));
     ASSERT_LT(holder->GetColor().a, 1.0f) << "closed while the close-up fades in";
 
     ASSERT_TRUE(CloseAndContinue()) << Current();
     const auto zoom = Find<CZoomScene>(kZoom);
     const auto again = Find<CWidget>(kHolder);
     ASSERT_TRUE(zoom && again);
-    const auto closeUp = Find<CZoomContent>(kCloseUp);
+    const auto closeUp = Find<CZoomContent>(kMovedCoinCloseUp);
     ASSERT_TRUE(closeUp);
     // Shown as its fade-in leaves it: whole, and taking input.
     EXPECT_FALSE(zoom->IsAnimating());
     EXPECT_TRUE(zoom->IsVisible());
-    EXPECT_TRUE(Shown(kCloseUp));
+    EXPECT_TRUE(Shown(kMovedCoinCloseUp));
     EXPECT_EQ(again->GetColor().a, 1.0f);
     EXPECT_TRUE(again->IsEnabled());
     EXPECT_TRUE(closeUp->IsInputEnabled());
