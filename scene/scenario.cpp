@@ -423,7 +423,8 @@ void CScenario::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
     SnapshotTrackWalks();
     if (child->IsKindOf(CTrack::StaticClassInfo())) {
         tracks_.push_back(static_cast<CTrack*>(child.get()));
-        if (typeid(*child) == typeid(CTrack))
+        const CHierarchyObject& added = *child;
+        if (typeid(added) == typeid(CTrack))
             ++plainTracks_;
     }
     CHierarchyObject::AddChild(child);
@@ -437,7 +438,8 @@ void CScenario::RemoveChildAt(std::size_t index) {
         const auto found = std::find_if(tracks_.begin(), tracks_.end(),
                                         [child](const CTrack* track) { return track == child; });
         if (found != tracks_.end()) {
-            if (typeid(**found) == typeid(CTrack))
+            const CTrack& removed = **found;
+            if (typeid(removed) == typeid(CTrack))
                 --plainTracks_;
             tracks_.erase(found);
         }

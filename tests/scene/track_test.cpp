@@ -781,7 +781,7 @@ TEST_F(TrackTest, AScenarioPlaysItsTracksAsTheChildWalkWouldWhateverTheirWritesC
             if (!direct)
                 other = Make("CHierarchyObject", "Other", setup.scenario);
             std::static_pointer_cast<CScenario>(setup.scenario)->Play();
-            lamp->onHeard = [&, this] { edit.apply(setup); };
+            lamp->onHeard = [&] { edit.apply(setup); };
             for (int frame = 0; frame < 2; ++frame) {
                 setup.scenario->Update(1.0f);
                 std::vector<float> seen{lamp->alpha};
