@@ -559,6 +559,9 @@ vec2 CHierarchyObject2D::LocalToWorld(const vec2& point, bool keepOrigin) const 
 vec2 CHierarchyObject2D::LocalVectorToWorld(const vec2& vector) const { return Vector(vector, GetWorldMatrix()); }
 
 vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool keepOrigin) const {
+    // A 2D parent keeps the terms of its inverse: the same sums without inverting again.
+    if (parent2D_ != nullptr)
+        return parent2D_->WorldToLocal(point, keepOrigin);
     const vec2 local = Point(point, Matrix4::Inverse(GetParentMatrix()));
     if (keepOrigin)
         return local;

@@ -285,6 +285,15 @@ TEST_F(Object2DTest, WorldAndLocalRoundTripForRandomTransforms) {
                 EXPECT_TRUE(Near(back, p)) << round << " keep origin " << keepOrigin;
                 const vec2 viaParent = child->ParentToWorld(child->WorldToParent(p, keepOrigin), keepOrigin);
                 EXPECT_TRUE(Near(viaParent, p)) << round;
+                // Through the parent's kept inverse, bit for bit the sums through a fresh one.
+                const Matrix4 inverse = Matrix4::Inverse(parent->GetWorldMatrix());
+                vec2 fresh{p.x * inverse(0, 0) + p.y * inverse(1, 0) + 0.0f * inverse(2, 0) + inverse(3, 0),
+                           p.x * inverse(0, 1) + p.y * inverse(1, 1) + 0.0f * inverse(2, 1) + inverse(3, 1)};
+                if (!keepOrigin)
+                    fresh = {fresh.x - parent->GetPivot().x, fresh.y - parent->GetPivot().y};
+                const vec2 toParent = child->WorldToParent(p, keepOrigin);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(toParent.x), std::bit_cast<std::uint32_t>(fresh.x)) << round;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(toParent.y), std::bit_cast<std::uint32_t>(fresh.y)) << round;
             }
         }
         const vec3 pivot = TransformPoint({child->GetPivot().x, child->GetPivot().y, 0}, child->GetWorldMatrix());
