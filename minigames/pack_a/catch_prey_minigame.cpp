@@ -194,6 +194,7 @@ void CCatchPreyMinigame::IndexBlocks(bool deleteStray) {
     std::vector<std::shared_ptr<CCatchPreyBlock>> blocks;
     CollectPreyBlocks(*this, blocks);
     grid_.assign(boardWidth_, std::vector<std::weak_ptr<CCatchPreyBlock>>(boardHeight_));
+    cellsValid_ = false;
     CHierarchy* hierarchy = GetOwningHierarchy();
     for (const std::shared_ptr<CCatchPreyBlock>& block : blocks) {
         if (block->column_ < boardWidth_ && block->row_ < boardHeight_)
@@ -253,6 +254,7 @@ void CCatchPreyMinigame::GenerateBoard() {
                 continue;
             const std::string name = "Element_" + std::to_string(x) + "_" + std::to_string(y);
             grid_[x][y] = DynamicCast<CCatchPreyBlock>(group->CreateChild("CCatchPreyBlock", name));
+            cellsValid_ = false;
         }
     }
     if (boardWidth_ == 0 || boardHeight_ == 0)
@@ -366,6 +368,21 @@ void CCatchPreyMinigame::OnSelectObjectScenarioEnd() {
         GenerateBoard();
 }
 
+const std::vector<std::vector<CCatchPreyBlock*>>& CCatchPreyMinigame::Cells() {
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (!cellsValid_ || cellsEpoch_ != epoch) {
+        cells_.resize(grid_.size());
+        for (std::size_t column = 0; column < grid_.size(); ++column) {
+            cells_[column].resize(grid_[column].size());
+            for (std::size_t row = 0; row < grid_[column].size(); ++row)
+                cells_[column][row] = grid_[column][row].lock().get();
+        }
+        cellsEpoch_ = epoch;
+        cellsValid_ = true;
+    }
+    return cells_;
+}
+
 std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::FindEscapePath(const std::shared_ptr<CCatchPreyBlock>& prey) {
     if (!prey)
         return nullptr;
@@ -377,26 +394,36 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::FindEscapePath(const std::s
                     block->visitedIn_ = 0;
         search_ = 1;
     }
+    // The search calls nothing that could destroy or relink a block: plain addresses hold.
+    const std::vector<std::vector<CCatchPreyBlock*>>& cells = Cells();
+    const auto neighbourOf = [&cells](const CCatchPreyBlock& block, std::int32_t direction) -> CCatchPreyBlock* {
+        const HexStep& step = kHexSteps[direction];
+        const std::int64_t column =
+            static_cast<std::int64_t>(block.column_) + ((block.row_ & 1u) != 0 ? step.oddColumn : step.evenColumn);
+        const std::int64_t row = static_cast<std::int64_t>(block.row_) + step.row;
+        if (column < 0 || row < 0 || static_cast<std::uint64_t>(column) >= cells.size() ||
+            static_cast<std::uint64_t>(row) >= cells[static_cast<std::size_t>(column)].size())
+            return nullptr;
+        return cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    };
     queue_.clear();
     prey->visitedIn_ = search_;
     prey->from_ = nullptr;
-    queue_.push_back(prey);
+    queue_.push_back(prey.get());
     CCatchPreyBlock* goal = nullptr;
     // The goal is taken when it is queued, so the first border block found by queue order
     // and then direction order decides among equally near ones.
     for (std::size_t head = 0; head < queue_.size() && goal == nullptr; ++head) {
-        // The queue holds it alive while it grows.
-        CCatchPreyBlock* const current = queue_[head].get();
+        CCatchPreyBlock* const current = queue_[head];
         for (std::int32_t direction = 0; direction < 6; ++direction) {
-            std::shared_ptr<CCatchPreyBlock> neighbour = NeighbourOf(*current, direction);
-            if (!neighbour || neighbour->blockType_ != CCatchPreyBlock::kFree || neighbour->visitedIn_ == search_)
+            CCatchPreyBlock* const neighbour = neighbourOf(*current, direction);
+            if (neighbour == nullptr || neighbour->blockType_ != CCatchPreyBlock::kFree || neighbour->visitedIn_ == search_)
                 continue;
             neighbour->visitedIn_ = search_;
             neighbour->from_ = current;
-            CCatchPreyBlock* const queued = neighbour.get();
-            queue_.push_back(std::move(neighbour));
-            if (IsOnBorder(*queued)) {
-                goal = queued;
+            queue_.push_back(neighbour);
+            if (IsOnBorder(*neighbour)) {
+                goal = neighbour;
                 break;
             }
         }
@@ -408,7 +435,6 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::FindEscapePath(const std::s
             walk = walk->from_;
         step = DynamicCast<CCatchPreyBlock>(walk->GetSelf());
     }
-    // The queue holds the blocks alive while the walk reads its raw marks.
     queue_.clear();
     if (step)
         return step;

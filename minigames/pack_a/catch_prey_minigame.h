@@ -127,7 +127,13 @@ private:
     std::weak_ptr<CCatchPreyBlock> prey_;
     std::weak_ptr<CCatchPreyBlock> selection_;
     // The search's queue, kept between turns so a turn allocates nothing.
-    std::vector<std::shared_ptr<CCatchPreyBlock>> queue_;
+    std::vector<CCatchPreyBlock*> queue_;
+    // The grid's blocks by plain address for the search: good while no object has been
+    // destroyed or relinked since they were read (the link epoch) and the grid is as it was.
+    std::vector<std::vector<CCatchPreyBlock*>> cells_;
+    std::uint64_t cellsEpoch_ = 0;
+    bool cellsValid_ = false;
+    const std::vector<std::vector<CCatchPreyBlock*>>& Cells();
     // Numbers the searches, so that a search need not clear every block's mark first.
     std::uint32_t search_ = 0;
 };

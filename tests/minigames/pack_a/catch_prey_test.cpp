@@ -297,6 +297,20 @@ TEST_F(CatchPreyTest, TheSearchBreaksTiesByQueueThenDirectionOrder) {
     }
 }
 
+// The search reads the grid by plain address while nothing is destroyed: a block deleted
+// between searches is a hole the next search does not step on, and no freed block is read.
+TEST_F(CatchPreyTest, ABlockDeletedBetweenSearchesIsAHoleTheNextSearchSees) {
+    Board({".....", ".....", "..P..", ".....", "....."});
+    ASSERT_EQ(At(game->FindEscapePath(game->GetPrey())), (Cell{1, 1}));
+    hierarchy->DeleteObject(game->GetBlock(1, 1));
+    ASSERT_FALSE(game->GetBlock(1, 1));
+    EXPECT_EQ(At(game->FindEscapePath(game->GetPrey())), (Cell{2, 1}));
+    hierarchy->DeleteObject(game->GetBlock(2, 1));
+    EXPECT_EQ(At(game->FindEscapePath(game->GetPrey())), (Cell{3, 2}));
+    // Unchanged boards between searches answer alike.
+    EXPECT_EQ(At(game->FindEscapePath(game->GetPrey())), (Cell{3, 2}));
+}
+
 TEST_F(CatchPreyTest, AWalledInPreyTakesARandomFreeNeighbourAndOneWithoutIsCaught) {
     // Only (3, 2) and (1, 2) are free beside the prey, and no border block can be reached.
     Board({"#####", "#####", "#.P.#", "#####", "#####"});
