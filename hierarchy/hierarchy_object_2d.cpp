@@ -150,7 +150,7 @@ SSpan SpanY(const std::array<vec2, 4>& quad) { return SpanOf(quad, [](const vec2
 bool SpansClearlyApart(const SSpan& a, const SSpan& b) {
     if (std::isnan(a.magnitude) || std::isnan(b.magnitude))
         return false;
-    const float margin = std::max(a.magnitude, b.magnitude) * 1e-3f;
+    const float margin = std::max(a.magnitude, b.magnitude) * CHierarchyObject2D::SWorldShape::kApartShare;
     return b.low - a.high > margin || a.low - b.high > margin;
 }
 
@@ -685,15 +685,8 @@ bool CHierarchyObject2D::IntersectsAnyShape(const SWorldShape* shapes, std::size
         const SWorldShape& other = shapes[index];
         if (SpansClearlyApart(x, other.x) || SpansClearlyApart(y, other.y))
             continue;
-        const bool meet = QuadsMeet(*this, width_, height_, ours, other.corners, [&](const vec2& ourCorner) {
-            // WorldToLocal's sums over the kept terms.
-            constexpr float z = 0.0f;
-            const vec2 local{ourCorner.x * other.inverseX[0] + ourCorner.y * other.inverseX[1] +
-                                 z * other.inverseX[2] + other.inverseX[3],
-                             ourCorner.x * other.inverseY[0] + ourCorner.y * other.inverseY[1] +
-                                 z * other.inverseY[2] + other.inverseY[3]};
-            return InsideHalfOpen(local, other.width, other.height);
-        });
+        const bool meet = QuadsMeet(*this, width_, height_, ours, other.corners,
+                                    [&](const vec2& ourCorner) { return other.Holds(ourCorner); });
         if (meet)
             return true;
     }

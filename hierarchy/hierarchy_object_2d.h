@@ -141,6 +141,17 @@ public:
             float high;
             float magnitude;
         };
+        // Two spans lie clearly apart beyond this share of the larger magnitude: rounding of
+        // the corners cannot bridge such a gap.
+        static constexpr float kApartShare = 1e-3f;
+        // Whether a world point lies in the half-open rectangle, by WorldToLocal's sums over
+        // the kept terms.
+        bool Holds(const vec2& point) const {
+            constexpr float z = 0.0f;
+            const float lx = point.x * inverseX[0] + point.y * inverseX[1] + z * inverseX[2] + inverseX[3];
+            const float ly = point.x * inverseY[0] + point.y * inverseY[1] + z * inverseY[2] + inverseY[3];
+            return lx >= 0.0f && lx < width && ly >= 0.0f && ly < height;
+        }
         std::array<vec2, 4> corners;
         SSpan x;
         SSpan y;

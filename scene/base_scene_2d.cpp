@@ -142,17 +142,9 @@ vec2 CBaseScene2D::GetReferenceSize() const {
     return GetSceneSize();
 }
 
-vec2 CBaseScene2D::ScreenToLocal(const vec2& p) const {
-    const vec2 reference = GetReferenceSize();
-    return {cameraPosition_.x + cameraSize_.x * (p.x / reference.x),
-            cameraPosition_.y + cameraSize_.y * (p.y / reference.y)};
-}
+vec2 CBaseScene2D::ScreenToLocal(const vec2& p) const { return GetScreenMapping().ToLocal(p); }
 
-vec2 CBaseScene2D::LocalToScreen(const vec2& p) const {
-    const vec2 reference = GetReferenceSize();
-    return {(p.x - cameraPosition_.x) / cameraSize_.x * reference.x,
-            (p.y - cameraPosition_.y) / cameraSize_.y * reference.y};
-}
+vec2 CBaseScene2D::LocalToScreen(const vec2& p) const { return GetScreenMapping().ToScreen(p); }
 
 vec2 CBaseScene2D::ScreenToLocalVector(const vec2& v) const {
     const vec2 reference = GetReferenceSize();

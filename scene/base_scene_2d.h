@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 #include "scene/scene_zoom_options.h"
+#include "scene/screen_mapping.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     vec2 GetReferenceSize() const;
     vec2 ScreenToLocal(const vec2& point) const;
     vec2 LocalToScreen(const vec2& point) const;
+    // What the two conversions read, taken once (see SScreenMapping).
+    SScreenMapping GetScreenMapping() const { return {cameraPosition_, cameraSize_, GetReferenceSize()}; }
     vec2 ScreenToLocalVector(const vec2& vector) const;
     vec2 LocalToScreenVector(const vec2& vector) const;
     bool ContainsScreenPoint(const vec2& point) const;

@@ -18,31 +18,22 @@ SSpan SpanOf(float a, float b) {
     return {std::min(a, b), std::max(a, b), std::max({1.0f, std::fabs(a), std::fabs(b)})};
 }
 
-// IntersectsAnyShape calls two spans apart beyond a thousandth of the larger magnitude. Beyond
-// two thousandths it surely does, within half a thousandth it surely does not; between the two,
-// rounding of the corners could tip it. NaNs land between.
+// IntersectsAnyShape calls two spans apart beyond a share of the larger magnitude. Beyond twice
+// that share it surely does, within half of it it surely does not; between the two, rounding
+// of the corners could tip it. NaNs land between.
 inline EGap Gap(const SSpan& ours, const SSpan& theirs) {
     const float magnitude = std::max(ours.magnitude, theirs.magnitude);
     const float gap = std::max(theirs.low - ours.high, ours.low - theirs.high);
-    if (gap > magnitude * 2e-3f)
+    if (gap > magnitude * (2.0f * SShape::kApartShare))
         return EGap::kApart;
-    if (gap <= magnitude * 5e-4f)
+    if (gap <= magnitude * (0.5f * SShape::kApartShare))
         return EGap::kNear;
     return EGap::kUnsure;
 }
 
-// The other's local coordinates of a world point by WorldToLocal's sums over its kept terms,
-// inside its half-open rectangle.
-bool Holds(const SShape& other, const vec2& point) {
-    constexpr float z = 0.0f;
-    const float x = point.x * other.inverseX[0] + point.y * other.inverseX[1] + z * other.inverseX[2] + other.inverseX[3];
-    const float y = point.x * other.inverseY[0] + point.y * other.inverseY[1] + z * other.inverseY[2] + other.inverseY[3];
-    return x >= 0.0f && x < other.width && y >= 0.0f && y < other.height;
-}
-
 // The spans are near on both axes.
 PlacingFootprint::EAnswer Meet(const std::array<vec2, 4>& ours, const SShape& other) {
-    if (Holds(other, ours[0]))
+    if (other.Holds(ours[0]))
         return PlacingFootprint::EAnswer::kTaken;
     static constexpr int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
     for (const auto& edge : kEdges) {

@@ -300,15 +300,25 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::GetNeighbour(const std::sha
     return block ? NeighbourOf(*block, direction) : nullptr;
 }
 
+bool CCatchPreyMinigame::NeighbourCell(const CCatchPreyBlock& block, std::int32_t direction, std::size_t& column,
+                                       std::size_t& row) {
+    if (direction < 0 || direction > 5)
+        return false;
+    const HexStep& step = kHexSteps[direction];
+    const std::int64_t x =
+        static_cast<std::int64_t>(block.column_) + ((block.row_ & 1u) != 0 ? step.oddColumn : step.evenColumn);
+    const std::int64_t y = static_cast<std::int64_t>(block.row_) + step.row;
+    if (x < 0 || y < 0)
+        return false;
+    column = static_cast<std::size_t>(x);
+    row = static_cast<std::size_t>(y);
+    return true;
+}
+
 std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::NeighbourOf(const CCatchPreyBlock& block,
                                                                  std::int32_t direction) const {
-    if (direction < 0 || direction > 5)
-        return nullptr;
-    const HexStep& step = kHexSteps[direction];
-    const std::int64_t column =
-        static_cast<std::int64_t>(block.column_) + ((block.row_ & 1u) != 0 ? step.oddColumn : step.evenColumn);
-    const std::int64_t row = static_cast<std::int64_t>(block.row_) + step.row;
-    if (column < 0 || row < 0)
+    std::size_t column = 0, row = 0;
+    if (!NeighbourCell(block, direction, column, row))
         return nullptr;
     return GetBlock(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
 }
@@ -397,14 +407,10 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::FindEscapePath(const std::s
     // The search calls nothing that could destroy or relink a block: plain addresses hold.
     const std::vector<std::vector<CCatchPreyBlock*>>& cells = Cells();
     const auto neighbourOf = [&cells](const CCatchPreyBlock& block, std::int32_t direction) -> CCatchPreyBlock* {
-        const HexStep& step = kHexSteps[direction];
-        const std::int64_t column =
-            static_cast<std::int64_t>(block.column_) + ((block.row_ & 1u) != 0 ? step.oddColumn : step.evenColumn);
-        const std::int64_t row = static_cast<std::int64_t>(block.row_) + step.row;
-        if (column < 0 || row < 0 || static_cast<std::uint64_t>(column) >= cells.size() ||
-            static_cast<std::uint64_t>(row) >= cells[static_cast<std::size_t>(column)].size())
+        std::size_t column = 0, row = 0;
+        if (!NeighbourCell(block, direction, column, row) || column >= cells.size() || row >= cells[column].size())
             return nullptr;
-        return cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        return cells[column][row];
     };
     queue_.clear();
     prey->visitedIn_ = search_;

@@ -134,6 +134,10 @@ private:
     std::uint64_t cellsEpoch_ = 0;
     bool cellsValid_ = false;
     const std::vector<std::vector<CCatchPreyBlock*>>& Cells();
+    // The grid cell one step from the block in a direction, false off the grid's low edges
+    // or for no direction; the high edges are the grid's to check.
+    static bool NeighbourCell(const CCatchPreyBlock& block, std::int32_t direction, std::size_t& column,
+                              std::size_t& row);
     // Numbers the searches, so that a search need not clear every block's mark first.
     std::uint32_t search_ = 0;
 };

@@ -108,23 +108,15 @@ std::shared_ptr<CBaseScene2D> CGearsLabyrinthMinigame::Scene() {
 }
 
 vec2 CGearsLabyrinthMinigame::ToScreen(const vec2& point) {
-    if (screenMapped_) {
-        // The scene's LocalToScreen, term for term.
-        const SScreenMap& map = screenMap_;
-        return {(point.x - map.camera.x) / map.size.x * map.reference.x,
-                (point.y - map.camera.y) / map.size.y * map.reference.y};
-    }
+    if (screenMapped_)
+        return screenMap_.ToScreen(point);
     const std::shared_ptr<CBaseScene2D> scene = Scene();
     return scene ? scene->LocalToScreen(point) : vec2{};
 }
 
 vec2 CGearsLabyrinthMinigame::FromScreen(const vec2& point) {
-    if (screenMapped_) {
-        // The scene's ScreenToLocal, term for term.
-        const SScreenMap& map = screenMap_;
-        return {map.camera.x + map.size.x * (point.x / map.reference.x),
-                map.camera.y + map.size.y * (point.y / map.reference.y)};
-    }
+    if (screenMapped_)
+        return screenMap_.ToLocal(point);
     const std::shared_ptr<CBaseScene2D> scene = Scene();
     return scene ? scene->ScreenToLocal(point) : vec2{};
 }
@@ -242,7 +234,7 @@ void CGearsLabyrinthMinigame::Update(float seconds) {
         ~SMapped() { flag = false; }
     };
     if (const std::shared_ptr<CBaseScene2D> scene = Scene()) {
-        screenMap_ = {scene->GetCameraPosition(), scene->GetCameraSize(), scene->GetReferenceSize()};
+        screenMap_ = scene->GetScreenMapping();
         screenMapped_ = true;
     }
     const SMapped mapped{screenMapped_};

@@ -9,6 +9,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/segment_links.h"
 #include "reflection/reference_ptr.h"
+#include "scene/screen_mapping.h"
 
 #include <array>
 #include <cstddef>
@@ -97,12 +98,9 @@ private:
     std::array<float, kHandles> velocity_{};
     std::array<float, kHandles> idle_{kIdleSeconds, kIdleSeconds};
     std::weak_ptr<CBaseScene2D> scene_;
-    // The scene's camera and screen size, read once an update: the conversions of a frame
-    // give the scene's own results without asking the project for its screen each time.
-    struct SScreenMap {
-        vec2 camera, size, reference;
-    };
-    SScreenMap screenMap_{};
+    // The scene's mapping, taken once an update: the conversions of a frame give the scene's
+    // own results without asking the project for its screen each time.
+    SScreenMapping screenMap_{};
     bool screenMapped_ = false;
 };
 
