@@ -24,10 +24,11 @@
 namespace Velto {
 namespace {
 
-// Seven seconds of game time: the settling run holds a whole glimmer period of the hints
-// (one every six seconds), so the scene's first glimmer, which makes the effect's copy and
-// grows the candidate list, is behind it.
-constexpr int kWarmFrames = 140;
+// Fourteen seconds of game time: the settling run holds two glimmer periods of the hints
+// (one every six seconds). The scene's first glimmer makes the effect's copy and grows the
+// candidate list; the second replays the kept copy, whose move under its parent grows that
+// parent's child list once. Both are behind it; later glimmers allocate nothing.
+constexpr int kWarmFrames = 280;
 
 double CpuSeconds(clockid_t clock) {
     timespec now{};

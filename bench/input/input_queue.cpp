@@ -158,14 +158,18 @@ void BM_DispatchEvents(benchmark::State& state) {
             queue.OnWheel(72.0f, 0);
         }
     };
-    std::vector<SLowLevelEvent> records;
-    for (int i = 0; i < kEventsPerFrame; i += 2) {
-        records.push_back(Move(i));
-        SLowLevelEvent wheel;
-        wheel.kind = kEventWheel;
-        wheel.wheel = 72.0f;
-        records.push_back(wheel);
-    }
+    // The reference's records go through its own plain queue each frame, as ours go through
+    // the low-level queue, so both sides dispatch from a vector filled just before.
+    ReferenceQueue reference;
+    auto fillReference = [&] {
+        for (int i = 0; i < kEventsPerFrame; i += 2) {
+            reference.Append(Move(i));
+            SLowLevelEvent wheel;
+            wheel.kind = kEventWheel;
+            wheel.wheel = 72.0f;
+            reference.Append(wheel);
+        }
+    };
     CountingManager& manager = *service.manager;
     // Called through the interface as the service does, not inlined away.
     IWidgetsInputManager* target = &manager;
@@ -173,6 +177,7 @@ void BM_DispatchEvents(benchmark::State& state) {
     ReferenceMapping mapping;
     benchmark::DoNotOptimize(mapping);
     vec2 pointer{};
+    std::vector<SLowLevelEvent> records;
     auto plain = [&] {
         for (const SLowLevelEvent& event : records) {
             if (event.kind == kEventPointerMove) {
@@ -190,13 +195,31 @@ void BM_DispatchEvents(benchmark::State& state) {
         state.ResumeTiming();
         service.input->ProcessInput(nullptr);
     }
+    // Both sides timed a frame at a time, each right after its queue was filled, in turn.
     const int frames = 2000;
     double ours = 0.0;
+    double theirs = 0.0;
+    std::uint64_t oursEvents = 0;
+    std::uint64_t theirEvents = 0;
     for (int i = 0; i < frames; ++i) {
         fill();
+        const std::uint64_t before = manager.events;
         ours += NanosecondsPerEvent(1, [&] { service.input->ProcessInput(nullptr); });
+        oursEvents += manager.events - before;
+        fillReference();
+        {
+            // The taking of the frame's records, as the service swaps its queue out.
+            std::lock_guard<std::mutex> guard(reference.lock);
+            records.swap(reference.events);
+            reference.events.clear();
+        }
+        const std::uint64_t middle = manager.events;
+        theirs += NanosecondsPerEvent(1, plain);
+        theirEvents += manager.events - middle;
     }
-    ReportAgainst(state, ours / frames, NanosecondsPerEvent(frames, plain));
+    if (oursEvents != theirEvents || theirEvents != static_cast<std::uint64_t>(frames) * kEventsPerFrame)
+        state.SkipWithError("the two sides did not dispatch the same events");
+    ReportAgainst(state, ours / frames, theirs / frames);
     benchmark::DoNotOptimize(manager.events);
 }
 BENCHMARK(BM_DispatchEvents);
