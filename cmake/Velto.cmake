@@ -118,6 +118,12 @@ function(velto_test_debug_info target)
   if(VELTO_SANITIZE STREQUAL "address" AND NOT VELTO_TEST_UBSAN)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
+  # GCC reads an assertion macro under an if without braces as a dangling else, and a test
+  # file batched into a unit as a header whose fixtures in an anonymous namespace leak out:
+  # neither is so in the source as written.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-dangling-else -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # velto_compile_alone(<files...>): files of this folder's suite or library that keep a unit

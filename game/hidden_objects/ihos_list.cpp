@@ -230,7 +230,7 @@ bool CIHOSSlotsLayout::BuildSlots() {
         const std::shared_ptr<CWidget> clone = DynamicCast<CWidget>(hierarchy->CloneObject(slotTemplate, GetSelf()));
         if (!clone)
             continue;
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof(name), "__Slot_%03d", index);
         clone->Rename(name);
         clone->SetNoInput(true);

@@ -185,7 +185,7 @@ void CMemoMinigame::BuildBoard() {
         copy->SetNoInput(false);
         if (const std::shared_ptr<CPanel> gfx = DynamicCast<CPanel>(copy->FindChild("GFX")))
             gfx->SetTexture(textures_[type]);
-        char tag[24];
+        char tag[32];
         std::snprintf(tag, sizeof tag, "Type %zu", type);
         copy->SetTag(tag);
     }
