@@ -19,6 +19,7 @@
 #include "scripting/action_logic.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Velto {
 
@@ -389,16 +390,41 @@ bool CInventoryBase::IsSlotInView(const std::shared_ptr<CSlotBase>& slot, bool f
     return panel->Intersects(slot, fully);
 }
 
+namespace {
+
+// The panel's Intersects(slot, fully) from the panel's shape: wholly inside when the kept
+// inverse holds every corner (WorldToLocal's own sums); else the slot's test against the
+// shape, which asks the same questions the other way round and so answers the same.
+bool SlotMeetsView(const CHierarchyObject2D::SWorldShape& view, const CSlotBase& slot, bool fully) {
+    if (!fully)
+        return slot.IntersectsShape(view);
+    const std::array<vec2, 4> corners = slot.GetWorldCorners();
+    return std::all_of(corners.begin(), corners.end(), [&](const vec2& corner) { return view.Holds(corner); });
+}
+
+} // namespace
+
 void CInventoryBase::ShowOnlySlotsInView(bool fully) {
-    // By index and without a copy: showing or hiding a slot leaves the list alone.
+    // The panel and its shape are read once for the pass, and again after a slot was shown or
+    // hidden, whose events might move it. By index: showing or hiding a slot leaves the list
+    // alone; only a slot that changes is held.
+    const std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
+    CHierarchyObject2D::SWorldShape view{};
+    if (panel)
+        view = panel->GetWorldShape();
     for (std::size_t index = 0; index < slots_.size(); ++index) {
-        const std::shared_ptr<CSlotBase> slot = slots_[index];
-        const bool inView = IsSlotInView(slot, fully);
-        const bool visible = slot->IsVisibleLocal();
-        if (inView && !visible)
-            slot->ShowNow();
-        else if (!inView && visible)
-            slot->Hide();
+        CSlotBase& slot = *slots_[index];
+        const bool inView = !panel || SlotMeetsView(view, slot, fully);
+        const bool visible = slot.IsVisibleLocal();
+        if (inView == visible)
+            continue;
+        const std::shared_ptr<CSlotBase> held = slots_[index];
+        if (inView)
+            held->ShowNow();
+        else
+            held->Hide();
+        if (panel)
+            view = panel->GetWorldShape();
     }
 }
 

@@ -55,7 +55,11 @@ bool CInventorySlot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     return ok;
 }
 
-CInventorySlot::CInventorySlot() = default;
+CInventorySlot::CInventorySlot() {
+    // Its OnNotification only wakes the slot before the panel's, which a move's mark does too:
+    // a glide step marks without posting the position.
+    MarkPositionUnheard<CInventorySlot>();
+}
 
 CInventorySlot::~CInventorySlot() = default;
 

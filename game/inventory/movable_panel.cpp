@@ -38,6 +38,7 @@ std::shared_ptr<CObjectFlightAction> CMovablePanel::GetFlightAction() {
     std::shared_ptr<CObjectFlightAction> action =
         DynamicCast<CObjectFlightAction>(hierarchy->NewObject(kFlightActionName, "CObjectFlightAction", GetSelf()));
     flightAction_ = action;
+    flightActionObject_ = action.get();
     return action;
 }
 

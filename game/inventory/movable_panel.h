@@ -25,9 +25,9 @@ public:
     std::shared_ptr<CObjectFlightAction> GetFlightAction();
     // Where the current move ends, else the current position.
     vec2 GetTargetPosition() const;
-    // The bar asks every slot every frame: a slot that never moved or whose move has gone
-    // takes no hold on the action.
-    bool IsMoving() const { return !flightAction_.expired() && CurrentAction() != nullptr; }
+    // The bar asks every slot several times a frame: a slot that never moved or whose move
+    // has gone takes no hold on the action, and a live one is read through its plain pointer.
+    bool IsMoving() const { return !flightAction_.expired() && flightActionObject_->GetParentObject() == this; }
     // In the parent's space; relative adds to where a running move was going. Empty when no
     // action can be made.
     std::shared_ptr<CObjectFlightAction> MoveTo(const vec2& destination, float speed, bool relative);
@@ -38,6 +38,8 @@ protected:
     std::shared_ptr<CObjectFlightAction> CurrentAction() const;
 
     std::weak_ptr<CObjectFlightAction> flightAction_;
+    // The object flightAction_ points to, read only while it has not expired.
+    const CHierarchyObject* flightActionObject_ = nullptr;
     vec2 finalPos_{};
 };
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -366,6 +368,71 @@ TEST_F(Object2DTest, ATakenShapeAnswersAsIntersectsDoes) {
     EXPECT_TRUE(mover->IntersectsShape(before)) << "inside the box where it stood";
     EXPECT_FALSE(mover->Intersects(other, false));
     EXPECT_FALSE(mover->IntersectsShape(other->GetWorldShape()));
+}
+
+// A view tests many objects against its own shape taken once: an object's test against the
+// view's shape, and the shape holding all of the object's corners, must answer as the view's
+// Intersects does, partly and wholly, for turned, flipped, flat, touching, nested and
+// NaN-placed objects.
+TEST_F(Object2DTest, AViewsShapeAnswersAsTheViewsIntersectsDoes) {
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<float> offset(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> angle(-kPi, kPi);
+    std::uniform_real_distribution<float> factor(0.25f, 2.0f);
+    std::uniform_int_distribution<int> kind(0, 6);
+    const auto view = Make2D("View");
+    const auto holder = Make2D("Holder", view);
+    const auto slot = Make2D("Slot", holder);
+    int answers[2][2] = {};
+    for (int round = 0; round < 600; ++round) {
+        view->SetWidth(60.0f + offset(random));
+        view->SetHeight(60.0f + offset(random));
+        view->SetPosition({offset(random), offset(random)});
+        view->SetRotation(round % 4 == 0 ? angle(random) : 0.0f);
+        holder->SetPosition({offset(random) / 4.0f, offset(random) / 4.0f});
+        slot->SetWidth(20.0f + offset(random) / 3.0f);
+        slot->SetHeight(20.0f + offset(random) / 3.0f);
+        slot->SetPosition({offset(random) + 30.0f, offset(random) + 30.0f});
+        switch (kind(random)) {
+        case 0:
+            slot->SetRotation(angle(random));
+            break;
+        case 1:
+            slot->SetScale({-factor(random), factor(random)});
+            break;
+        case 2:
+            slot->SetScale({0.0f, 1.0f});
+            break;
+        case 3:
+            // Edge to edge with the view.
+            slot->SetPosition({std::round(slot->GetPosition().x / 20.0f) * 20.0f, 0.0f});
+            slot->SetWidth(20.0f);
+            slot->SetHeight(20.0f);
+            break;
+        case 4:
+            slot->SetPosition({std::numeric_limits<float>::quiet_NaN(), 10.0f});
+            break;
+        default:
+            slot->SetRotation(0.0f);
+            slot->SetScale({1.0f, 1.0f});
+            break;
+        }
+        const CHierarchyObject2D::SWorldShape shape = view->GetWorldShape();
+        for (const bool fully : {false, true}) {
+            const bool expected = view->Intersects(slot, fully);
+            const std::array<vec2, 4> corners = slot->GetWorldCorners();
+            const bool fromShape =
+                fully ? std::all_of(corners.begin(), corners.end(), [&](const vec2& c) { return shape.Holds(c); })
+                      : slot->IntersectsShape(shape);
+            EXPECT_EQ(fromShape, expected)
+                << "round " << round << (fully ? " wholly" : " partly");
+            ++answers[fully][expected];
+        }
+    }
+    for (const bool fully : {false, true}) {
+        EXPECT_GT(answers[fully][true], 30) << fully;
+        EXPECT_GT(answers[fully][false], 30) << fully;
+    }
 }
 
 // The cached inverse behind the conversions towards local: every answer equals the one

@@ -438,6 +438,46 @@ TEST_F(InventorySlotTest, RelativeMoveWhileMovingAddsToThePreviousGoal) {
     EXPECT_EQ(slot->GetPosition().x, -20.0f);
 }
 
+// A slot moves exactly while its action lives under it: however the action leaves it, the
+// slot stops moving at once and its move's goal is no longer its target.
+TEST_F(InventorySlotTest, ASlotStopsMovingTheMomentItsActionLeavesIt) {
+    const auto elsewhere = Make<CPanel>("Elsewhere");
+    const struct {
+        const char* name;
+        std::function<void(CObjectFlightAction&)> leave;
+        bool destroyed;
+    } rows[] = {
+        {"finished by hand", [](CObjectFlightAction& action) { action.Finish(); }, true},
+        {"killed", [](CObjectFlightAction& action) { action.KillSelf(); }, true},
+        {"deleted", [&](CObjectFlightAction& action) { hierarchy->DeleteObject(action.GetSelf()); }, true},
+        {"moved under another object",
+         [&](CObjectFlightAction& action) { ASSERT_TRUE(hierarchy->MoveObject(action.GetSelf(), elsewhere)); },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto slot = MakeSlot(std::string("Slot ") + row.name);
+        slot->SetPosition({10.0f, 5.0f});
+        EXPECT_FALSE(slot->IsMoving()) << "never moved";
+        const std::shared_ptr<CObjectFlightAction> action = slot->MoveTo({80.0f, 0.0f}, 40.0f, true);
+        ASSERT_TRUE(action);
+        RunFrames(2);
+        ASSERT_TRUE(slot->IsMoving());
+        EXPECT_EQ(slot->GetTargetPosition().x, 90.0f);
+        row.leave(*action);
+        EXPECT_FALSE(slot->IsMoving());
+        EXPECT_EQ(slot->GetTargetPosition().x, slot->GetPosition().x);
+        EXPECT_EQ(action->IsInHierarchy(), !row.destroyed);
+        // A new move makes a new action under the slot.
+        const std::shared_ptr<CObjectFlightAction> next = slot->MoveTo({1.0f, 0.0f}, 40.0f, true);
+        ASSERT_TRUE(next);
+        EXPECT_NE(next, action);
+        EXPECT_TRUE(slot->IsMoving());
+        next->Finish();
+        EXPECT_FALSE(slot->IsMoving());
+    }
+}
+
 } // namespace
 } // namespace Velto::Test
 
