@@ -109,6 +109,17 @@ void CInventorySlot::UseOnObject(std::shared_ptr<CHierarchyObject> used) {
 
 std::shared_ptr<CInventory> CInventorySlot::GetInventory() const { return DynamicCast<CInventory>(ownerBar_.lock()); }
 
+CInventory* CInventorySlot::PeekInventory() const {
+    // The same bar as last time (the same control block, still alive) casts the same.
+    const bool same = !ownerBar_.owner_before(inventoryOf_) && !inventoryOf_.owner_before(ownerBar_);
+    if (inventoryRaw_ != nullptr && same && !ownerBar_.expired())
+        return inventoryRaw_;
+    const std::shared_ptr<CInventory> inventory = GetInventory();
+    inventoryOf_ = ownerBar_;
+    inventoryRaw_ = inventory.get();
+    return inventoryRaw_;
+}
+
 bool CInventorySlot::IsItemFlying() const {
     const std::shared_ptr<CItem> item = GetItem();
     return item && item->IsFlying();
@@ -191,9 +202,10 @@ void CInventorySlot::StartDockEffect() {
 }
 
 void CInventorySlot::UpdateCounter() {
-    const std::shared_ptr<CInventory> inventory = GetInventory();
-    const std::shared_ptr<CItem> item = GetItem();
-    if (!counterText_ || !inventory || !item)
+    // Nothing below runs a script: the bar and the item stay as read.
+    CInventory* inventory = PeekInventory();
+    CItem* item = PeekItem();
+    if (!counterText_ || inventory == nullptr || item == nullptr)
         return;
     // A colour fade of the bar brings every slot here each frame: only what differs from what
     // the counter shows is set, so an unchanged font and text cost no new layout.
@@ -274,15 +286,22 @@ void CInventorySlot::Update(float seconds) {
         SetEnabled(false);
     else if (!moving && !IsEnabled())
         SetEnabled(true);
-    const std::shared_ptr<CItem> item = GetItem();
+    // Read without a hold; the item is held only from a visibility change on, whose events may
+    // run scripts.
+    CItem* item = PeekItem();
+    std::shared_ptr<CRttiClass> heldItem;
     const bool visible = IsVisible();
-    if (const std::shared_ptr<CPanel> panel = GetDisplayPanel()) {
-        const bool shown = visible && (!item || item->IsShownInSlot());
-        if (panel->IsVisibleLocal() != shown)
+    if (CPanel* panel = PeekDisplayPanel()) {
+        const bool shown = visible && (item == nullptr || item->IsShownInSlot());
+        if (panel->IsVisibleLocal() != shown) {
+            if (item != nullptr)
+                heldItem = item->LockSelf();
+            const std::shared_ptr<CRttiClass> heldPanel = panel->LockSelf();
             panel->SetVisible(shown);
+        }
     }
     if (counterText_) {
-        const bool shown = visible && item && item->IsCounterShown();
+        const bool shown = visible && item != nullptr && item->IsCounterShown();
         if (counterText_->IsVisible() != shown)
             counterText_->SetVisible(shown);
     }
@@ -292,7 +311,7 @@ void CInventorySlot::Update(float seconds) {
     }
     // An item this slot is not the owner of would not wake it when it changes.
     MarkUpdateIdleIf<CInventorySlot>([&] {
-        return !moving && HasNothingToUpdateAsPanel() && (!item || item->GetOwnerSlot().get() == this);
+        return !moving && HasNothingToUpdateAsPanel() && (item == nullptr || item->IsOwnerSlot(this));
     });
 }
 

@@ -34,10 +34,14 @@ public:
     // The counter's bottom-right corner on the slot's, inset by "Counter Offset".
     virtual void PositionCounter();
 
-    bool HasItem() const override { return GetItem() != nullptr; }
+    bool HasItem() const override { return PeekItem() != nullptr; }
     std::shared_ptr<CItem> GetItem() const { return item_.Lock(); }
     // The owner bar as an inventory, or empty.
     std::shared_ptr<CInventory> GetInventory() const;
+    // What GetItem and GetInventory answer, for callers that only read them in a frame's pass:
+    // no hold is taken.
+    CItem* PeekItem() const { return itemLive_.Get(item_); }
+    CInventory* PeekInventory() const;
     bool IsItemFlying() const;
     // Font, text and colour of the counter.
     void UpdateCounter();
@@ -93,6 +97,10 @@ protected:
     void PlaceCounter();
 
     reference_ptr<CItem> item_;
+    mutable CLiveReference<CItem> itemLive_;
+    // The owner bar PeekInventory cast last, and what the cast answered.
+    mutable std::weak_ptr<CInventoryBase> inventoryOf_;
+    mutable CInventory* inventoryRaw_ = nullptr;
     bool contentFlight_ = false;
     bool counterRefreshPending_ = true;
     std::shared_ptr<IGfxText2D> counterText_;

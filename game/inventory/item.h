@@ -6,6 +6,7 @@
 // scripts bind to. Scenes show it through item objects (CItemObject).
 #include "core/math_types.h"
 #include "game/objects/game_object.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/inventory_targets.h"
 
@@ -67,6 +68,8 @@ public:
     // The owner when it is an inventory slot.
     virtual std::shared_ptr<CHierarchyObject2D> GetInventorySlot() const;
     virtual std::shared_ptr<CHierarchyObject2D> GetOwnerSlot() const;
+    // Whether GetOwnerSlot answers this slot; asked by the slot each frame, so no hold is taken.
+    bool IsOwnerSlot(const CHierarchyObject2D* slot) const { return ownerSlotLive_.Get(ownerSlot_) == slot; }
     // The owner, else the item object.
     virtual std::shared_ptr<CHierarchyObject2D> GetOwner() const;
     virtual bool IsInInventorySlot() const { return GetInventorySlot() != nullptr; }
@@ -155,6 +158,7 @@ protected:
     std::int32_t posedPieces_ = 0;
     std::int32_t itemCounter_ = 0;
     reference_ptr<CHierarchyObject2D> ownerSlot_;
+    mutable CLiveReference<CHierarchyObject2D> ownerSlotLive_;
     reference_ptr<CItemObject> itemObject_;
     bool skipFlyAnimation_ = false;
 };

@@ -3,6 +3,7 @@
 // shows a picture through its display panel, a child made on the first entry when none is
 // set.
 #include "game/inventory/movable_panel.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>
@@ -26,6 +27,8 @@ public:
     virtual bool HasItem() const { return false; }
     // "m_DisplayPanel" resolved, or empty.
     virtual std::shared_ptr<CPanel> GetDisplayPanel() const { return displayPanel_.Lock(); }
+    // What GetDisplayPanel answers, for a caller that only reads it: no hold is taken.
+    CPanel* PeekDisplayPanel() const { return displayPanelLive_.Get(displayPanel_); }
     // Centred on the slot's origin at the texture's own size; an empty name hides the panel.
     virtual void SetDisplayTexture(const std::string& name);
 
@@ -40,6 +43,7 @@ public:
 protected:
     std::weak_ptr<CInventoryBase> ownerBar_;
     reference_ptr<CPanel> displayPanel_;
+    mutable CLiveReference<CPanel> displayPanelLive_;
 };
 
 } // namespace Velto

@@ -484,6 +484,57 @@ TEST_F(InventorySlotTest, ASlotStopsMovingTheMomentItsActionLeavesIt) {
 namespace Velto::Test {
 namespace {
 
+// A slot reads its item, picture and bar every frame without taking a hold: after every kind of
+// change to what the references name, those reads answer as the locking ones do.
+TEST_F(InventorySlotTest, WhatASlotReadsEachFrameAnswersAsItsReferences) {
+    const auto slot = MakeSlot("Slot");
+    const auto neighbour = MakeSlot("Neighbour");
+    slot->OnEnter();
+    const auto coin = Make<CItem>("Coin");
+    const auto key = Make<CItem>("Key");
+    const auto other = Make<CInventory>("Other Inventory");
+    const auto loose = Make<CPanel>("Loose");
+    const auto picture = Make<CPanel>("Own Picture", slot);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } rows[] = {
+        {"as made", [] {}},
+        {"an item put in", [&] { ASSERT_TRUE(slot->PutItem(coin)); }},
+        {"the item taken out", [&] { ASSERT_EQ(slot->TakeItem(false), coin); }},
+        {"another item put in", [&] { ASSERT_TRUE(slot->PutItem(key)); }},
+        {"its item moved to the neighbour", [&] { ASSERT_TRUE(slot->SwapWith(neighbour)); }},
+        {"an item put in again", [&] { ASSERT_TRUE(slot->PutItem(coin)); }},
+        {"its item deleted while still held", [&] { hierarchy->DeleteObject(coin); }},
+        {"the picture named afresh",
+         [&] { ASSERT_TRUE(slot->FindProperty("m_DisplayPanel", "")->SetGuid(picture->GetGuid())); }},
+        {"the picture deleted", [&] { hierarchy->DeleteObject(picture); }},
+        {"the item's owner named by reference",
+         [&] {
+             ASSERT_TRUE(slot->PutItem(key) || slot->GetItem() == key);
+             ASSERT_TRUE(key->FindProperty("Owner Slot", "")->SetGuid(neighbour->GetGuid()));
+         }},
+        {"moved to another bar", [&] { ASSERT_TRUE(hierarchy->ReparentObject(slot, other, false)); }},
+        {"moved out of every bar", [&] { ASSERT_TRUE(hierarchy->ReparentObject(slot, loose, false)); }},
+        {"moved back into a bar", [&] { ASSERT_TRUE(hierarchy->ReparentObject(slot, strip, false)); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        // Twice: the first read may resolve afresh, the second answers from what it kept.
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(slot->PeekItem(), slot->GetItem().get());
+            EXPECT_EQ(slot->PeekDisplayPanel(), slot->GetDisplayPanel().get());
+            EXPECT_EQ(slot->PeekInventory(), slot->GetInventory().get());
+            for (const auto& item : {coin, key})
+                for (const CHierarchyObject2D* owner : {static_cast<const CHierarchyObject2D*>(slot.get()),
+                                                        static_cast<const CHierarchyObject2D*>(neighbour.get())})
+                    EXPECT_EQ(item->IsOwnerSlot(owner), item->GetOwnerSlot().get() == owner) << item->GetName();
+        }
+        RunFrames(1);
+    }
+}
+
 TEST_F(InventorySlotTest, PutTakeAndSwapKeepOneItemPerSlot) {
     const auto first = MakeSlot("First");
     const auto second = MakeSlot("Second");
