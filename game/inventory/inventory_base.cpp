@@ -406,9 +406,9 @@ bool SlotMeetsView(const CHierarchyObject2D::SWorldShape& view, const CSlotBase&
 
 void CInventoryBase::ShowOnlySlotsInView(bool fully) {
     // The panel and its shape are read once for the pass, and again after a slot was shown or
-    // hidden, whose events might move it. By index: showing or hiding a slot leaves the list
-    // alone; only a slot that changes is held.
-    const std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
+    // hidden, whose events might move or replace it. By index: showing or hiding a slot leaves
+    // the list alone; only a slot that changes is held.
+    std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
     CHierarchyObject2D::SWorldShape view{};
     if (panel)
         view = panel->GetWorldShape();
@@ -423,6 +423,7 @@ void CInventoryBase::ShowOnlySlotsInView(bool fully) {
             held->ShowNow();
         else
             held->Hide();
+        panel = slotsPanel_.Lock();
         if (panel)
             view = panel->GetWorldShape();
     }
