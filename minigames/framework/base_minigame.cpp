@@ -24,6 +24,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "scene/base_scene_2d.h"
@@ -238,9 +239,22 @@ void CBaseMinigame::Reset() {
 bool CBaseMinigame::CanInteract() const {
     if ((!active_ && !startOnEnter_) || finished_ || dontTouchHud_)
         return false;
-    if (const std::shared_ptr<CZoomContent> content = ZoomContentOf(*this))
+    if (const CZoomContent* content = EnclosingZoomContent())
         return content->IsActive();
     return true;
+}
+
+const CZoomContent* CBaseMinigame::EnclosingZoomContent() const {
+    // While the epoch stays no object died and no parent changed: the one found still lives
+    // and is still the nearest.
+    const std::uint64_t epoch = GetLinkEpoch();
+    const std::uint64_t generation = GetClassMapGeneration();
+    if (zoomLinkEpoch_ != epoch || zoomClassGeneration_ != generation) {
+        zoomContent_ = ZoomContentOf(*this).get();
+        zoomLinkEpoch_ = epoch;
+        zoomClassGeneration_ = generation;
+    }
+    return zoomContent_;
 }
 
 // The HUD.

@@ -31,6 +31,7 @@ class CZoomingRectangle;
 class IGameHud;
 class CInventory;
 class CWidget;
+class CZoomContent;
 
 class CBaseMinigame : public CGameObject, public IMinigameTarget, public IMinigamePeer {
 public:
@@ -241,6 +242,12 @@ protected:
     std::int32_t playTime_ = 0;
     std::int32_t playTimerStart_ = -1;
     std::shared_ptr<CHierarchyObject> heldPiece_;
+    // The zoom content this minigame lies in, found again only when a link moved or the class
+    // map changed: pieces ask CanInteract every frame.
+    const CZoomContent* EnclosingZoomContent() const;
+    mutable const CZoomContent* zoomContent_ = nullptr;
+    mutable std::uint64_t zoomLinkEpoch_ = 0;
+    mutable std::uint64_t zoomClassGeneration_ = 0;
 };
 
 } // namespace Velto

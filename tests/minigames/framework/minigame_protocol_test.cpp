@@ -410,6 +410,60 @@ TEST_F(MinigameProtocolTest, CanInteractFollowsStateAndZoom) {
     }
 }
 
+// The nearest zoom content is kept between calls: each step moves the minigame or a zoom
+// and the answer follows the content looked up afresh.
+TEST_F(MinigameProtocolTest, CanInteractFollowsTheNearestZoomThroughMovesAndDeletions) {
+    const auto holder = Make<CWidget>("Holder");
+    const auto minigame = MakeMinigame("Game", holder);
+    minigame->Activate();
+    std::shared_ptr<CZoomContent> first = Make<CZoomContent>("First");
+    std::shared_ptr<CZoomContent> second = Make<CZoomContent>("Second");
+    first->CVisibleObject::Hide();
+    second->CVisibleObject::Hide();
+    const auto moveTo = [this](const std::shared_ptr<CHierarchyObject>& object,
+                               const std::shared_ptr<CHierarchyObject>& parent) {
+        ASSERT_TRUE(hierarchy->ReparentObject(object, parent, false));
+    };
+    struct Step {
+        const char* label;
+        std::function<void()> run;
+        bool answer;
+    };
+    const Step steps[] = {
+        {"outside any zoom", [] {}, true},
+        {"its holder moved into a hidden zoom", [&] { moveTo(holder, first); }, false},
+        {"that zoom shown", [&] { first->CVisibleObject::ShowNow(); }, true},
+        {"moved into another, hidden zoom", [&] { moveTo(minigame, second); }, false},
+        {"the nearer zoom put inside the shown one", [&] { moveTo(second, first); }, false},
+        {"back to its holder", [&] { moveTo(minigame, holder); }, true},
+        {"its zoom deleted around the holder",
+         [&] {
+             moveTo(holder, second);
+             moveTo(second, hierarchy->GetRoot());
+             EXPECT_FALSE(minigame->CanInteract());
+             moveTo(holder, hierarchy->GetRoot());
+             hierarchy->DeleteObject(second);
+             second.reset();
+         },
+         true},
+        {"a new hidden zoom made and the holder moved in",
+         [&] {
+             second = Make<CZoomContent>("Third");
+             second->CVisibleObject::Hide();
+             moveTo(holder, second);
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.run();
+        const std::shared_ptr<CZoomContent> content = DynamicCast<CZoomContent>(minigame->GetZoomContent());
+        const bool afresh = !content || content->IsActive();
+        EXPECT_EQ(afresh, step.answer);
+        EXPECT_EQ(minigame->CanInteract(), afresh);
+    }
+}
+
 class CountingForwarder final : public CForwarder {
 public:
     CountingForwarder(Names& steps, std::string name, float lifetime) : steps_(steps), name_(std::move(name)), left_(lifetime) {}
