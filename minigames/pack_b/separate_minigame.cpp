@@ -126,7 +126,11 @@ bool CSeparateMGFloatingObject::RegisterMembers(const std::shared_ptr<CClassType
     return ok;
 }
 
-CSeparateMGFloatingObject::CSeparateMGFloatingObject() = default;
+CSeparateMGFloatingObject::CSeparateMGFloatingObject() {
+    // OnNotification below adds to the panel's only the separated texture: a move marks as a
+    // panel's does, and the matrix waits until read.
+    MarkPositionUnheard<CSeparateMGFloatingObject>();
+}
 CSeparateMGFloatingObject::~CSeparateMGFloatingObject() = default;
 
 void CSeparateMGFloatingObject::OnCreated(bool createdWhileLoading) {
@@ -175,6 +179,7 @@ void CSeparateMGFloatingObject::Attach(const std::shared_ptr<CSeparateMinigame>&
     SetTexture("");
     SetAlphaBlendMode(1);
     owner_ = owner;
+    ownerObject_ = owner.get();
     dragSpeed_ = dragSpeed;
     const bool rebuilt = separatedFader_ != nullptr || FindChild(kSeparatedFaderName) != nullptr;
     separatedFader_ = MakeFader(kSeparatedFaderName, separatedTexture_, separateTime);
@@ -194,10 +199,13 @@ void CSeparateMGFloatingObject::Separated() {
 
 void CSeparateMGFloatingObject::Update(float seconds) {
     CPanel::Update(seconds);
-    const std::shared_ptr<CSeparateMinigame> owner = owner_.lock();
-    if (!owner || !owner->CanInteract())
+    // The step, the area and the contact test fire nothing that could drop the owner or this
+    // piece: plain reads until the piece changes state, where the holds are taken.
+    if (owner_.expired())
         return;
-    const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
+    CSeparateMinigame* const owner = ownerObject_;
+    if (!owner->CanInteract())
+        return;
     const vec2 position = GetPositionAbsolute();
     if (dragging_) {
         const vec2 unit = SeparateUnit(dragDirection_);
@@ -211,9 +219,12 @@ void CSeparateMGFloatingObject::Update(float seconds) {
         SetPositionAbsolute(owner->ComputeFloatStep(position, seconds));
     }
     owner->ConstrainToArea(*this);
-    if (owner->IsApartFromOthers(*this)) {
-        if (shownSeparated_)
-            return;
+    const bool apart = owner->IsApartFromOthers(*this);
+    if (apart ? shownSeparated_ : (!separated_ && !shownSeparated_))
+        return;
+    const std::shared_ptr<CSeparateMinigame> held = owner_.lock();
+    const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
+    if (apart) {
         shownSeparated_ = true;
         const float a = SeparateAlpha(groupedFader_);
         if (groupedFader_) {
@@ -229,7 +240,7 @@ void CSeparateMGFloatingObject::Update(float seconds) {
     }
     if (separated_) {
         separated_ = false;
-        owner->PlayScenarioBackward();
+        held->PlayScenarioBackward();
     }
     if (shownSeparated_) {
         shownSeparated_ = false;
@@ -336,12 +347,28 @@ void CSeparateMinigame::ScatterFloatingObjects() {
     }
 }
 
+void CSeparateMinigame::RecheckLiveEntries() const {
+    // Entries added since start empty and resolve on first use.
+    liveFloating_.resize(floating_.size());
+    liveGrouping_.resize(grouping_.size());
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (liveEpoch_ == epoch)
+        return;
+    for (std::size_t i = 0; i < floating_.size(); ++i)
+        liveFloating_[i].Get(floating_[i]);
+    for (std::size_t i = 0; i < grouping_.size(); ++i)
+        liveGrouping_[i].Get(grouping_[i]);
+    liveArea_.Get(area_);
+    liveEpoch_ = epoch;
+}
+
 vec2 CSeparateMinigame::GetAttraction(const vec2& point) const {
+    CheckLiveEntries();
     vec2 result{};
     float best = 0.0f;
-    for (const reference_ptr<CSeparateMGGroupingObject>& entry : grouping_) {
-        const std::shared_ptr<CSeparateMGGroupingObject> group = entry.Lock();
-        if (!group)
+    for (std::size_t i = 0; i < grouping_.size(); ++i) {
+        const CSeparateMGGroupingObject* const group = liveGrouping_[i].GetKnownLive(grouping_[i]);
+        if (group == nullptr)
             continue;
         const vec2 toward = SeparateMinus(group->GetPositionAbsolute(), point);
         const float distance = SeparateLength(toward);
@@ -363,8 +390,9 @@ vec2 CSeparateMinigame::ComputeFloatStep(const vec2& point, float seconds) const
 }
 
 void CSeparateMinigame::ConstrainToArea(CSeparateMGFloatingObject& piece) const {
-    const std::shared_ptr<CSeparateMGGameArea> area = area_.Lock();
-    if (!area)
+    CheckLiveEntries();
+    const CSeparateMGGameArea* const area = liveArea_.GetKnownLive(area_);
+    if (area == nullptr)
         return;
     const vec2 p = piece.GetPositionAbsolute();
     if (area->ContainsCircle(p, piece.GetRadius()))
@@ -376,10 +404,11 @@ void CSeparateMinigame::ConstrainToArea(CSeparateMGFloatingObject& piece) const 
 }
 
 bool CSeparateMinigame::IsApartFromOthers(const CSeparateMGFloatingObject& piece) const {
+    CheckLiveEntries();
     const vec2 p = piece.GetPositionAbsolute();
-    for (const reference_ptr<CSeparateMGFloatingObject>& entry : floating_) {
-        const std::shared_ptr<CSeparateMGFloatingObject> other = entry.Lock();
-        if (!other || other.get() == &piece)
+    for (std::size_t i = 0; i < floating_.size(); ++i) {
+        const CSeparateMGFloatingObject* const other = liveFloating_[i].GetKnownLive(floating_[i]);
+        if (other == nullptr || other == &piece)
             continue;
         if (SeparateLength(SeparateMinus(other->GetPositionAbsolute(), p)) < piece.GetRadius() + other->GetRadius())
             return false;

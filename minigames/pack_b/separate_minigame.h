@@ -3,9 +3,11 @@
 // drags them apart. A piece that touches no other cross-fades to its separated picture; when
 // all are separated the scenario plays forward and its end finishes the minigame.
 #include "minigames/framework/base_minigame.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,8 @@ private:
     std::string separatedTexture_;
     std::string groupedTexture_;
     std::weak_ptr<CSeparateMinigame> owner_;
+    // owner_'s object, read only while owner_ has not expired.
+    CSeparateMinigame* ownerObject_ = nullptr;
     std::shared_ptr<CPanel> groupedFader_;
     std::shared_ptr<CPanel> separatedFader_;
     bool shownSeparated_ = false;
@@ -147,6 +151,15 @@ public:
 
 private:
     void RunScenario(bool forward);
+    // Every live entry checked afresh when a link moved since the last check; after it each
+    // entry needs only its reference compared (CLiveReference::GetKnownLive). Inline: the
+    // pieces' updates ask three times a piece.
+    void CheckLiveEntries() const {
+        if (liveEpoch_ != GetLinkEpoch() || liveFloating_.size() != floating_.size() ||
+            liveGrouping_.size() != grouping_.size())
+            RecheckLiveEntries();
+    }
+    void RecheckLiveEntries() const;
 
     reference_ptr<CScenario> scenario_;
     std::vector<reference_ptr<CSeparateMGFloatingObject>> floating_;
@@ -155,6 +168,12 @@ private:
     float separateTime_ = 1.0f;
     float floatSpeed_ = 10.0f;
     float dragSpeed_ = 10.0f;
+    // The targets of floating_, grouping_ and area_ by plain address, for the pieces' updates,
+    // which read every one of them for every piece; entry i answers floating_[i] or grouping_[i].
+    mutable std::vector<CLiveReference<CSeparateMGFloatingObject>> liveFloating_;
+    mutable std::vector<CLiveReference<CSeparateMGGroupingObject>> liveGrouping_;
+    mutable CLiveReference<CSeparateMGGameArea> liveArea_;
+    mutable std::uint64_t liveEpoch_ = 0;
 };
 
 } // namespace Velto

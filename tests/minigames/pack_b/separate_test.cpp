@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
@@ -342,6 +345,154 @@ TEST_F(SeparateTest, ASecondActivationReusesTheFadersAndConnectsTheEndOnce) {
     EXPECT_EQ(a->GetSeparatedFader(), fader);
     EXPECT_EQ(Faders(a, CSeparateMGFloatingObject::kSeparatedFaderName), 1u);
     EXPECT_EQ(Faders(a, CSeparateMGFloatingObject::kGroupedFaderName), 1u);
+}
+
+// The pieces' updates as worked out with every entry locked afresh: it moves a twin board's
+// pieces by the same calls the update makes, so each step can be compared bit for bit.
+struct SLockedSeparateModel {
+    static vec2 Unit(vec2 v) {
+        const float length = std::sqrt(v.x * v.x + v.y * v.y);
+        return length > 0.0f ? vec2{v.x / length, v.y / length} : vec2{};
+    }
+    static vec2 Attraction(CSeparateMinigame& game, vec2 point) {
+        vec2 result{};
+        float best = 0.0f;
+        for (const auto& entry : game.GroupingObjects()) {
+            const SeparateGroup group = entry.Lock();
+            if (!group)
+                continue;
+            const vec2 at = group->GetPositionAbsolute();
+            const vec2 toward{at.x - point.x, at.y - point.y};
+            const float distance = std::sqrt(toward.x * toward.x + toward.y * toward.y);
+            const float strength = group->GetStrength();
+            const float s = distance > 0.0f ? strength / distance : (strength > 0.0f ? INFINITY : 0.0f);
+            if (s > best) {
+                best = s;
+                result = toward;
+            }
+        }
+        return result;
+    }
+    // The float step and the area; whether the piece then touches no other.
+    static bool Step(CSeparateMinigame& game, CSeparateMGFloatingObject& piece, float seconds, float speed) {
+        const vec2 p = piece.GetPositionAbsolute();
+        const vec2 unit = Unit(Attraction(game, p));
+        const float length = seconds * speed;
+        piece.SetPositionAbsolute({p.x + unit.x * length, p.y + unit.y * length});
+        if (const std::shared_ptr<CSeparateMGGameArea> area = game.AreaObject().Lock()) {
+            const vec2 q = piece.GetPositionAbsolute();
+            if (!area->ContainsCircle(q, piece.GetRadius())) {
+                const vec2 c = area->GetPositionAbsolute();
+                const vec2 d{c.x - q.x, c.y - q.y};
+                const float r = std::sqrt(d.x * d.x + d.y * d.y) - area->GetRadius() + piece.GetRadius();
+                const vec2 u = Unit(d);
+                piece.SetPositionAbsolute({q.x + r * u.x, q.y + r * u.y});
+            }
+        }
+        const vec2 q = piece.GetPositionAbsolute();
+        for (const auto& entry : game.FloatingObjects()) {
+            const SeparatePiece other = entry.Lock();
+            if (!other || other.get() == &piece)
+                continue;
+            const vec2 o = other->GetPositionAbsolute();
+            const vec2 d{o.x - q.x, o.y - q.y};
+            if (std::sqrt(d.x * d.x + d.y * d.y) < piece.GetRadius() + other->GetRadius())
+                return false;
+        }
+        return true;
+    }
+};
+
+// The update keeps the board's objects by plain address between link moves; a twin board
+// stepped by the locked model gives the same bits through deaths, relinked and reordered
+// entries, an entry of another class, an object out of the hierarchy, a reparented piece,
+// NaN places and a deleted area. A fader follows its moved piece, as a notified move marks it.
+TEST_F(SeparateTest, UpdatesStepAsEveryEntryLockedAfreshThroughDeathsAndRelinks) {
+    constexpr float kSpeed = 640.0f;
+    struct SBoard {
+        std::shared_ptr<CSeparateMinigame> game;
+        std::shared_ptr<CSeparateMGGameArea> area;
+        std::vector<SeparateGroup> groups;
+        std::vector<SeparatePiece> pieces;
+    };
+    const auto makeBoard = [&](const std::string& name) {
+        SBoard board;
+        game = Make<CSeparateMinigame>(name);
+        SetSeparateField(game, "Float Speed", FloatToString(kSpeed));
+        board.game = game;
+        board.area = AddArea({300, 300}, 150.0f);
+        const float strengths[] = {1.0f, 2.0f, 1.5f, 0.5f};
+        for (int g = 0; g < 4; ++g)
+            board.groups.push_back(AddGroup("G" + std::to_string(g), {220.0f + 50.0f * g, 260.0f + 30.0f * (g % 2)},
+                                            strengths[g]));
+        for (int i = 0; i < 8; ++i)
+            board.pieces.push_back(
+                AddPiece("P" + std::to_string(i), {100.0f + 60.0f * i, 300.0f - 20.0f * (i % 3)}, 18.0f + i));
+        EngineSeedRand(99);
+        game->Activate();
+        return board;
+    };
+    SBoard ours = makeBoard("Ours");
+    SBoard model = makeBoard("Model");
+    // Each change made to both boards alike, before the frame of that number.
+    const std::vector<std::pair<int, std::function<void(SBoard&)>>> changes = {
+        {4,
+         [&](SBoard& b) {
+             hierarchy->DeleteObject(b.pieces[2]);
+             b.pieces[2].reset();
+         }},
+        {8, [](SBoard& b) { b.game->FloatingObjects()[0] = b.pieces[5]; }},
+        {11, [](SBoard& b) { std::swap(b.game->GroupingObjects()[0], b.game->GroupingObjects()[3]); }},
+        {14, [](SBoard& b) { b.game->GroupingObjects().emplace_back(b.pieces[4]); }},
+        {16, [](SBoard& b) { b.game->FloatingObjects().emplace_back(b.pieces[1]); }},
+        {19, [&](SBoard& b) { hierarchy->DeleteObject(b.groups[1]); }},
+        {22, [](SBoard& b) { b.groups[2]->SetPositionAbsolute({NAN, 10.0f}); }},
+        {24, [](SBoard& b) { b.pieces[6]->SetPositionAbsolute({NAN, NAN}); }},
+        {27, [&](SBoard& b) { hierarchy->ReparentObject(b.pieces[3], b.groups[3], true); }},
+        {30, [](SBoard& b) { b.game->FloatingObjects().erase(b.game->FloatingObjects().begin() + 1); }},
+        {33,
+         [&](SBoard& b) {
+             hierarchy->DeleteObject(b.groups[0]);
+             b.groups[0].reset();
+         }},
+        {36,
+         [&](SBoard& b) {
+             hierarchy->DeleteObject(b.area);
+             b.area.reset();
+         }},
+        {39, [](SBoard& b) { b.game->GroupingObjects()[2] = b.groups[3]; }},
+    };
+    std::size_t next = 0;
+    int apartSeen = 0;
+    for (int frame = 0; frame < 44; ++frame) {
+        for (; next < changes.size() && changes[next].first == frame; ++next) {
+            changes[next].second(ours);
+            changes[next].second(model);
+        }
+        for (std::size_t i = 0; i < ours.pieces.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + ", piece " + std::to_string(i));
+            if (!ours.pieces[i])
+                continue;
+            CSeparateMGFloatingObject& piece = *ours.pieces[i];
+            const std::shared_ptr<CPanel> fader = piece.GetSeparatedFader();
+            ASSERT_TRUE(fader);
+            const vec2 before = piece.GetPositionAbsolute(), faderBefore = fader->GetPositionAbsolute();
+            const bool apart = SLockedSeparateModel::Step(*model.game, *model.pieces[i], kFrameTime, kSpeed);
+            piece.Update(kFrameTime);
+            const vec2 got = piece.GetPositionAbsolute(), expected = model.pieces[i]->GetPositionAbsolute();
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                << got.x << ", " << got.y << " against " << expected.x << ", " << expected.y;
+            EXPECT_EQ(piece.IsShownSeparated(), apart);
+            apartSeen += apart;
+            const vec2 faderAt = fader->GetPositionAbsolute();
+            if (std::isfinite(got.x) && std::isfinite(before.x)) {
+                EXPECT_NEAR(faderAt.x - got.x, faderBefore.x - before.x, 1e-3f);
+                EXPECT_NEAR(faderAt.y - got.y, faderBefore.y - before.y, 1e-3f);
+            }
+        }
+    }
+    EXPECT_GT(apartSeen, 0) << "some steps end apart";
+    EXPECT_FALSE(ours.game->IsFinished()) << "no fade ran out: every update stepped";
 }
 
 // Animated fader pictures: five frames of a tenth of a second.
