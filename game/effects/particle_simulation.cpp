@@ -9,7 +9,7 @@
 #include <numbers>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "core/random.h"
@@ -146,6 +146,51 @@ public:
         const float f = pos - static_cast<float>(k);
         return (1.0f - f) * samples_[k] + f * samples_[k + 1];
     }
+    // out[k] = (*this)(x[k]) for k below n.
+    void Fill(const float* x, std::size_t n, float* out) const {
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        // Four at a time: each lane takes the same operations on the same values as the call
+        // above, its early answers chosen by masks in the reverse order of its tests.
+        const __m128 low = _mm_set1_ps(low_);
+        const __m128 high = _mm_set1_ps(high_);
+        const __m128 minX = _mm_set1_ps(minX_);
+        const __m128 span = _mm_set1_ps(span_);
+        const __m128 last = _mm_set1_ps(last_);
+        const __m128 beforeLast = _mm_set1_ps(beforeLast_);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 first = _mm_set1_ps(samples_[0]);
+        const __m128 final = _mm_set1_ps(samples_[count_ - 1]);
+        const __m128i lastStart = _mm_set1_epi32(static_cast<std::int32_t>(count_ - 2));
+        const auto select = [](__m128 mask, __m128 yes, __m128 no) {
+            return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+        };
+        for (; k + 4 <= n; k += 4) {
+            const __m128 value = _mm_loadu_ps(x + k);
+            const __m128 pos = unit_ ? _mm_mul_ps(last, value)
+                                     : _mm_div_ps(_mm_mul_ps(last, _mm_sub_ps(value, minX)), span);
+            const __m128 inside = _mm_and_ps(_mm_cmpge_ps(pos, zero), _mm_cmple_ps(pos, last));
+            const __m128i early = _mm_castps_si128(_mm_cmplt_ps(pos, beforeLast));
+            __m128i index = _mm_or_si128(_mm_and_si128(early, _mm_cvttps_epi32(pos)), _mm_andnot_si128(early, lastStart));
+            // Lanes off the table read its start, whatever their position truncates to.
+            index = _mm_and_si128(index, _mm_castps_si128(inside));
+            alignas(16) std::int32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+            const __m128 f = _mm_sub_ps(pos, _mm_cvtepi32_ps(index));
+            const __m128 here = _mm_setr_ps(samples_[at[0]], samples_[at[1]], samples_[at[2]], samples_[at[3]]);
+            const __m128 next =
+                _mm_setr_ps(samples_[at[0] + 1], samples_[at[1] + 1], samples_[at[2] + 1], samples_[at[3] + 1]);
+            __m128 result = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, f), here), _mm_mul_ps(f, next));
+            result = select(inside, result, select(_mm_cmpgt_ps(pos, zero), final, first));
+            result = select(_mm_cmple_ps(high, value), final, result);
+            result = select(_mm_cmpngt_ps(value, low), first, result);
+            _mm_storeu_ps(out + k, result);
+        }
+#endif
+        for (; k < n; ++k)
+            out[k] = (*this)(x[k]);
+    }
 
 private:
     const float* samples_ = nullptr;
@@ -192,9 +237,7 @@ public:
     // factors[k] = the factor at t[k] for k below n, with the kind of curve settled once.
     void Fill(const float* t, std::size_t n, float* factors) const {
         if (fast_) {
-            const CBakedReader read = reader_;
-            for (std::size_t k = 0; k < n; ++k)
-                factors[k] = read(t[k]);
+            reader_.Fill(t, n, factors);
         } else {
             for (std::size_t k = 0; k < n; ++k)
                 factors[k] = (*this)(t[k]);

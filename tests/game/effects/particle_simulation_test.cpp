@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -671,6 +672,78 @@ TEST(ParticleSimulation, EachUseReadsItsOwnCurve) {
             EXPECT_EQ(drawn.height, 20.0f * factor(c.height, t));
             EXPECT_EQ(drawn.alpha, std::clamp(0.4f * factor(c.height, t), 0.0f, 1.0f));
             EXPECT_EQ(container.states[k].velocity.y, 5.0f * factor(c.width, t) * kDt);
+        }
+    }
+}
+
+// A table is read at every kind of place, many particles to a step: before and after its
+// range, inside its end margins, on and beside its samples, NaN and infinite places, over
+// ranges that are the unit, shifted, wide, backwards or not finite. Each factor is the one
+// ReadBakedSamples gives at the particle's place, bit for bit.
+TEST(ParticleSimulation, ATableReadsAsReadBakedSamplesAtEveryPlace) {
+    std::vector<float> ramp;
+    for (int k = 0; k < 33; ++k)
+        ramp.push_back(std::sin(0.37f * static_cast<float>(k)) + 1.5f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<float> samples;
+        float minX;
+        float maxX;
+    };
+    const Case cases[] = {
+        {"two samples over the unit", {1.0f, 3.0f}, 0.0f, 1.0f},
+        {"33 samples over the unit", ramp, 0.0f, 1.0f},
+        {"33 samples from a later start", ramp, 0.25f, 1.0f},
+        {"33 samples over a wide range", ramp, -2.0f, 3.0f},
+        {"a backwards range", ramp, 1.0f, 0.0f},
+        {"an endless range", ramp, 0.0f, inf},
+        {"a NaN end", ramp, 0.0f, nan},
+    };
+    // Places t = age / life; a negative life puts them past 1, an endless one at 0.
+    struct Place {
+        float age;
+        float life;
+    };
+    std::vector<Place> places;
+    for (const float t : {0.0f, -0.0f, -0.5f, 0.0005f, 0.001f, 0.0011f, 0.25f, 0.26f, 0.5f, 0.999f, 0.9995f,
+                          0.99999f, 0.1f, 0.3f, 0.7f, 1.0f / 3.0f})
+        places.push_back({t, 1.0f});
+    // The knots and the floats just below them; the last knot is the end of a life.
+    for (int k = 0; k <= 32; ++k) {
+        const float knot = static_cast<float>(k) / 32.0f;
+        if (k < 32)
+            places.push_back({knot, 1.0f});
+        places.push_back({std::nextafter(knot, 0.0f), 1.0f});
+    }
+    places.push_back({-2.0f, -1.0f});
+    places.push_back({-1.5f, -1.0f});
+    places.push_back({0.5f, inf});
+    places.push_back({nan, 1.0f});
+    places.push_back({-inf, 1.0f});
+    places.push_back({-3.0f, -1.0f / 1024.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record;
+        record.size.useCurve = true;
+        record.size.curves[0] = std::make_shared<TableCurve>(c.samples, c.minX, c.maxX);
+        SEmitterParticles container;
+        for (const Place& place : places) {
+            SEmitterParticles one = OneParticle({});
+            one.states.Array(CParticleStates::kLifeTime)[0] = place.life;
+            one.states.Array(CParticleStates::kAge)[0] = place.age;
+            one.states.Array(CParticleStates::kBirthWidth)[0] = 1.0f;
+            container.render.push_back(one.render[0]);
+            container.states.push_back(one.states[0]);
+        }
+        UpdateParticles(record, container, 0.0f);
+        ASSERT_EQ(container.render.size(), places.size());
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            const float t = places[k].age / places[k].life;
+            const float want = ReadBakedSamples(c.samples, c.minX, c.maxX, t);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(container.render[k].width), std::bit_cast<std::uint32_t>(want))
+                << "at " << t;
         }
     }
 }
