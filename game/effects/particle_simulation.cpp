@@ -347,6 +347,96 @@ void Damp(float& vx, float& vy, float dampingX, float dampingY, float dt, bool p
     vy -= SignOfInline(vy) * ey;
 }
 
+#if defined(__SSE2__)
+// What a run's step reads of the survivors' states, at their new places, and of the factors.
+struct SRunStates {
+    const float *birthRed, *birthGreen, *birthBlue, *birthAlpha, *birthWidth, *birthHeight, *spinSpeed;
+    float *vx, *vy;
+    const float *vz, *gravityX, *gravityY, *dampingX, *dampingY;
+};
+struct SRunFactors {
+    const float *tintRed, *tintGreen, *tintBlue, *tintAlpha, *growX, *growY, *spinBy, *pullByX, *pullByY;
+};
+
+// The step of a run with plain damping four survivors at a time, each lane taking the scalar
+// step's operations on the same values (the clamps and the minimum and maximum as masks that
+// answer as std::clamp, std::min and std::max do, NaNs and signed zeros included); the drawn
+// records are turned into columns and back. Answers how many it stepped.
+std::size_t StepFour(std::size_t n, std::size_t first, const std::uint32_t* from, SParticleRenderData* drawn,
+                     const SRunStates& in, const SRunFactors& by, bool tinted, bool sized, float dt) {
+    static_assert(sizeof(SParticleRenderData) == 14 * sizeof(float), "a record is 14 floats");
+    const __m128 step = _mm_set1_ps(dt);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    // std::clamp(v, 0, 1): v < 0 ? 0 : (1 < v ? 1 : v).
+    const auto clamp01 = [&](__m128 v) { return _mm_max_ps(zero, _mm_min_ps(one, v)); };
+    const auto signOf = [&](__m128 v) {
+        return _mm_sub_ps(_mm_and_ps(_mm_cmpgt_ps(v, zero), one), _mm_and_ps(_mm_cmplt_ps(v, zero), one));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::size_t j = first + i;
+        // Every record of the four is read before any is written: a destination may be a
+        // later source of the same four, never one of a later four.
+        __m128 row[3][4];
+        std::uint64_t tail[4];
+        for (std::size_t q = 0; q < 4; ++q) {
+            const auto* record = reinterpret_cast<const float*>(drawn + from[i + q]);
+            row[0][q] = _mm_loadu_ps(record);
+            row[1][q] = _mm_loadu_ps(record + 4);
+            row[2][q] = _mm_loadu_ps(record + 8);
+            std::memcpy(&tail[q], record + 12, sizeof tail[q]);
+        }
+        for (auto& rows : row)
+            _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+        // Columns: x, y, z, angle; width, height, red, green; blue, alpha, uMin, vMin.
+        __m128& x = row[0][0];
+        __m128& y = row[0][1];
+        __m128& z = row[0][2];
+        __m128& angle = row[0][3];
+        const auto at = [j](const float* values) { return _mm_loadu_ps(values + j); };
+        const auto factor = [i](const float* values) { return _mm_loadu_ps(values + i); };
+        if (tinted) {
+            row[1][2] = clamp01(_mm_mul_ps(at(in.birthRed), factor(by.tintRed)));
+            row[1][3] = clamp01(_mm_mul_ps(at(in.birthGreen), factor(by.tintGreen)));
+            row[2][0] = clamp01(_mm_mul_ps(at(in.birthBlue), factor(by.tintBlue)));
+            row[2][1] = clamp01(_mm_mul_ps(at(in.birthAlpha), factor(by.tintAlpha)));
+        }
+        if (sized) {
+            row[1][0] = _mm_mul_ps(at(in.birthWidth), factor(by.growX));
+            row[1][1] = _mm_mul_ps(at(in.birthHeight), factor(by.growY));
+        }
+        angle = _mm_add_ps(angle, _mm_mul_ps(_mm_mul_ps(at(in.spinSpeed), factor(by.spinBy)), step));
+        __m128 velocityX =
+            _mm_add_ps(at(in.vx), _mm_mul_ps(_mm_mul_ps(at(in.gravityX), factor(by.pullByX)), step));
+        __m128 velocityY =
+            _mm_add_ps(at(in.vy), _mm_mul_ps(_mm_mul_ps(at(in.gravityY), factor(by.pullByY)), step));
+        // std::min(std::max(d * dt, 0), |v|): the maximum keeps d unless d < 0, the minimum
+        // takes |v| only when |v| < it.
+        const __m128 ex = _mm_min_ps(_mm_and_ps(velocityX, magnitude), _mm_max_ps(zero, _mm_mul_ps(at(in.dampingX), step)));
+        const __m128 ey = _mm_min_ps(_mm_and_ps(velocityY, magnitude), _mm_max_ps(zero, _mm_mul_ps(at(in.dampingY), step)));
+        velocityX = _mm_sub_ps(velocityX, _mm_mul_ps(signOf(velocityX), ex));
+        velocityY = _mm_sub_ps(velocityY, _mm_mul_ps(signOf(velocityY), ey));
+        _mm_storeu_ps(in.vx + j, velocityX);
+        _mm_storeu_ps(in.vy + j, velocityY);
+        x = _mm_add_ps(x, _mm_mul_ps(velocityX, step));
+        y = _mm_add_ps(y, _mm_mul_ps(velocityY, step));
+        z = _mm_add_ps(z, _mm_mul_ps(at(in.vz), step));
+        for (auto& rows : row)
+            _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+        for (std::size_t q = 0; q < 4; ++q) {
+            auto* record = reinterpret_cast<float*>(drawn + j + q);
+            _mm_storeu_ps(record, row[0][q]);
+            _mm_storeu_ps(record + 4, row[1][q]);
+            _mm_storeu_ps(record + 8, row[2][q]);
+            std::memcpy(record + 12, &tail[q], sizeof tail[q]);
+        }
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 void EmitterStep(const CEffectInstance2D& instance, SParticleEffectState& state, const vec2& motion,
@@ -585,6 +675,24 @@ void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, f
         const std::size_t first = kept;
         std::size_t n = 0;
         for (; k < live && n < kRun; ++k) {
+#if defined(__SSE2__)
+            // Four survivors in place at once, as the lines below would age them one by one.
+            while (kept == k && k + 4 <= live && n + 4 <= kRun) {
+                const __m128 a = _mm_add_ps(_mm_loadu_ps(age + k), _mm_set1_ps(dt));
+                const __m128 l = _mm_loadu_ps(life + k);
+                if (_mm_movemask_ps(_mm_cmpge_ps(a, l)) != 0)
+                    break;
+                _mm_storeu_ps(age + k, a);
+                _mm_storeu_ps(t + n, _mm_div_ps(a, l));
+                for (std::size_t q = 0; q < 4; ++q)
+                    from[n + q] = static_cast<std::uint32_t>(front + k + q);
+                k += 4;
+                kept += 4;
+                n += 4;
+            }
+            if (k == live || n == kRun)
+                break;
+#endif
             const float a = age[k] + dt;
             if (a >= life[k])
                 continue;
@@ -599,7 +707,17 @@ void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, f
             ++n;
         }
         curves.Fill(t, n, factor);
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        if (plainDamping) {
+            i = StepFour(n, first, from, drawn,
+                         {birthRed, birthGreen, birthBlue, birthAlpha, birthWidth, birthHeight, spinSpeed, vx, vy, vz,
+                          gravityX, gravityY, dampingX, dampingY},
+                         {tintRed, tintGreen, tintBlue, tintAlpha, growX, growY, spinBy, pullByX, pullByY}, tinted,
+                         sized, dt);
+        }
+#endif
+        for (; i < n; ++i) {
             const std::size_t j = first + i;
             SParticleRenderData out = drawn[from[i]];
             if (tinted) {

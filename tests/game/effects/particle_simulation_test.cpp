@@ -815,6 +815,122 @@ TEST(ParticleSimulation, SurvivorsKeepEveryFieldOfTheirOwn) {
     }
 }
 
+// Particles of every kind of value (signed zeros, NaNs, infinities, tiny and huge numbers,
+// colours and damping out of range) stepped many to a container, with deaths among them, step
+// as each does alone, under curves of every use and under none: every drawn field and the
+// velocity the same bits, or NaN where alone it is NaN.
+TEST(ParticleSimulation, AParticleStepsAmongOthersAsItDoesAlone) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float speeds[] = {0.0f, -0.0f, 5.0f, -5.0f, 0.01f, -0.04f, 1e-30f, 1e30f, -1e30f, nan, inf, -inf, 123.5f};
+    const float dampings[] = {0.0f, -0.0f, 3.0f, -3.0f, 1e6f, 0.2f, nan, inf, 7.5f};
+    const float pulls[] = {0.0f, 40.0f, -40.0f, 1e-38f, nan, inf, 2.5f};
+    const float tints[] = {0.3f, -0.5f, 0.0f, -0.0f, 1.0f, 1.7f, nan, 0.999f, inf, -inf, 0.5f};
+    const auto pick = [](const auto& values, std::size_t k, std::size_t stride) {
+        return values[(k * stride + k / 3) % std::size(values)];
+    };
+    struct Particle {
+        SParticleRenderData drawn;
+        SParticleState state;
+    };
+    std::vector<Particle> particles;
+    for (std::size_t k = 0; k < 75; ++k) {
+        Particle p;
+        p.drawn.x = pick(speeds, k, 5);
+        p.drawn.y = 0.25f * static_cast<float>(k);
+        p.drawn.z = pick(pulls, k, 2);
+        p.drawn.angle = pick(tints, k, 4);
+        p.drawn.width = pick(tints, k, 6);
+        p.drawn.height = 3.0f;
+        p.drawn.red = pick(tints, k, 1);
+        p.drawn.green = 2.0f;
+        p.drawn.blue = -1.0f;
+        p.drawn.alpha = pick(tints, k, 3);
+        p.drawn.uMin = 0.1f * static_cast<float>(k);
+        p.drawn.vMin = -0.2f * static_cast<float>(k);
+        p.drawn.uMax = 0.3f + static_cast<float>(k);
+        p.drawn.vMax = 0.4f - static_cast<float>(k);
+        // Every seventh dies in the first step, so that the survivors after it move down.
+        p.state.lifeTime = k % 7 == 3 ? 0.01f : 10.0f + static_cast<float>(k);
+        p.state.age = 0.001f * static_cast<float>(k);
+        p.state.birthWidth = pick(tints, k, 2);
+        p.state.birthHeight = pick(speeds, k, 3);
+        p.state.birthColor = {pick(tints, k, 5), pick(tints, k, 7), pick(tints, k, 8), pick(tints, k, 9)};
+        p.state.rotationSpeed = pick(speeds, k, 7);
+        p.state.gravity = {pick(pulls, k, 3), pick(pulls, k, 5)};
+        p.state.damping = {pick(dampings, k, 1), pick(dampings, k, 4)};
+        p.state.velocity = {pick(speeds, k, 1), pick(speeds, k, 2), pick(speeds, k, 4)};
+        particles.push_back(p);
+    }
+    SEmitterData curved;
+    curved.color.useCurve = true;
+    curved.color.curves[0] = Line(1.5f, 0.2f);
+    curved.color.curves[3] = Line(1.0f, 0.0f);
+    curved.size.useCurve = true;
+    curved.size.curves[0] = Line(1.0f, 2.0f);
+    curved.size.curves[1] = Line(0.5f, 3.0f);
+    curved.gravity.useCurve = true;
+    curved.gravity.curves[0] = Line(-1.0f, 1.0f);
+    curved.gravity.curves[1] = Line(1.0f, 0.5f);
+    curved.rotationSpeed.useCurve = true;
+    curved.rotationSpeed.curve = Line(1.0f, -1.0f);
+    struct Case {
+        const char* name;
+        SEmitterData record;
+        float dt;
+    };
+    const Case cases[] = {
+        {"curves of every use", curved, 0.05f},
+        {"no curve", SEmitterData{}, 1.0f / 60.0f},
+        {"no time", curved, 0.0f},
+    };
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (std::isnan(a) && std::isnan(b));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.record.perAxis);
+        SEmitterParticles together;
+        for (const Particle& p : particles) {
+            together.render.push_back(p.drawn);
+            together.states.push_back(p.state);
+        }
+        // Two steps: the first with its deaths, the second over the moved survivors.
+        UpdateParticles(c.record, together, c.dt);
+        UpdateParticles(c.record, together, c.dt);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < particles.size(); ++k) {
+            SEmitterParticles alone;
+            alone.render.push_back(particles[k].drawn);
+            alone.states.push_back(particles[k].state);
+            UpdateParticles(c.record, alone, c.dt);
+            UpdateParticles(c.record, alone, c.dt);
+            if (alone.states.empty())
+                continue;
+            SCOPED_TRACE(k);
+            ASSERT_LT(at, together.render.size());
+            const SParticleRenderData& want = alone.render[0];
+            const SParticleRenderData& got = together.render[at];
+            const float wantFields[] = {want.x,     want.y,    want.z,     want.angle, want.width,
+                                        want.height, want.red,  want.green, want.blue,  want.alpha,
+                                        want.uMin,  want.vMin, want.uMax,  want.vMax};
+            const float gotFields[] = {got.x,     got.y,    got.z,     got.angle, got.width,
+                                       got.height, got.red,  got.green, got.blue,  got.alpha,
+                                       got.uMin,  got.vMin, got.uMax,  got.vMax};
+            for (std::size_t f = 0; f < std::size(wantFields); ++f)
+                EXPECT_TRUE(same(gotFields[f], wantFields[f]))
+                    << "field " << f << ": " << gotFields[f] << " against " << wantFields[f];
+            const SParticleState wantState = alone.states[0];
+            const SParticleState gotState = together.states[at];
+            EXPECT_TRUE(same(gotState.velocity.x, wantState.velocity.x)) << gotState.velocity.x;
+            EXPECT_TRUE(same(gotState.velocity.y, wantState.velocity.y)) << gotState.velocity.y;
+            EXPECT_TRUE(same(gotState.age, wantState.age));
+            ++at;
+        }
+        EXPECT_EQ(at, together.render.size());
+    }
+}
+
 TEST(ParticleSimulation, BirthsOfOneStepAreStrungAlongTheMotion) {
     SEmitterData record = StillEmitter();
     record.explodeOnStart = true;
