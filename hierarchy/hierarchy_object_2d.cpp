@@ -11,8 +11,10 @@
 #include "reflection/typed_field.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -284,9 +286,14 @@ CHierarchyObject* CHierarchyObject2D::EnclosingScene() const {
 Matrix4 CHierarchyObject2D::LocalMatrix() const {
     const vec2 q = parent2D_ ? parent2D_->GetPivot() : vec2{};
     const SLocalMatrixInputs inputs{pivot_, scale_, rotation_, position_, q};
-    // The same bits make the same matrix (NaNs and signed zeros included).
-    static_assert(sizeof(SLocalMatrixInputs) == 9 * sizeof(float), "compared as bytes: no padding");
-    if (localMatrixKept_ && std::memcmp(&inputs, &localInputs_, sizeof inputs) == 0)
+    // The same bits make the same matrix (NaNs and signed zeros included). Compared a float at
+    // a time from the members: a wide read of the copy just stored would wait for its stores.
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const SLocalMatrixInputs& kept = localInputs_;
+    if (localMatrixKept_ && same(position_.x, kept.position.x) && same(position_.y, kept.position.y) &&
+        same(pivot_.x, kept.pivot.x) && same(pivot_.y, kept.pivot.y) && same(scale_.x, kept.scale.x) &&
+        same(scale_.y, kept.scale.y) && same(rotation_, kept.rotation) && same(q.x, kept.parentPivot.x) &&
+        same(q.y, kept.parentPivot.y))
         return localMatrix_;
     const float tx = position_.x + q.x;
     const float ty = position_.y + q.y;
