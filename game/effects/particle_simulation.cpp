@@ -381,6 +381,11 @@ std::size_t StepFour(std::size_t n, std::size_t first, const std::uint32_t* from
         // later source of the same four, never one of a later four.
         __m128 row[3][4];
         std::uint64_t tail[4];
+        // The records four steps ahead, which the hardware's streams do not keep up with; an
+        // address past the records is only a hint, never read.
+        const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(drawn + from[i]) + 16 * sizeof *drawn;
+        for (std::uintptr_t line = 0; line < 4; ++line)
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + 64 * line), _MM_HINT_T0);
         for (std::size_t q = 0; q < 4; ++q) {
             const auto* record = reinterpret_cast<const float*>(drawn + from[i + q]);
             row[0][q] = _mm_loadu_ps(record);
