@@ -204,6 +204,7 @@ CHierarchyObject2D::CHierarchyObject2D() {
     MarkPlainVisibility<CHierarchyObject2D>();
     MarkPlainTransformHook<CHierarchyObject2D>();
     MarkPositionUnheard<CHierarchyObject2D>();
+    MarkColorUnheard<CHierarchyObject2D>();
 }
 
 void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
@@ -508,7 +509,10 @@ bool CHierarchyObject2D::SetColor(const color& value) {
     if (Same(value, color_))
         return false;
     color_ = value;
-    PostMarked("Color", kMarkColor);
+    if (&typeid(*this) == colorUnheardType_)
+        MarkSubtree(kMarkColor);
+    else
+        PostMarked("Color", kMarkColor);
     return true;
 }
 

@@ -315,6 +315,12 @@ protected:
         static_assert(std::is_base_of_v<CHierarchyObject2D, Self>, "a 2D class");
         positionUnheardType_ = &typeid(Self);
     }
+    // The same for the colour field: a colour change then marks without posting the field.
+    template <class Self>
+    void MarkColorUnheard() {
+        static_assert(std::is_base_of_v<CHierarchyObject2D, Self>, "a 2D class");
+        colorUnheardType_ = &typeid(Self);
+    }
     // Update as this class runs it would do nothing: no flight, nothing dirty, graphics
     // objects whose update changes nothing, every child idle.
     bool HasNothingToUpdate() const;
@@ -408,8 +414,9 @@ private:
     const std::type_info* plainTransformHookType_ = nullptr;
     static inline std::atomic<std::uint64_t> cameraEpoch_{1};
     std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
-    // A move reads these two and writes the position: one line.
+    // A move or a colour change reads its type here and the marks owed: one line.
     const std::type_info* positionUnheardType_ = nullptr;
+    const std::type_info* colorUnheardType_ = nullptr;
     // The marks a setter owes while its notification runs.
     std::uint32_t pendingMarks_ = 0;
     std::int32_t gfxParam_ = kDefaultGfxParam;
@@ -419,7 +426,6 @@ private:
     vec2 scale_{1.0f, 1.0f};
     mutable vec2 absolutePosition_{};
     mutable float absoluteRotation_ = 0.0f;
-    vec2 previousPivot_{};
     mutable Matrix4 worldMatrix_;
     std::weak_ptr<IGfxScene2D> scene_;
     // What the local matrix was last made from, and the matrix: a camera or parent move
@@ -449,8 +455,10 @@ private:
     mutable CHierarchyObject* sceneObject_ = nullptr;
     mutable std::uint64_t sceneLinkEpoch_ = 0;
     mutable std::uint64_t sceneClassGeneration_ = 0;
+    // Read only when the pivot changes.
+    vec2 previousPivot_{};
     // Up to a whole line, so that a derived class's members keep their places in its lines.
-    [[maybe_unused]] std::byte lineFill_[24] = {};
+    [[maybe_unused]] std::byte lineFill_[16] = {};
 };
 static_assert(sizeof(CHierarchyObject2D) % SHierarchyObjectLayout::kLineBytes == 0,
               "a 2D object ends on a line: fill the tail to the next one");

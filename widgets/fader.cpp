@@ -34,7 +34,11 @@ bool CFader::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return true;
 }
 
-CFader::CFader() { objectFlags_ |= kActive | kAutostartOnce; }
+CFader::CFader() {
+    objectFlags_ |= kActive | kAutostartOnce;
+    // OnNotification below reacts to the fade limits only; its own wave sets the colour every frame.
+    MarkColorUnheard<CFader>();
+}
 
 void CFader::SetActive(bool active) {
     if (active)
