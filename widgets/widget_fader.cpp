@@ -2,8 +2,6 @@
 
 #include "widgets/widget.h"
 
-#include <algorithm>
-
 namespace Velto {
 
 CWidgetFader::CWidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn) : widget_(widget) {
@@ -34,10 +32,6 @@ void CWidgetFader::Update(float seconds) {
     if (!widget)
         return;
     UpdateHeld(*widget, seconds);
-}
-
-float CWidgetFader::StepAlpha(float alpha, float seconds) const {
-    return std::clamp(alpha + rate_ * seconds, 0.0f, 1.0f);
 }
 
 void CWidgetFader::UpdateHeld(CWidget& widget, float seconds) {

@@ -2,6 +2,7 @@
 // CWidgetFader: one running fade of a widget's alpha, owned by the widget. It lasts its
 // duration from whatever alpha the widget has, keeps the widget disabled meanwhile and, at its
 // end, gives back the widget's "Enabled" state and lets the widget fire its finished event.
+#include <algorithm>
 #include <memory>
 
 namespace Velto {
@@ -23,7 +24,8 @@ public:
     void UpdateHeld(CWidget& widget, float seconds);
     // The alpha one step takes the widget's alpha to, and whether the fade ends there: what
     // UpdateHeld sets and decides, for a caller that holds the widget only for an ending step.
-    float StepAlpha(float alpha, float seconds) const;
+    // Inline: a fading widget asks it every frame.
+    float StepAlpha(float alpha, float seconds) const { return std::clamp(alpha + rate_ * seconds, 0.0f, 1.0f); }
     bool EndsAt(float alpha) const { return (rate_ < 0.0f && alpha <= 0.0f) || (rate_ > 0.0f && alpha >= 1.0f); }
     // UpdateHeld's ending: the widget has the alpha of the step already.
     void FinishHeld(CWidget& widget) { Finish(widget); }
