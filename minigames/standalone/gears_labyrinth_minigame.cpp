@@ -46,6 +46,16 @@ std::pair<const void*, const void*> EndsKey(const void* a, const void* b) {
     return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
+// Whether both refer to one object (alive or not), read without a lock.
+template <class T, class U>
+bool SameOwner(const std::weak_ptr<T>& a, const std::weak_ptr<U>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+template <class T, class U>
+bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<U>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 std::shared_ptr<CGLPathpoint> EndOf(const std::weak_ptr<CHierarchyObject>& end) {
     std::shared_ptr<CHierarchyObject> object = end.lock();
     // The board's own segments join path points of the class itself: no walk up the classes.
@@ -107,16 +117,12 @@ std::shared_ptr<CBaseScene2D> CGearsLabyrinthMinigame::Scene() {
     return scene;
 }
 
-vec2 CGearsLabyrinthMinigame::ToScreen(const vec2& point) {
-    if (screenMapped_)
-        return screenMap_.ToScreen(point);
+vec2 CGearsLabyrinthMinigame::ToScreenUnmapped(const vec2& point) {
     const std::shared_ptr<CBaseScene2D> scene = Scene();
     return scene ? scene->LocalToScreen(point) : vec2{};
 }
 
-vec2 CGearsLabyrinthMinigame::FromScreen(const vec2& point) {
-    if (screenMapped_)
-        return screenMap_.ToLocal(point);
+vec2 CGearsLabyrinthMinigame::FromScreenUnmapped(const vec2& point) {
     const std::shared_ptr<CBaseScene2D> scene = Scene();
     return scene ? scene->ScreenToLocal(point) : vec2{};
 }
@@ -169,14 +175,17 @@ void CGearsLabyrinthMinigame::PlaceHandleBetween(CGearsLabyrinthHandle& handle, 
 
 void CGearsLabyrinthMinigame::CollectPathpoints() { pathpoints_ = CollectInTree<CGLPathpoint>(*this); }
 
-std::shared_ptr<SSegment> CGearsLabyrinthMinigame::LinkBetween(const CHierarchyObject* a, const CHierarchyObject* b) const {
-    if (a == nullptr || b == nullptr)
+std::shared_ptr<SSegment> CGearsLabyrinthMinigame::LinkBetween(const std::shared_ptr<CGLPathpoint>& a,
+                                                                 const std::shared_ptr<CGLPathpoint>& b) const {
+    if (!a || !b)
         return nullptr;
-    const auto found = segmentsByEnds_.find(EndsKey(a, b));
+    const auto found = segmentsByEnds_.find(
+        EndsKey(static_cast<const CHierarchyObject*>(a.get()), static_cast<const CHierarchyObject*>(b.get())));
     std::shared_ptr<SSegment> link = found != segmentsByEnds_.end() ? found->second.lock() : nullptr;
-    // An address reused by a new object after its point was deleted is no match.
-    if (link && !((link->first.lock().get() == a && link->second.lock().get() == b) ||
-                  (link->first.lock().get() == b && link->second.lock().get() == a)))
+    // An address reused by a new object after its point was deleted is no match. Both points
+    // are held, so an end owned with one is that point: no lock needed to compare.
+    if (link && !((SameOwner(link->first, a) && SameOwner(link->second, b)) ||
+                  (SameOwner(link->first, b) && SameOwner(link->second, a))))
         return nullptr;
     return link;
 }
@@ -191,7 +200,7 @@ void CGearsLabyrinthMinigame::BuildSegments() {
         for (std::int32_t j = 0; j < point->GetNeighbourCount(); ++j) {
             const std::shared_ptr<CGLPathpoint> neighbour = point->GetNeighbour(j);
             // The map answers as FindLinkByEnds over the list would: the first segment joining them.
-            if (!neighbour || LinkBetween(point.get(), neighbour.get()))
+            if (!neighbour || LinkBetween(point, neighbour))
                 continue;
             segments_.push_back(std::make_shared<SSegment>(point, neighbour));
             segmentsByEnds_[EndsKey(point.get(), neighbour.get())] = segments_.back();
@@ -233,17 +242,23 @@ void CGearsLabyrinthMinigame::Update(float seconds) {
         bool& flag;
         ~SMapped() { flag = false; }
     };
-    if (const std::shared_ptr<CBaseScene2D> scene = Scene()) {
-        screenMap_ = scene->GetScreenMapping();
+    // Scene keeps its answer while that scene lives: so does the address while nothing died.
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (sceneSeen_ == nullptr || sceneEpoch_ != epoch) {
+        sceneSeen_ = Scene().get();
+        sceneEpoch_ = epoch;
+    }
+    if (sceneSeen_ != nullptr) {
+        screenMap_ = sceneSeen_->GetScreenMapping();
         screenMapped_ = true;
     }
     const SMapped mapped{screenMapped_};
     for (int i = 0; i < kHandles; ++i) {
-        const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+        const SHandleView& view = View(i);
+        CGearsLabyrinthHandle* const handle = view.handle;
         if (handle && handle->IsFlightActive())
             continue;
-        const std::shared_ptr<SSegment> segment = GetCurrentSegment(i);
-        if (!segment || !handle)
+        if (!view.segment || !handle)
             continue;
         float& idle = idle_[Slot(i)];
         idle += seconds;
@@ -252,26 +267,49 @@ void CGearsLabyrinthMinigame::Update(float seconds) {
             idle = 0.0f;
         else if (idle >= kIdleSeconds)
             moves = false;
-        if (moves && AdvanceHandle(segment, seconds, i) > 0.0f)
+        const std::uint64_t before = GetLinkEpoch();
+        if (moves && Advance(view, seconds, i) > 0.0f) {
             PassPathpoint(i);
-        HoldAtSpecialPoint(i);
+            // The passage changes the segment, and its events may change anything.
+            Hold(View(i));
+        } else {
+            Hold(GetLinkEpoch() == before ? view : View(i));
+        }
     }
 }
 
-void CGearsLabyrinthMinigame::HoldAtSpecialPoint(int i) {
-    const std::shared_ptr<SSegment> segment = GetCurrentSegment(i);
-    const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
-    if (!segment || !handle)
+const CGearsLabyrinthMinigame::SHandleView& CGearsLabyrinthMinigame::View(int i) {
+    const std::size_t k = Slot(i);
+    SKeptView& kept = kept_[k];
+    const std::uint64_t epoch = GetLinkEpoch();
+    const std::weak_ptr<SSegment>& current = currentSegment_[k];
+    // A death or a relink anywhere moves the epoch, another segment or end has another owner,
+    // and a segment still owned is alive: while none of that happened the addresses hold.
+    if (kept.epoch == epoch && SameOwner(kept.segment, current) && !current.expired() &&
+        SameOwner(kept.view.segment->first, kept.first) && SameOwner(kept.view.segment->second, kept.second)) {
+        kept.view.handle = liveHandles_[k].GetKnownLive(handles_[k]);
+        return kept.view;
+    }
+    const std::shared_ptr<SSegment> segment = current.lock();
+    kept.epoch = epoch;
+    kept.segment = segment;
+    kept.first = segment ? segment->first : std::weak_ptr<CHierarchyObject>();
+    kept.second = segment ? segment->second : std::weak_ptr<CHierarchyObject>();
+    kept.view.segment = segment.get();
+    kept.view.a = segment ? EndOf(segment->first).get() : nullptr;
+    kept.view.b = segment ? EndOf(segment->second).get() : nullptr;
+    kept.view.handle = liveHandles_[k].Get(handles_[k]);
+    return kept.view;
+}
+
+void CGearsLabyrinthMinigame::Hold(const SHandleView& view) {
+    if (!view.segment || !view.handle || !view.a || !view.b)
         return;
-    const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
-    const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
-    if (!a || !b)
-        return;
-    const bool blocked = a->IsBlocked() || b->IsBlocked();
-    if (b->IsSpecial() && blocked)
-        handle->SetPositionAbsolute(b->GetPositionAbsolute());
-    else if (a->IsSpecial() && blocked)
-        handle->SetPositionAbsolute(a->GetPositionAbsolute());
+    const bool blocked = view.a->IsBlocked() || view.b->IsBlocked();
+    if (view.b->IsSpecial() && blocked)
+        view.handle->SetPositionAbsolute(view.b->GetPositionAbsolute());
+    else if (view.a->IsSpecial() && blocked)
+        view.handle->SetPositionAbsolute(view.a->GetPositionAbsolute());
 }
 
 float CGearsLabyrinthMinigame::AdvanceHandle(const std::shared_ptr<SSegment>& segment, float seconds, int i) {
@@ -280,8 +318,15 @@ float CGearsLabyrinthMinigame::AdvanceHandle(const std::shared_ptr<SSegment>& se
         return 0.0f;
     const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
     const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
-    if (!a || !b)
+    return Advance({handle.get(), segment.get(), a.get(), b.get()}, seconds, i);
+}
+
+float CGearsLabyrinthMinigame::Advance(const SHandleView& view, float seconds, int i) {
+    if (!view.segment || !view.handle || !view.a || !view.b)
         return 0.0f;
+    CGearsLabyrinthHandle* const handle = view.handle;
+    const CGLPathpoint* const a = view.a;
+    const CGLPathpoint* const b = view.b;
     float& v = velocity_[Slot(i)];
     const float w = idle_[Slot(i)];
     const vec2 h = ScreenPositionOf(*handle);
@@ -340,12 +385,13 @@ void CGearsLabyrinthMinigame::PassPathpoint(int i) {
         float best = std::numeric_limits<float>::max();
         for (std::int32_t j = 0; j < reached->GetNeighbourCount(); ++j) {
             const std::shared_ptr<CGLPathpoint> neighbour = reached->GetNeighbour(j);
-            const std::shared_ptr<SSegment> link = LinkBetween(reached.get(), neighbour.get());
-            // A neighbour whose link or far end is gone is no way on.
-            const std::shared_ptr<CGLPathpoint> first = link ? EndOf(link->first) : nullptr;
-            const std::shared_ptr<CGLPathpoint> second = link ? EndOf(link->second) : nullptr;
-            if (!first || !second)
+            std::shared_ptr<SSegment> link = LinkBetween(reached, neighbour);
+            // A neighbour whose link or far end is gone is no way on. A link found joins the
+            // two points held here, in its own order.
+            if (!link)
                 continue;
+            const CGLPathpoint* const first = SameOwner(link->first, reached) ? reached.get() : neighbour.get();
+            const CGLPathpoint* const second = first == reached.get() ? neighbour.get() : reached.get();
             const bool anyBlocked = first->IsBlocked() || second->IsBlocked();
             const bool anySpecial = first->IsSpecial() || second->IsSpecial();
             if (anyBlocked && anySpecial)
@@ -356,7 +402,7 @@ void CGearsLabyrinthMinigame::PassPathpoint(int i) {
             const float t = squared > 0.0f ? std::clamp(DotOf(Sub(target, from), way) / squared, 0.0f, 1.0f) : 0.0f;
             const float distance = std::sqrt(SquaredLength(Sub(target, {from.x + t * way.x, from.y + t * way.y})));
             if (distance < best) {
-                chosen = link;
+                chosen = std::move(link);
                 best = distance;
             }
         }

@@ -8,11 +8,13 @@
 // segment has a blocked end. There is no win test: a scene finishes it, or the skip does.
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/segment_links.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "scene/screen_mapping.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,8 +52,8 @@ public:
     float AdvanceHandle(const std::shared_ptr<SSegment>& segment, float seconds, int i);
     void PassPathpoint(int i);
     void PlaceHandleOnSegment(const std::shared_ptr<SSegment>& segment, float t, int i);
-    vec2 ToScreen(const vec2& point);
-    vec2 FromScreen(const vec2& point);
+    vec2 ToScreen(const vec2& point) { return screenMapped_ ? screenMap_.ToScreen(point) : ToScreenUnmapped(point); }
+    vec2 FromScreen(const vec2& point) { return screenMapped_ ? screenMap_.ToLocal(point) : FromScreenUnmapped(point); }
     // Unclamped; 0 for a segment shorter than a pixel on the screen.
     float SegmentParameter(const SSegment& segment, const vec2& point);
 
@@ -68,14 +70,38 @@ public:
     bool IsInitializedMg() const { return initializedMg_; }
 
 private:
+    // Handle i's pieces for a frame by address: the handle, its segment and the segment's ends
+    // (each null when missing).
+    struct SHandleView {
+        CGearsLabyrinthHandle* handle = nullptr;
+        SSegment* segment = nullptr;
+        CGLPathpoint* a = nullptr;
+        CGLPathpoint* b = nullptr;
+    };
+    // The view answered last for a slot, with what it was read from: it holds while no object
+    // died or was relinked (the link epoch stayed) and the slot's segment and its ends are the
+    // same ones.
+    struct SKeptView {
+        std::uint64_t epoch = 0;
+        std::weak_ptr<SSegment> segment;
+        std::weak_ptr<CHierarchyObject> first;
+        std::weak_ptr<CHierarchyObject> second;
+        SHandleView view;
+    };
+
     static std::size_t Slot(int i) { return i == 1 ? 1u : 0u; }
+    // Valid until the next View of the slot.
+    const SHandleView& View(int i);
+    float Advance(const SHandleView& view, float seconds, int i);
+    void Hold(const SHandleView& view);
     std::shared_ptr<CBaseScene2D> Scene();
+    vec2 ToScreenUnmapped(const vec2& point);
+    vec2 FromScreenUnmapped(const vec2& point);
     vec2 TargetOf(const CGearsLabyrinthHandle& handle);
     vec2 ScreenPositionOf(const CHierarchyObject& object);
     void PlaceHandleBetween(CGearsLabyrinthHandle& handle, const vec2& from, const vec2& to, float t);
-    void HoldAtSpecialPoint(int i);
     // The segment joining the two points, from the map BuildSegments fills; empty when none.
-    std::shared_ptr<SSegment> LinkBetween(const CHierarchyObject* a, const CHierarchyObject* b) const;
+    std::shared_ptr<SSegment> LinkBetween(const std::shared_ptr<CGLPathpoint>& a, const std::shared_ptr<CGLPathpoint>& b) const;
 
     struct SEndsHash {
         std::size_t operator()(const std::pair<const void*, const void*>& ends) const noexcept {
@@ -95,9 +121,14 @@ private:
     std::unordered_map<std::pair<const void*, const void*>, std::weak_ptr<SSegment>, SEndsHash> segmentsByEnds_;
     std::vector<std::weak_ptr<CGearsLabyrinthGear>> gears_;
     std::array<std::weak_ptr<SSegment>, kHandles> currentSegment_;
+    std::array<SKeptView, kHandles> kept_;
+    std::array<CLiveReference<CGearsLabyrinthHandle>, kHandles> liveHandles_;
     std::array<float, kHandles> velocity_{};
     std::array<float, kHandles> idle_{kIdleSeconds, kIdleSeconds};
     std::weak_ptr<CBaseScene2D> scene_;
+    // What Scene answered at the link epoch beside it, read by address while the epoch stays.
+    CBaseScene2D* sceneSeen_ = nullptr;
+    std::uint64_t sceneEpoch_ = 0;
     // The scene's mapping, taken once an update: the conversions of a frame give the scene's
     // own results without asking the project for its screen each time.
     SScreenMapping screenMap_{};

@@ -13,6 +13,8 @@
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
+#include <type_traits>
+
 namespace Velto {
 
 VELTO_RTTI_CLASS(CGLPathpoint, CPanel, "CGLPathpoint", 0);
@@ -316,7 +318,14 @@ bool CGearsLabyrinthHandle::RegisterMembers(const std::shared_ptr<CClassTypeInfo
            nullptr;
 }
 
-CGearsLabyrinthHandle::CGearsLabyrinthHandle() { SetMoveWithDrag(false); }
+CGearsLabyrinthHandle::CGearsLabyrinthHandle() {
+    // The minigame moves the handle every frame; a piece's notification reacts to its size only.
+    static_assert(std::is_same_v<decltype(&CGearsLabyrinthHandle::OnNotification),
+                                 void (CMinigameObject::*)(const std::shared_ptr<CClassField>&)>,
+                  "a handle hears fields as a minigame piece does");
+    MarkPositionUnheard<CGearsLabyrinthHandle>();
+    SetMoveWithDrag(false);
+}
 CGearsLabyrinthHandle::~CGearsLabyrinthHandle() = default;
 
 void CGearsLabyrinthHandle::DragStart(SDragGestureEventInfo& info) {

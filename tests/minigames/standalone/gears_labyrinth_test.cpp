@@ -16,8 +16,13 @@
 #include "support/gfx_doubles.h"
 #include "support/object_round_trip.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Velto::Test {
 namespace {
@@ -436,6 +441,125 @@ TEST_F(GearsLabyrinthTest, AVanishedLinkIsSkippedAndAZeroLengthSegmentLeavesNoNa
         game->AdvanceHandle(game->GetCurrentSegment(0), kFrameTime, 0);
     EXPECT_TRUE(std::isfinite(handle->GetPositionAbsolute().x) && std::isfinite(handle->GetPositionAbsolute().y));
     EXPECT_TRUE(std::isfinite(game->GetVelocity(0)));
+}
+
+// One frame's state as text: every handle's place, both slots' velocities and idle times as
+// bits, their current points and segments.
+std::string FrameState(const CGearsLabyrinthMinigame& game, const std::vector<std::shared_ptr<CGearsLabyrinthHandle>>& handles) {
+    std::string text;
+    const auto bits = [&](float value) { text += std::to_string(std::bit_cast<std::uint32_t>(value)) + " "; };
+    const auto name = [&](const std::shared_ptr<CHierarchyObject>& object) { text += object ? object->GetName() + " " : "- "; };
+    for (const auto& each : handles) {
+        bits(each->GetPositionAbsolute().x);
+        bits(each->GetPositionAbsolute().y);
+    }
+    for (int i = 0; i < 2; ++i) {
+        bits(game.GetVelocity(i));
+        bits(game.GetIdleTime(i));
+        name(game.GetCurrentPathpoint(i));
+        const auto segment = game.GetCurrentSegment(i);
+        name(segment ? segment->first.lock() : nullptr);
+        name(segment ? segment->second.lock() : nullptr);
+    }
+    return text;
+}
+
+TEST_F(GearsLabyrinthTest, AWalkGoesTheSameWhetherTheFramesReadTheirPiecesAfreshOrKeepThem) {
+    // Two handles dragged round a 4 x 3 grid, with a spare handle, through changes that move
+    // no object (a segment set, the handle re-pointed, the segments rebuilt, an end replaced, a
+    // point made special) and ones that do (a point deleted). Once every frame is preceded by
+    // a relink elsewhere, so nothing may be kept; once nothing else happens.
+    const auto walk = [this](bool relinkEachFrame) {
+        const auto board = Make<CBaseScene2D>("Board");
+        board->SetCameraPosition({0.0f, 0.0f});
+        board->SetCameraSize(board->GetReferenceSize());
+        const auto maze = Make<CGearsLabyrinthMinigame>("Maze", board);
+        std::vector<Point> grid;
+        for (int i = 0; i < 12; ++i) {
+            grid.push_back(Make<CGLPathpoint>("P" + std::to_string(i), maze));
+            grid.back()->SetPosition({100.0f + 100.0f * static_cast<float>(i % 4), 100.0f + 100.0f * static_cast<float>(i / 4)});
+        }
+        for (int i = 0; i < 12; ++i) {
+            if (i % 4 != 3)
+                List(grid[i], grid[i + 1]);
+            if (i < 8)
+                List(grid[i], grid[i + 4]);
+        }
+        for (const auto& point : grid)
+            point->OnLoaded();
+        std::vector<std::shared_ptr<CGearsLabyrinthHandle>> handles;
+        std::vector<SDragGestureEventInfo> drags(3);
+        for (int h = 0; h < 3; ++h)
+            handles.push_back(Make<CGearsLabyrinthHandle>("H" + std::to_string(h), maze));
+        maze->FindProperty("Handle 1", "")->SetGuid(handles[0]->GetGuid());
+        maze->FindProperty("Handle 2", "")->SetGuid(handles[1]->GetGuid());
+        maze->FindProperty("Start Pathpoint 1", "")->SetGuid(grid[0]->GetGuid());
+        maze->FindProperty("Start Pathpoint 2", "")->SetGuid(grid[11]->GetGuid());
+        maze->Activate();
+        handles[2]->SetPositionAbsolute(grid[5]->GetPositionAbsolute());
+        for (int h = 0; h < 3; ++h) {
+            drags[h].position = handles[h]->GetPositionAbsolute();
+            handles[h]->DragStart(drags[h]);
+        }
+        const auto segment = [&](int a, int b) {
+            for (const auto& each : maze->GetSegments())
+                if (each->first.lock() == grid[a] && each->second.lock() == grid[b])
+                    return each;
+            return std::shared_ptr<SSegment>();
+        };
+        std::vector<std::string> states;
+        for (int frame = 0; frame < 240; ++frame) {
+            for (int h = 0; h < 3; ++h) {
+                const float angle = static_cast<float>(frame) * 0.05f + static_cast<float>(h) * 2.0f;
+                drags[h].position = {250.0f + 180.0f * std::cos(angle), 200.0f + 120.0f * std::sin(angle)};
+                handles[h]->DragUpdate(drags[h]);
+            }
+            if (frame == 40)
+                maze->SetCurrentSegment(0, segment(5, 6));
+            if (frame == 60)
+                maze->FindProperty("Handle 1", "")->SetGuid(handles[2]->GetGuid());
+            if (frame == 80)
+                maze->BuildSegments();
+            if (frame == 90) {
+                maze->SetCurrentSegment(0, segment(1, 5));
+                maze->SetCurrentSegment(1, segment(6, 10));
+            }
+            if (frame == 110)
+                if (const auto current = maze->GetCurrentSegment(1))
+                    current->second = grid[3];
+            if (frame == 130)
+                if (const auto current = maze->GetCurrentSegment(0))
+                    hierarchy->DeleteObject(current->first.lock());
+            if (frame == 150)
+                maze->SetCurrentSegment(0, segment(10, 11));
+            if (frame == 170)
+                if (const auto current = maze->GetCurrentSegment(1)) {
+                    const auto end = DynamicCast<CGLPathpoint>(current->first.lock());
+                    end->FindProperty("Special pathpoint", "")->SetText("1");
+                    end->SetBlocked(true);
+                }
+            if (frame == 190)
+                handles[1]->DragEnd(drags[1]);
+            if (relinkEachFrame) {
+                const std::uint64_t before = CHierarchyObject::GetLinkEpoch();
+                hierarchy->DeleteObject(Make<CPanel>("Relinked", board));
+                EXPECT_NE(CHierarchyObject::GetLinkEpoch(), before);
+            }
+            RunFrames(1);
+            states.push_back(FrameState(*maze, handles));
+        }
+        hierarchy->DeleteObject(board);
+        return states;
+    };
+    const std::vector<std::string> afresh = walk(true);
+    const std::vector<std::string> kept = walk(false);
+    ASSERT_EQ(afresh.size(), kept.size());
+    std::set<std::string> distinct;
+    for (std::size_t frame = 0; frame < afresh.size(); ++frame) {
+        ASSERT_EQ(afresh[frame], kept[frame]) << "frame " << frame;
+        distinct.insert(afresh[frame]);
+    }
+    EXPECT_GT(distinct.size(), 200u) << "the handles kept moving";
 }
 
 TEST_F(GearsLabyrinthTest, TheSkipPlacesTheHandlesAndSetsTheGearsWithoutTouchingBlocks) {
