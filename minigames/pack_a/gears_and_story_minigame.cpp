@@ -149,11 +149,22 @@ void CGearGAS::TurnOnce(std::uint64_t turn) {
     if (!activeState_ || remainingTurn_ > 0.0f)
         return;
     remainingTurn_ = rotationAngle_ * kDegreesToRadians;
-    if (const std::shared_ptr<CStoryPartGAS> part = storyPart_.Lock())
-        part->StartRoll();
-    for (const reference_ptr<CGearGAS>& entry : connectedGears_)
-        if (const std::shared_ptr<CGearGAS> gear = entry.Lock())
+    // No object died or was relinked since the last turn: the references' answers then still
+    // stand unless a reference itself changed, which the live references see. A turn itself
+    // destroys and relinks nothing.
+    const std::uint64_t epoch = GetLinkEpoch();
+    const bool known = epoch == liveEpoch_ && liveConnected_.size() == connectedGears_.size();
+    liveConnected_.resize(connectedGears_.size());
+    liveEpoch_ = epoch;
+    // Most gears roll no drum: a null reference answers nothing without asking.
+    if (!storyPart_.IsNull())
+        if (CStoryPartGAS* part = known ? liveStoryPart_.GetKnownLive(storyPart_) : liveStoryPart_.Get(storyPart_))
+            part->StartRoll();
+    for (std::size_t i = 0; i < connectedGears_.size(); ++i) {
+        CLiveReference<CGearGAS>& live = liveConnected_[i];
+        if (CGearGAS* gear = known ? live.GetKnownLive(connectedGears_[i]) : live.Get(connectedGears_[i]))
             gear->TurnOnce(turn);
+    }
 }
 
 void CGearGAS::Update(float seconds) {

@@ -5,6 +5,7 @@
 // correct picture finishes the minigame.
 #include "core/math_types.h"
 #include "minigames/framework/base_minigame.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/button.h"
 #include "widgets/panel.h"
@@ -60,6 +61,10 @@ private:
     float remainingTurn_ = 0.0f;
     // The number of the last turn that reached this gear.
     std::uint64_t visitedTurn_ = 0;
+    // What the references answered at the last turn, good while the link epoch stays there.
+    std::vector<CLiveReference<CGearGAS>> liveConnected_;
+    CLiveReference<CStoryPartGAS> liveStoryPart_;
+    std::uint64_t liveEpoch_ = 0;
 };
 
 class CGearButtonGAS : public CButton {

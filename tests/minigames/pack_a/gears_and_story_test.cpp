@@ -83,6 +83,51 @@ TEST_F(GearsTest, ARingTurnsEachGearOnceAndARingOfStillGearsEnds) {
     EXPECT_FALSE(d->IsTurning());
 }
 
+TEST_F(GearsTest, EachTurnFollowsTheConnectionsAsTheyStandThen) {
+    // A chain A-B-C and a spare D; C rolls a drum. Each turn after the first must read what the
+    // references answer at that turn: an edit moves no object, a deletion or a move out does.
+    const auto a = Gear("A");
+    const auto b = Gear("B");
+    const auto c = Gear("C");
+    auto d = Gear("D");
+    Connect(a, {b});
+    Connect(b, {a, c});
+    Connect(c, {b});
+    const auto p = Part("P", 0, 3);
+    const auto q = Part("Q", 0, 3);
+    Link(c, p);
+    game->Activate();
+    std::vector<std::shared_ptr<CGearGAS>> all{a, b, c, d};
+    const auto turn = [&] {
+        a->MouseClick(0, {});
+        std::string turned;
+        for (const auto& gear : all)
+            if (gear->IsTurning())
+                turned += gear->GetName();
+        turned += p->IsRolling() ? " P" : "";
+        turned += q->IsRolling() ? " Q" : "";
+        Second();
+        return turned;
+    };
+    EXPECT_EQ(turn(), "ABC P");
+    EXPECT_EQ(turn(), "ABC P") << "a second turn the same way";
+    b->FindProperty("Connected Gears", "")->SetElementGuid(1, d->GetGuid());
+    EXPECT_EQ(turn(), "ABD") << "B's second link re-pointed";
+    a->FindProperty("Connected Gears", "")->InsertElementGuid(1, c->GetGuid());
+    Link(c, q);
+    EXPECT_EQ(turn(), "ABCD Q") << "a link more on A, and C's drum re-pointed";
+    a->FindProperty("Connected Gears", "")->RemoveElementAt(1);
+    EXPECT_EQ(turn(), "ABD") << "the list one shorter";
+    hierarchy->DeleteObject(d);
+    all.pop_back();
+    EXPECT_EQ(turn(), "AB") << "D out of the hierarchy, though still held here";
+    d.reset();
+    b->FindProperty("Connected Gears", "")->SetElementGuid(1, c->GetGuid());
+    EXPECT_EQ(turn(), "ABC Q");
+    hierarchy->DeleteObject(q);
+    EXPECT_EQ(turn(), "ABC") << "the drum deleted";
+}
+
 TEST_F(GearsTest, ClicksDuringATurnOrOnAnInactiveGearDoNothingAndARollIsNotStartedTwice) {
     const auto a = Gear("A");
     const auto part = Part("P", 0, 3);
