@@ -56,6 +56,12 @@ bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<U>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// Whether the two lock to the same object, null included, without locking: an object has one
+// owner, and any two ends that are gone both lock to null.
+bool SameEnd(const std::weak_ptr<CHierarchyObject>& a, const std::weak_ptr<CHierarchyObject>& b) {
+    return SameOwner(a, b) || (a.expired() && b.expired());
+}
+
 std::shared_ptr<CGLPathpoint> EndOf(const std::weak_ptr<CHierarchyObject>& end) {
     std::shared_ptr<CHierarchyObject> object = end.lock();
     // The board's own segments join path points of the class itself: no walk up the classes.
@@ -175,19 +181,26 @@ void CGearsLabyrinthMinigame::PlaceHandleBetween(CGearsLabyrinthHandle& handle, 
 
 void CGearsLabyrinthMinigame::CollectPathpoints() { pathpoints_ = CollectInTree<CGLPathpoint>(*this); }
 
-std::shared_ptr<SSegment> CGearsLabyrinthMinigame::LinkBetween(const std::shared_ptr<CGLPathpoint>& a,
-                                                                 const std::shared_ptr<CGLPathpoint>& b) const {
+const CGearsLabyrinthMinigame::SLinkEntry* CGearsLabyrinthMinigame::FindLink(const std::shared_ptr<CGLPathpoint>& a,
+                                                                          const std::shared_ptr<CGLPathpoint>& b) const {
     if (!a || !b)
         return nullptr;
     const auto found = segmentsByEnds_.find(
         EndsKey(static_cast<const CHierarchyObject*>(a.get()), static_cast<const CHierarchyObject*>(b.get())));
-    std::shared_ptr<SSegment> link = found != segmentsByEnds_.end() ? found->second.lock() : nullptr;
+    if (found == segmentsByEnds_.end() || found->second.link.expired())
+        return nullptr;
     // An address reused by a new object after its point was deleted is no match. Both points
     // are held, so an end owned with one is that point: no lock needed to compare.
-    if (link && !((SameOwner(link->first, a) && SameOwner(link->second, b)) ||
-                  (SameOwner(link->first, b) && SameOwner(link->second, a))))
+    const SSegment& link = *found->second.raw;
+    if (!((SameOwner(link.first, a) && SameOwner(link.second, b)) || (SameOwner(link.first, b) && SameOwner(link.second, a))))
         return nullptr;
-    return link;
+    return &found->second;
+}
+
+std::shared_ptr<SSegment> CGearsLabyrinthMinigame::LinkBetween(const std::shared_ptr<CGLPathpoint>& a,
+                                                                 const std::shared_ptr<CGLPathpoint>& b) const {
+    const SLinkEntry* const entry = FindLink(a, b);
+    return entry != nullptr ? entry->link.lock() : nullptr;
 }
 
 void CGearsLabyrinthMinigame::BuildSegments() {
@@ -203,7 +216,7 @@ void CGearsLabyrinthMinigame::BuildSegments() {
             if (!neighbour || LinkBetween(point, neighbour))
                 continue;
             segments_.push_back(std::make_shared<SSegment>(point, neighbour));
-            segmentsByEnds_[EndsKey(point.get(), neighbour.get())] = segments_.back();
+            segmentsByEnds_[EndsKey(point.get(), neighbour.get())] = {segments_.back(), segments_.back().get()};
         }
     }
 }
@@ -365,61 +378,68 @@ float CGearsLabyrinthMinigame::Advance(const SHandleView& view, float seconds, i
     return left;
 }
 
-void CGearsLabyrinthMinigame::PassPathpoint(int i) {
-    const std::shared_ptr<SSegment> segment = GetCurrentSegment(i);
-    const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
-    if (!segment || !handle)
+void CGearsLabyrinthMinigame::PassPathpoint(int i) { Pass(View(i), i); }
+
+void CGearsLabyrinthMinigame::Pass(const SHandleView& view, int i) {
+    if (!view.segment || !view.handle || !view.a || !view.b)
         return;
-    const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
-    const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
-    if (!a || !b)
+    const std::size_t k = Slot(i);
+    const vec2 target = TargetOf(*view.handle);
+    const vec2 h = ScreenPositionOf(*view.handle);
+    const bool atFirst = SquaredLength(Sub(h, ScreenPositionOf(*view.b))) > SquaredLength(Sub(h, ScreenPositionOf(*view.a)));
+    CGLPathpoint* const reachedPoint = atFirst ? view.a : view.b;
+    if (reachedPoint->IsBlocked())
         return;
-    const vec2 target = TargetOf(*handle);
-    const vec2 h = ScreenPositionOf(*handle);
-    const std::shared_ptr<CGLPathpoint> reached =
-        SquaredLength(Sub(h, ScreenPositionOf(*b))) > SquaredLength(Sub(h, ScreenPositionOf(*a))) ? a : b;
-    if (reached->IsBlocked())
-        return;
-    std::shared_ptr<SSegment> chosen = segment;
+    // Held from here on: the gears' turns and the point's events may delete any of them.
+    const std::shared_ptr<SSegment> segment = currentSegment_[k].lock();
+    const std::shared_ptr<CGLPathpoint> reached = EndOf(atFirst ? segment->first : segment->second);
+    const SLinkEntry* chosenEntry = nullptr;
     if (reached->GetNeighbourCount() > 1) {
+        // Read once: nothing in the search moves a point.
+        const vec2 here = ScreenPositionOf(*reached);
         float best = std::numeric_limits<float>::max();
         for (std::int32_t j = 0; j < reached->GetNeighbourCount(); ++j) {
             const std::shared_ptr<CGLPathpoint> neighbour = reached->GetNeighbour(j);
-            std::shared_ptr<SSegment> link = LinkBetween(reached, neighbour);
+            const SLinkEntry* const link = FindLink(reached, neighbour);
             // A neighbour whose link or far end is gone is no way on. A link found joins the
             // two points held here, in its own order.
-            if (!link)
+            if (link == nullptr)
                 continue;
-            const CGLPathpoint* const first = SameOwner(link->first, reached) ? reached.get() : neighbour.get();
-            const CGLPathpoint* const second = first == reached.get() ? neighbour.get() : reached.get();
+            const bool reachedFirst = SameOwner(link->raw->first, reached);
+            const CGLPathpoint* const first = reachedFirst ? reached.get() : neighbour.get();
+            const CGLPathpoint* const second = reachedFirst ? neighbour.get() : reached.get();
             const bool anyBlocked = first->IsBlocked() || second->IsBlocked();
             const bool anySpecial = first->IsSpecial() || second->IsSpecial();
             if (anyBlocked && anySpecial)
                 continue;
-            const vec2 from = ScreenPositionOf(*first);
-            const vec2 way = Sub(ScreenPositionOf(*second), from);
+            const vec2 there = ScreenPositionOf(*neighbour);
+            const vec2 from = reachedFirst ? here : there;
+            const vec2 way = Sub(reachedFirst ? there : here, from);
             const float squared = SquaredLength(way);
             const float t = squared > 0.0f ? std::clamp(DotOf(Sub(target, from), way) / squared, 0.0f, 1.0f) : 0.0f;
             const float distance = std::sqrt(SquaredLength(Sub(target, {from.x + t * way.x, from.y + t * way.y})));
             if (distance < best) {
-                chosen = std::move(link);
+                chosenEntry = link;
                 best = distance;
             }
         }
     }
-    const std::size_t k = Slot(i);
+    const std::shared_ptr<SSegment> chosen = chosenEntry != nullptr ? chosenEntry->link.lock() : segment;
     if (reached != currentPathpoints_[k].Lock()) {
         previousPathpoints_[k] = currentPathpoints_[k];
         currentPathpoints_[k] = reached;
         const std::shared_ptr<CGLPathpoint> previous = previousPathpoints_[k].Lock();
         const std::shared_ptr<CGLPathpoint> current = currentPathpoints_[k].Lock();
-        for (const std::weak_ptr<CGearsLabyrinthGear>& entry : gears_) {
-            const std::shared_ptr<CGearsLabyrinthGear> gear = entry.lock();
-            if (!gear)
-                continue;
-            if (const std::shared_ptr<CGLPathpoint> carried = gear->CheckPassage(previous, current))
-                handle->FlyTo(handle->GetPositionAbsolute(), carried->GetPositionAbsolute(), kCarrySeconds, true,
-                              CObject2DFlight::kFixedTime);
+        if (!gears_.empty()) {
+            const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+            for (const std::weak_ptr<CGearsLabyrinthGear>& entry : gears_) {
+                const std::shared_ptr<CGearsLabyrinthGear> gear = entry.lock();
+                if (!gear)
+                    continue;
+                if (const std::shared_ptr<CGLPathpoint> carried = gear->CheckPassage(previous, current))
+                    handle->FlyTo(handle->GetPositionAbsolute(), carried->GetPositionAbsolute(), kCarrySeconds, true,
+                                  CObject2DFlight::kFixedTime);
+            }
         }
     }
     static const std::string kPassedEvent = "OnPathpointPassed";
@@ -427,7 +447,7 @@ void CGearsLabyrinthMinigame::PassPathpoint(int i) {
     float& v = velocity_[k];
     if (chosen == segment)
         v = 0.0f;
-    if (chosen->second.lock() == segment->second.lock() || chosen->first.lock() == segment->first.lock())
+    if (SameEnd(chosen->second, segment->second) || SameEnd(chosen->first, segment->first))
         v = -v;
     currentSegment_[k] = chosen;
 }

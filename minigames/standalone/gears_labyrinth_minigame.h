@@ -100,8 +100,17 @@ private:
     vec2 TargetOf(const CGearsLabyrinthHandle& handle);
     vec2 ScreenPositionOf(const CHierarchyObject& object);
     void PlaceHandleBetween(CGearsLabyrinthHandle& handle, const vec2& from, const vec2& to, float t);
+    // A segment of the map by its ends: the address is good while the entry is not expired.
+    struct SLinkEntry {
+        std::weak_ptr<SSegment> link;
+        SSegment* raw = nullptr;
+    };
     // The segment joining the two points, from the map BuildSegments fills; empty when none.
     std::shared_ptr<SSegment> LinkBetween(const std::shared_ptr<CGLPathpoint>& a, const std::shared_ptr<CGLPathpoint>& b) const;
+    // LinkBetween's map entry, alive; null when none.
+    const SLinkEntry* FindLink(const std::shared_ptr<CGLPathpoint>& a, const std::shared_ptr<CGLPathpoint>& b) const;
+    // PassPathpoint for the slot's current view.
+    void Pass(const SHandleView& view, int i);
 
     struct SEndsHash {
         std::size_t operator()(const std::pair<const void*, const void*>& ends) const noexcept {
@@ -118,7 +127,7 @@ private:
     SegmentList segments_;
     // The same segments by their ends (the lower address first), so a passage finds a link
     // without scanning the list.
-    std::unordered_map<std::pair<const void*, const void*>, std::weak_ptr<SSegment>, SEndsHash> segmentsByEnds_;
+    std::unordered_map<std::pair<const void*, const void*>, SLinkEntry, SEndsHash> segmentsByEnds_;
     std::vector<std::weak_ptr<CGearsLabyrinthGear>> gears_;
     std::array<std::weak_ptr<SSegment>, kHandles> currentSegment_;
     std::array<SKeptView, kHandles> kept_;

@@ -464,6 +464,15 @@ std::string FrameState(const CGearsLabyrinthMinigame& game, const std::vector<st
     return text;
 }
 
+// FNV-1a over the states, one after another.
+std::uint64_t Digest(const std::vector<std::string>& states) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string& state : states)
+        for (const char c : state + "\n")
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
 TEST_F(GearsLabyrinthTest, AWalkGoesTheSameWhetherTheFramesReadTheirPiecesAfreshOrKeepThem) {
     // Two handles dragged round a 4 x 3 grid, with a spare handle, through changes that move
     // no object (a segment set, the handle re-pointed, the segments rebuilt, an end replaced, a
@@ -560,6 +569,9 @@ TEST_F(GearsLabyrinthTest, AWalkGoesTheSameWhetherTheFramesReadTheirPiecesAfresh
         distinct.insert(afresh[frame]);
     }
     EXPECT_GT(distinct.size(), 200u) << "the handles kept moving";
+    // And as it went when every frame locked its pieces and a passage its links and ends: the
+    // states' digest recorded from that code.
+    EXPECT_EQ(Digest(kept), 0x3a7dc37996826387u);
 }
 
 TEST_F(GearsLabyrinthTest, TheSkipPlacesTheHandlesAndSetsTheGearsWithoutTouchingBlocks) {
