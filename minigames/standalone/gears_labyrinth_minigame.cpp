@@ -428,9 +428,11 @@ void CGearsLabyrinthMinigame::Pass(const SHandleView& view, int i) {
     if (reached != currentPathpoints_[k].Lock()) {
         previousPathpoints_[k] = currentPathpoints_[k];
         currentPathpoints_[k] = reached;
-        const std::shared_ptr<CGLPathpoint> previous = previousPathpoints_[k].Lock();
-        const std::shared_ptr<CGLPathpoint> current = currentPathpoints_[k].Lock();
+        // Both references were resolved just now (the one copied by the comparison above, the
+        // other by its assignment): locking them again answers those, and only the gears ask.
         if (!gears_.empty()) {
+            const std::shared_ptr<CGLPathpoint> previous = previousPathpoints_[k].Lock();
+            const std::shared_ptr<CGLPathpoint> current = currentPathpoints_[k].Lock();
             const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
             for (const std::weak_ptr<CGearsLabyrinthGear>& entry : gears_) {
                 const std::shared_ptr<CGearsLabyrinthGear> gear = entry.lock();
