@@ -280,14 +280,11 @@ void CGearsLabyrinthMinigame::Update(float seconds) {
             idle = 0.0f;
         else if (idle >= kIdleSeconds)
             moves = false;
-        const std::uint64_t before = GetLinkEpoch();
-        if (moves && Advance(view, seconds, i) > 0.0f) {
+        if (moves && Advance(view, seconds, i) > 0.0f)
             PassPathpoint(i);
-            // The passage changes the segment, and its events may change anything.
-            Hold(View(i));
-        } else {
-            Hold(GetLinkEpoch() == before ? view : View(i));
-        }
+        // Read again: a passage changes the segment and its events may change anything, and a
+        // move of a handle of a derived class is heard by it. Unchanged pieces are kept.
+        Hold(View(i));
     }
 }
 
