@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace Velto {
@@ -280,11 +281,13 @@ void CGearsLabyrinthMinigame::Update(float seconds) {
             idle = 0.0f;
         else if (idle >= kIdleSeconds)
             moves = false;
-        if (moves && Advance(view, seconds, i) > 0.0f)
+        const bool passed = moves && Advance(view, seconds, i) > 0.0f;
+        if (passed)
             PassPathpoint(i);
-        // Read again: a passage changes the segment and its events may change anything, and a
-        // move of a handle of a derived class is heard by it. Unchanged pieces are kept.
-        Hold(View(i));
+        // A passage changes the segment and its events may change anything, and a handle of a
+        // derived class may hear its move: then the view is read again. This class's handle
+        // only marks itself when moved.
+        Hold(passed || typeid(*handle) != typeid(CGearsLabyrinthHandle) ? View(i) : view);
     }
 }
 
