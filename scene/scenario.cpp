@@ -353,7 +353,7 @@ bool CScenario::UpdateTracksDirectly(float seconds) {
     for (std::size_t index = 0; index < count; ++index) {
         auto* track = static_cast<CTrack*>(walk.snapshotTaken ? walk.snapshot[index] : live[index]);
         if (!track->IsUpdateIdle() && track->HasFrameWork())
-            track->CTrack::Update(seconds);
+            track->UpdateAsPlainTrack(seconds);
     }
     trackWalk_ = walk.outer;
     return true;

@@ -114,6 +114,21 @@ public:
     void OnEnter() override;
     void OnLoaded() override;
 
+private:
+    // Layout: what a frame reads of its own lies in the line after the base's walk line, right
+    // behind the track parent's table; checked below the class.
+    struct STrackWalk;
+    STrackWalk* trackWalk_ = nullptr;
+    float time_ = 0.0f;
+    mutable float duration_ = 0.0f;
+    // How many of tracks_ are of the class CTrack itself, whose frame the direct walk may call.
+    std::uint32_t plainTracks_ = 0;
+    bool paused_ = false;
+    bool skipOnly_ = false;
+    bool finishGuard_ = false;
+    std::vector<CTrack*> tracks_;
+
+public:
     float timeIndicator = 0.0f;
     float forcedTime = 10.0f;
 
@@ -130,18 +145,20 @@ private:
     // Before the children change: the direct walks under way go on over the list they started with.
     void SnapshotTrackWalks();
 
-    struct STrackWalk;
 
-    std::vector<CTrack*> tracks_;
-    // How many of tracks_ are of the class CTrack itself, whose frame the direct walk may call.
-    std::size_t plainTracks_ = 0;
-    STrackWalk* trackWalk_ = nullptr;
-    bool paused_ = false;
-    bool skipOnly_ = false;
-    bool finishGuard_ = false;
-    float time_ = 0.0f;
-    mutable float duration_ = 0.0f;
+    friend struct SScenarioLayout;
 };
+
+// A frame's own reads, from the walk under way to the track list's ends, in the line after the
+// base's walk line.
+struct SScenarioLayout {
+    static constexpr std::size_t kFrameLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
+    static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CScenario, trackWalk_); }
+    static constexpr std::size_t FrameEnd() { return VELTO_FIELD_OFFSET(CScenario, tracks_) + 2 * sizeof(void*); }
+};
+static_assert(SScenarioLayout::FrameBegin() >= SScenarioLayout::kFrameLine &&
+                  SScenarioLayout::FrameEnd() <= SScenarioLayout::kFrameLine + SHierarchyObjectLayout::kLineBytes,
+              "a scenario's frame reads one line of its own");
 
 // The template and its subtree copied under the parent by the parent's
 // hierarchy through the stream clone, compact key stores included. Empty

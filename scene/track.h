@@ -101,6 +101,9 @@ public:
     void RemoveChildAt(std::size_t index) override;
     void AddChild(const std::shared_ptr<CHierarchyObject>& child) override;
     void Update(float seconds) override;
+    // CTrack::Update, for a track whose class is CTrack itself: its own key search is the one
+    // the frame runs.
+    void UpdateAsPlainTrack(float seconds);
     void Destroy() override;
     void OnLoaded() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
@@ -146,30 +149,77 @@ protected:
         packState_ = kPackUnknown;
     }
 
-    reference_ptr<CHierarchyObject> target_;
-    std::string property_;
-    std::vector<CAction*> actions_;
-    std::vector<CKey*> keys_;
-    float time_ = 0.0f;
-    std::int32_t currentKey_ = -1;
-    bool autoSort_ = true;
-    bool forward_ = true;
-    bool needsSort_ = true;
-    bool playing_ = false;
     // A copy of few key children's times and blend modes (and their values, when every key
     // child is a float key) beside the frame's own fields: a playing frame reads them here
     // instead of in the children, which lie apart on the heap. Made by a frame, dropped by
     // every change of the keys the track or a key child hears of.
     enum PackState : std::uint8_t { kPackUnknown, kPackTimes, kPackFloats, kPackNone };
     static constexpr std::uint32_t kPackedKeys = 4;
+
+    // Layout: what a playing frame reads lies in the lines right after the base's walk line, in
+    // the order the frame reads it (the clock and the packed keys, the search and the float
+    // slot, the child lists, then the names compared); the rest follows. Checked below the class.
+    float time_ = 0.0f;
+    std::int32_t currentKey_ = -1;
+    bool playing_ = false;
+    bool forward_ = true;
+    bool needsSort_ = true;
+    bool autoSort_ = true;
     mutable PackState packState_ = kPackUnknown;
     std::uint8_t packedCount_ = 0;
-    float packedTimes_[kPackedKeys] = {};
-    std::int32_t packedModes_[kPackedKeys] = {};
-    float packedFloats_[kPackedKeys] = {};
-    std::shared_ptr<CTrackData> compactKeys_;
 
 private:
+    // While the notification runs, which holds floatField_ by reference: the field stays.
+    bool notifyingFloat_ = false;
+    mutable bool keysGiveCheckedKind_ = false;
+
+protected:
+    float packedTimes_[kPackedKeys] = {};
+    float packedFloats_[kPackedKeys] = {};
+    std::int32_t packedModes_[kPackedKeys] = {};
+
+private:
+    // The last key search: its time and answer (-1 none), over that many keys and that
+    // store at that version of its times. A search at a later time goes on from there.
+    mutable float searchTime_ = 0.0f;
+    mutable std::int32_t searchIndex_ = -1;
+    mutable std::uint32_t searchCount_ = 0;
+    mutable std::uint32_t searchStoreVersion_ = 0;
+    mutable const CTrackData* searchStore_ = nullptr;
+    // When the kept property is a plain float field of the target itself: the value's
+    // place in the target (the field the notification names is floatField_).
+    mutable float* floatSlot_ = nullptr;
+    mutable const CHierarchyObject* propertyObjectRaw_ = nullptr;
+    // The link epoch (CHierarchyObject::GetLinkEpoch) at which the kept object was last seen
+    // alive and in its hierarchy; 0 none. While the epoch stays, it still is.
+    mutable std::uint64_t liveEpoch_ = 0;
+
+protected:
+    std::vector<CAction*> actions_;
+    std::vector<CKey*> keys_;
+    std::shared_ptr<CTrackData> compactKeys_;
+    reference_ptr<CHierarchyObject> target_;
+
+private:
+    // The object the last property was resolved on, the name it was resolved from.
+    mutable std::weak_ptr<CHierarchyObject> propertyObject_;
+
+protected:
+    std::string property_;
+
+private:
+    mutable std::string propertyName_;
+    // The last resolved target property.
+    mutable std::shared_ptr<IProperty> targetProperty_;
+    mutable std::shared_ptr<CClassField> floatField_;
+    // How the float slot's target hears a change, found for the class map of that generation
+    // (0 none yet; the count starts at 1).
+    enum NotifyDelivery : std::uint8_t { kNotifyThroughHook, kNotifyTarget, kNotifyNobody };
+    mutable std::uint64_t notifyGeneration_ = 0;
+    mutable NotifyDelivery notifyDelivery_ = kNotifyThroughHook;
+    // The value kind last checked against every key child (-1 none), and the answer.
+    mutable std::int32_t checkedKeyKind_ = -1;
+
     void ForgetKeyKind() const {
         checkedKeyKind_ = -1;
         ForgetKeySearch();
@@ -187,6 +237,9 @@ private:
     bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
+    // A forward frame between two keys of the float copy, written into the float slot, as
+    // Update plays it on a plain track; false, with nothing done, for any other frame.
+    bool PlayPackedFloatFrame(float seconds);
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):
     // asked for at once, they arrive together rather than one after another.
     void PrefetchFrameReads() const;
@@ -197,33 +250,20 @@ private:
     // NotifyFieldChanged(target, floatField_), its answer for the target kept per class map.
     void NotifyFloatTarget(CHierarchyObject& target);
 
-    // The last resolved target property, the object it was resolved on and
-    // the name it was resolved from.
-    mutable std::shared_ptr<IProperty> targetProperty_;
-    mutable std::weak_ptr<CHierarchyObject> propertyObject_;
-    mutable const CHierarchyObject* propertyObjectRaw_ = nullptr;
-    mutable std::string propertyName_;
-    // When the kept property is a plain float field of the target itself: the value's
-    // place in the target, and the field the notification names.
-    mutable float* floatSlot_ = nullptr;
-    mutable std::shared_ptr<CClassField> floatField_;
-    // While the notification runs, which holds floatField_ by reference: the field stays.
-    bool notifyingFloat_ = false;
-    // How the float slot's target hears a change, found for the class map of that generation
-    // (0 none yet; the count starts at 1).
-    enum NotifyDelivery : std::uint8_t { kNotifyThroughHook, kNotifyTarget, kNotifyNobody };
-    mutable std::uint64_t notifyGeneration_ = 0;
-    mutable NotifyDelivery notifyDelivery_ = kNotifyThroughHook;
-    // The value kind last checked against every key child (-1 none), and the answer.
-    mutable std::int32_t checkedKeyKind_ = -1;
-    mutable bool keysGiveCheckedKind_ = false;
-    // The last key search: its time and answer (-1 none), over that many keys and that
-    // store at that version of its times. A search at a later time goes on from there.
-    mutable float searchTime_ = 0.0f;
-    mutable std::int32_t searchIndex_ = -1;
-    mutable std::uint32_t searchCount_ = 0;
-    mutable const CTrackData* searchStore_ = nullptr;
-    mutable std::uint32_t searchStoreVersion_ = 0;
+    friend struct STrackLayout;
 };
+
+// Where a playing frame's reads sit: from the clock to the kept name's pointer and length, in
+// the five lines after the base's walk line.
+struct STrackLayout {
+    static constexpr std::size_t kFirstLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
+    static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CTrack, time_); }
+    static constexpr std::size_t FrameEnd() {
+        return VELTO_FIELD_OFFSET(CTrack, propertyName_) + 2 * sizeof(void*);
+    }
+};
+static_assert(STrackLayout::FrameBegin() == sizeof(CHierarchyObject), "the frame's reads start the track's own members");
+static_assert(STrackLayout::FrameEnd() <= STrackLayout::kFirstLine + 5 * SHierarchyObjectLayout::kLineBytes,
+              "a playing frame reads five lines of its own");
 
 } // namespace Velto

@@ -15,6 +15,7 @@
 #include "hierarchy/script_hook.h"
 #include "reflection/hierarchy_hook.h"
 
+#include <bit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -793,6 +794,107 @@ TEST_F(TrackTest, AScenarioPlaysItsTracksAsTheChildWalkWouldWhateverTheirWritesC
             }
         }
         EXPECT_EQ(frames[0], frames[1]) << edit.name;
+    }
+}
+
+// A scenario's plain track, played by the scenario itself, takes the steps of the track's own
+// frame: over keys of every blend mode, equal and unsorted times, frames of any length and
+// sign, and whatever changes between frames, each frame leaves the same bits in the target and
+// the track, and the target hears the same changes, as when the child walk plays it.
+TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
+    struct KeySpec {
+        float time;
+        float value;
+        std::int32_t mode;
+    };
+    struct Case {
+        const char* name;
+        std::vector<KeySpec> keys;
+        bool backward;
+        // Run after the given frame, on the track and its target.
+        int changeAfter;
+        std::function<void(CTrack&, CNotifiedTarget&)> change;
+    };
+    const std::vector<KeySpec> two = {{0, 0, kBlendLinear}, {10, 10, kBlendLinear}};
+    const std::vector<KeySpec> modes = {
+        {0, 0, kBlendLinear}, {1, 10, kBlendCatmullRom}, {2, 40, kBlendStepAtHalf}, {3, 30, kBlendHold}};
+    const auto none = [](CTrack&, CNotifiedTarget&) {};
+    const Case cases[] = {
+        {"two linear keys", two, false, -1, none},
+        {"every blend mode", modes, false, -1, none},
+        {"every blend mode, backward", modes, true, -1, none},
+        {"equal key times", {{0, 0, kBlendLinear}, {1, 5, kBlendLinear}, {1, 7, kBlendLinear}, {2, 9, kBlendLinear}},
+         false, -1, none},
+        {"a first key after the start", {{0.5f, 3, kBlendLinear}, {1.5f, 8, kBlendLinear}}, false, -1, none},
+        {"a key of no mode", {{0, 1, 7}, {2, 5, kBlendLinear}}, false, -1, none},
+        {"more keys than the copy holds",
+         {{0, 0, kBlendLinear}, {0.5f, 2, kBlendLinear}, {1, 4, kBlendCatmullRom}, {2, 1, kBlendLinear},
+          {3, 6, kBlendLinear}},
+         false, -1, none},
+        {"a key time set, unsorted while editing", modes, false, 2,
+         [](CTrack& track, CNotifiedTarget&) {
+             track.BeginKeyEdit();
+             track.SetKeyTime(1, 2.5f);
+         }},
+        {"a key time set and sorted", modes, false, 2,
+         [](CTrack& track, CNotifiedTarget&) {
+             track.BeginKeyEdit();
+             track.SetKeyTime(1, 2.5f);
+             track.EndKeyEdit();
+         }},
+        {"a key value set", modes, false, 2,
+         [](CTrack& track, CNotifiedTarget&) {
+             ASSERT_TRUE(track.GetKeyChildren()[2]->FindProperty("Position", "")->SetFloat(-4));
+         }},
+        {"the property renamed through its field", two, false, 2,
+         [](CTrack& track, CNotifiedTarget&) { ASSERT_TRUE(track.FindProperty("Property", "")->SetString("Nothing")); }},
+        {"the property renamed and named back", two, false, 2,
+         [](CTrack& track, CNotifiedTarget&) {
+             ASSERT_TRUE(track.FindProperty("Property", "")->SetString("Nothing"));
+             ASSERT_TRUE(track.FindProperty("Property", "")->SetString("Alpha"));
+         }},
+        {"the target taken out of its hierarchy", two, false, 2,
+         [this](CTrack&, CNotifiedTarget& target) {
+             hierarchy->DeleteObject(std::static_pointer_cast<CHierarchyObject>(target.GetSelf()));
+         }},
+        {"the track paused", two, false, 2, [](CTrack& track, CNotifiedTarget&) { track.SetPaused(true); }},
+        {"the track turned round", modes, false, 3,
+         [](CTrack& track, CNotifiedTarget&) { track.Start(track.GetTime(), false); }},
+    };
+    const float steps[] = {0.25f, 0.5f, 1.0f / 3.0f, 0.0f, -0.2f, 0.25f, 0.75f, 1.0f, 0.125f, 2.5f, 0.5f, 9.0f};
+    for (const Case& test : cases) {
+        std::vector<std::vector<std::uint32_t>> frames[2];
+        std::vector<std::string> heard[2];
+        for (const bool direct : {true, false}) {
+            const auto scenario = Make<CScenario>("CScenario", "Scenario");
+            // Far past every key: the scenario's own end takes no part.
+            scenario->SetBit(CScenario::kForceTime, true);
+            scenario->SetForcedTime(1000);
+            const auto target = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
+            target->heard = &heard[direct ? 0 : 1];
+            const auto track = MakeTrack(target, "Alpha", scenario);
+            for (const KeySpec& key : test.keys)
+                AddFloatKey(track, key.time, key.value, key.mode);
+            std::shared_ptr<CHierarchyObject> other;
+            if (!direct)
+                other = Make("CHierarchyObject", "Other", scenario);
+            if (test.backward)
+                scenario->PlayBackward();
+            else
+                scenario->Play();
+            int frame = 0;
+            for (const float step : steps) {
+                scenario->Update(step);
+                frames[direct ? 0 : 1].push_back({std::bit_cast<std::uint32_t>(target->alpha),
+                                                  std::bit_cast<std::uint32_t>(track->GetTime()),
+                                                  static_cast<std::uint32_t>(track->GetCurrentKey()),
+                                                  track->IsPlaying() ? 1u : 0u});
+                if (frame++ == test.changeAfter)
+                    test.change(*track, *target);
+            }
+        }
+        EXPECT_EQ(frames[0], frames[1]) << test.name;
+        EXPECT_EQ(heard[0], heard[1]) << test.name;
     }
 }
 
