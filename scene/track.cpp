@@ -828,6 +828,11 @@ bool CTrack::BlendPackedFloats(std::uint32_t index, float fraction, float& out) 
     // BlendFromKeyChildren<float> over keys that all give floats.
     if (index >= packedCount_)
         return false;
+    // Its linear blend, the keys' own mode, without the call.
+    if (fraction != 0.0f && packedModes_[index] == kBlendLinear && index + 1 < packedCount_) {
+        out = KeyValue<float>::Lerp(packedFloats_[index], packedFloats_[index + 1], fraction);
+        return true;
+    }
     if (fraction != 0.0f)
         return InterpolateKeyValues<float>(PackedFloatValues{packedFloats_, packedCount_}, packedModes_[index], index,
                                            fraction, out);

@@ -898,5 +898,31 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
     }
 }
 
+// Up to four float keys play from a copy kept in the track, more from the key children: before
+// the fifth key, both give the same bits for every blend mode that reads no key after the next.
+TEST_F(TrackTest, AFewFloatKeysBlendFromTheirCopyAsFromTheKeyChildren) {
+    const std::int32_t blendModes[] = {kBlendLinear, kBlendStepAtHalf, kBlendHold, 0};
+    for (const std::int32_t mode : blendModes) {
+        const auto copied = MakeTarget("Copied");
+        const auto read = MakeTarget("Read");
+        const auto few = MakeTrack(copied, "Alpha");
+        const auto many = MakeTrack(read, "Alpha");
+        for (const auto& [time, value] :
+             {std::pair{0.0f, 0.0f}, {1.0f, 10.0f}, {2.0f, 40.0f}, {3.0f, 30.0f}}) {
+            AddFloatKey(few, time, value, mode);
+            AddFloatKey(many, time, value, mode);
+        }
+        AddFloatKey(many, 1000, 5, mode);
+        few->Start(0, true);
+        many->Start(0, true);
+        for (int frame = 0; frame < 40; ++frame) {
+            few->Update(0.07f);
+            many->Update(0.07f);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(copied->alpha), std::bit_cast<std::uint32_t>(read->alpha))
+                << "mode " << mode << " frame " << frame;
+        }
+    }
+}
+
 } // namespace
 } // namespace Velto::Test
