@@ -578,6 +578,15 @@ std::size_t CHierarchyObject::NextBusyChild(std::size_t index, std::size_t count
 }
 
 void CHierarchyObject::UpdateChildren(float seconds) {
+    const auto childrenIdle = [this] { return childrenIdle_; };
+    // The last walk's marks hold and mark no child: a walk would visit none, so none is read.
+    // Not while a walk of this list runs, whose record stays as it is.
+    if (busyMarksValid_ && iteration_ == nullptr && NextBusyChild(0, children_.size()) == children_.size()) {
+        childrenIdle_ = true;
+        MarkUpdateIdleIf<CHierarchyObject>(childrenIdle);
+        MarkUpdateIdleIf<CVisibleObject>(childrenIdle);
+        return;
+    }
     // Without a hierarchy there is no pool; such a walk borrows its own record.
     SIterationRecord ownRecord;
     CIterationRecordPool* pool = hierarchy_ ? &hierarchy_->GetIterationRecordPool() : nullptr;
@@ -655,7 +664,6 @@ void CHierarchyObject::UpdateChildren(float seconds) {
     if (pool)
         pool->Release();
     // Plain objects' update is this walk.
-    const auto childrenIdle = [this] { return childrenIdle_; };
     MarkUpdateIdleIf<CHierarchyObject>(childrenIdle);
     MarkUpdateIdleIf<CVisibleObject>(childrenIdle);
 }

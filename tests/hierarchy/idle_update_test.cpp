@@ -141,6 +141,34 @@ TEST_F(IdleUpdateTest, WorkGivenAfterTheWalkPassedAChildIsDoneNextFrame) {
     EXPECT_TRUE(holder->IsUpdateIdle());
 }
 
+// A plain object whose children all went idle, called again: woken itself, or updated straight
+// by its owner as a waver updates its group, it reads none of its children and is idle after;
+// a child given work meanwhile is walked.
+TEST_F(IdleUpdateTest, APlainObjectWithOnlyIdleChildrenWalksNoneUntilOneHasWork) {
+    const auto group = Make("Group", hierarchy->GetRoot());
+    const auto first = Make2D("First", group);
+    const auto second = Make2D("Second", group);
+    RecordingGfxObject* firstImage = StillImage(*first);
+    RecordingGfxObject* secondImage = StillImage(*second);
+    Frames(2);
+    ASSERT_TRUE(group->IsUpdateIdle());
+    const int firstUpdates = firstImage->updates;
+    const int secondUpdates = secondImage->updates;
+    group->WakeUpdate();
+    EXPECT_FALSE(group->IsUpdateIdle());
+    hierarchy->Update(0.5f);
+    EXPECT_TRUE(group->IsUpdateIdle()) << "idle again after a walk that found nothing";
+    group->Update(0.5f);
+    EXPECT_TRUE(group->IsUpdateIdle());
+    EXPECT_EQ(firstImage->updates, firstUpdates);
+    EXPECT_EQ(secondImage->updates, secondUpdates);
+    second->SetPosition({1.0f, 2.0f});
+    group->Update(0.5f);
+    EXPECT_EQ(firstImage->updates, firstUpdates);
+    EXPECT_EQ(secondImage->updates, secondUpdates + 1) << "the woken child, and only it";
+    EXPECT_TRUE(group->IsUpdateIdle());
+}
+
 TEST_F(IdleUpdateTest, AChildThatDestroysItselfInItsUpdateIsNotReadAfterIt) {
     const auto holder = Make("Holder", hierarchy->GetRoot());
     DynamicCast<CCountingUpdate2D>(Make("Doomed", holder, "CTestCountingUpdate2D"))->destroySelf = true;

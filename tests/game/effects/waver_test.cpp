@@ -3,7 +3,10 @@
 // of both kinds of waver and the finish-animations pass.
 #include "game/effects/waver.h"
 
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "io/xml_node_ex.h"
 #include "support/game_kit.h"
@@ -14,10 +17,29 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
+
+// A target that hears its moves, as a class with a notification of its own does: a move may
+// run code, here whatever the test hands it.
+class CWaverHeardTarget : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void OnNotification(const std::shared_ptr<CClassField>& field) override {
+        CHierarchyObject2D::OnNotification(field);
+        if (field && field->GetName() == "Position" && onMove)
+            std::exchange(onMove, nullptr)();
+    }
+    std::function<void()> onMove;
+};
+VELTO_RTTI_CLASS(CWaverHeardTarget, CHierarchyObject2D, "CTestWaverHeardTarget", 0);
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -453,6 +475,130 @@ TEST_F(WaverTest, KeptPointersFollowDeathsMovesAndNewTargets) {
                 EXPECT_EQ(target->GetPosition().x, c.moved[index] ? 12.0f : -1.0f) << "target " << index;
         EXPECT_EQ(targets[0].expired(), r.first.target == nullptr) << "a destroyed target is gone";
     }
+}
+
+// Frames of a waver whose elements and targets die, move and change while it runs, the wave
+// changed midway: each frame every element still alive at its turn moves the target it names
+// then, to its rest plus the frame's value on the driven axes, and nothing else moves. An
+// element destroyed by an earlier target's move is not reached in that frame.
+TEST_F(WaverTest, EachFrameMovesExactlyTheTargetsTheLiveElementsNameThen) {
+    const auto waver = Make<CWaver>("Waver");
+    const auto objects = Make<CHierarchyObject>("Objects", waver);
+    std::vector<std::shared_ptr<CHierarchyObject2D>> targets;
+    for (int index = 0; index < 6; ++index) {
+        targets.push_back(index == 1 ? std::static_pointer_cast<CHierarchyObject2D>(
+                                           Make<CWaverHeardTarget>("Heard", nullptr))
+                                     : std::static_pointer_cast<CHierarchyObject2D>(
+                                           Make<CPanel>("Target" + std::to_string(index))));
+        targets.back()->SetPosition({10.0f * static_cast<float>(index), 20.0f + static_cast<float>(index)});
+    }
+    const auto spare = Make<CPanel>("Spare");
+    spare->SetPosition({-7.0f, -9.0f});
+    const auto holder = Make<CPanel>("Holder");
+    holder->SetPosition({300.0f, 400.0f});
+    targets.push_back(spare);
+    targets.push_back(holder);
+    std::vector<std::shared_ptr<CWaverElement>> elements;
+    const auto addElement = [&](const std::shared_ptr<CHierarchyObject2D>& target) {
+        elements.push_back(Make<CWaverElement>("Element" + std::to_string(elements.size()), objects));
+        elements.back()->object = target;
+    };
+    for (int index = 0; index < 6; ++index)
+        addElement(targets[static_cast<std::size_t>(index)]);
+    SetFlag(*waver, "X", "Affect", true);
+    SetFloat(*waver, "Randomize", 0.4f);
+    SetFloat(*waver, "Amplitude", 6.0f);
+    SetFloat(*waver, "Frequency", 0.8f);
+    waver->OnLoaded();
+    for (const auto& element : elements)
+        element->OnLoaded();
+
+    // The elements the waver collected at its last load, in their order, and what each target
+    // should stand at.
+    std::vector<std::weak_ptr<CWaverElement>> order(elements.begin(), elements.end());
+    std::map<const CHierarchyObject2D*, vec2> expected;
+    for (const auto& target : targets)
+        expected[target.get()] = target->GetPosition();
+    auto* heard = static_cast<CWaverHeardTarget*>(targets[1].get());
+
+    for (int frame = 0; frame < 48; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        switch (frame) {
+        case 4:
+            hierarchy->DeleteObject(elements[3]);
+            elements[3].reset();
+            break;
+        case 8:
+            expected.erase(targets[0].get());
+            hierarchy->DeleteObject(targets[0]);
+            targets[0].reset();
+            break;
+        case 12:
+            elements[4]->object = spare;
+            break;
+        case 16:
+            ASSERT_TRUE(hierarchy->MoveObject(targets[5], holder));
+            break;
+        case 20:
+            waver->AddTransition(0.25f, 1.7f, 9.0f, SWaverChange::kFrequency | SWaverChange::kAmplitude, 0.0f);
+            break;
+        case 26:
+            SetFlag(*waver, "Y", "Affect", true);
+            break;
+        case 30:
+            // The heard target's move destroys a later element within the frame.
+            heard->onMove = [this, &elements] {
+                hierarchy->DeleteObject(elements[2]);
+                elements[2].reset();
+            };
+            break;
+        case 36:
+            // Two elements on one target: the later in the list wins.
+            elements[0]->object = spare;
+            break;
+        case 40:
+            addElement(holder);
+            elements.back()->OnLoaded();
+            waver->OnLoaded();
+            order.assign(elements.begin(), elements.end());
+            break;
+        default:
+            break;
+        }
+        // Alive before the frame, held by plain pointers only, so that a deletion frees.
+        std::vector<CWaverElement*> alive;
+        for (const auto& element : order)
+            alive.push_back(element.lock().get());
+        const CWaverElement* doomed = heard->onMove ? elements[2].get() : nullptr;
+        waver->Update(kFrame);
+        const float value = waver->GetWave().lastValue;
+        const std::uint32_t mask = waver->GetWave().affect;
+        bool heardMoved = false;
+        for (CWaverElement* element : alive) {
+            if (element == nullptr || (heardMoved && element == doomed))
+                continue;
+            const std::shared_ptr<CHierarchyObject2D> target = element->object.Lock();
+            if (!target || expected.count(target.get()) == 0)
+                continue;
+            vec2& at = expected[target.get()];
+            if (mask & kWaverAffectX)
+                at.x = element->savedPosition.x + value;
+            if (mask & kWaverAffectY)
+                at.y = element->savedPosition.y + value;
+            heardMoved = heardMoved || target.get() == heard;
+        }
+        if (doomed != nullptr) {
+            EXPECT_EQ(elements[2], nullptr) << "the move ran its code";
+        }
+        for (const auto& target : targets) {
+            if (!target)
+                continue;
+            EXPECT_EQ(target->GetPosition().x, expected[target.get()].x) << target->GetName();
+            EXPECT_EQ(target->GetPosition().y, expected[target.get()].y) << target->GetName();
+        }
+    }
+    EXPECT_TRUE(waver->GetWave().transitions.empty()) << "the changed wave ran to its end";
+    EXPECT_EQ(waver->GetWave().amplitude, 9.0f);
 }
 
 TEST(WaverElementTest, ConstructInPlaceGivenNoMemoryMakesNothing) {
