@@ -231,16 +231,19 @@ void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     // Explicit stack: plain objects are passed through, their children still
     // marked. The stack is kept between calls so that moving an object every
     // frame allocates nothing; marking calls nothing that could mark again.
-    thread_local std::vector<CHierarchyObject*> pending;
-    pending.assign(GetChildren().rbegin(), GetChildren().rend());
-    while (!pending.empty()) {
-        CHierarchyObject* object = pending.back();
-        pending.pop_back();
-        if (CHierarchyObject2D* object2D = object->AsObject2D())
-            object2D->ApplyMark(mask);
-        const auto& children = object->GetChildren();
-        pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
+    // Out of line, so that a leaf's mark stays small enough to be inline in a move.
+    [this, mask]() __attribute__((noinline)) {
+        thread_local std::vector<CHierarchyObject*> pending;
+        pending.assign(GetChildren().rbegin(), GetChildren().rend());
+        while (!pending.empty()) {
+            CHierarchyObject* object = pending.back();
+            pending.pop_back();
+            if (CHierarchyObject2D* object2D = object->AsObject2D())
+                object2D->ApplyMark(mask);
+            const auto& children = object->GetChildren();
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }();
 }
 
 float CHierarchyObject2D::GetParentRotationAbsolute() const {
@@ -473,10 +476,13 @@ void CHierarchyObject2D::PostMarked(const char* fieldName, std::uint32_t mask) {
         MarkSubtree(left);
 }
 
-bool CHierarchyObject2D::SetPosition(const vec2& position) {
+// The marks inline: a waver or a flight moves objects every frame.
+[[gnu::flatten]] bool CHierarchyObject2D::SetPosition(const vec2& position) {
     if (position.x == position_.x && position.y == position_.y)
         return false;
-    position_ = position;
+    // One coordinate at a time: a caller's two stores of the pair give no single wider read.
+    position_.x = position.x;
+    position_.y = position.y;
     if (&typeid(*this) == positionUnheardType_)
         MarkSubtree(kMarkMatrix | kMarkPosition);
     else

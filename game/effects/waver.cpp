@@ -42,13 +42,20 @@ struct SRest {
     float x, y, width, height, scaleX, scaleY, rotation, alpha;
 };
 
-void ApplyRest(CHierarchyObject2D& target, const SRest& rest, float value, std::uint32_t mask) {
+[[gnu::always_inline]] inline void ApplyRestPosition(CHierarchyObject2D& target, float restX, float restY, float value,
+                                                     std::uint32_t mask) {
     const bool x = (mask & kWaverAffectX) != 0;
     const bool y = (mask & kWaverAffectY) != 0;
     if (x || y) {
         const vec2& current = target.GetPosition();
-        target.SetPosition({x ? rest.x + value : current.x, y ? rest.y + value : current.y});
+        target.SetPosition({x ? restX + value : current.x, y ? restY + value : current.y});
     }
+}
+
+// The properties apply in this order, each from the rest values read before the first.
+[[gnu::always_inline]] inline void ApplyRest(CHierarchyObject2D& target, const SRest& rest, float value,
+                                             std::uint32_t mask) {
+    ApplyRestPosition(target, rest.x, rest.y, value, mask);
     if (mask & kWaverAffectRotation)
         target.SetRotation(rest.rotation + value * kDegree);
     if (mask & kWaverAffectWidth)
@@ -72,31 +79,41 @@ void ApplyRest(CHierarchyObject2D& target, const SRest& rest, float value, std::
 
 // --- the wave ---
 
-float SWaverWave::Compute(float at, float withAmplitude) const {
-    const float d = static_cast<float>((static_cast<double>(phaseShift) + at) * kPi * 2.0);
+namespace {
+
+// Compute and Next, inline in a waver's frame.
+[[gnu::always_inline]] inline float ComputeWave(const SWaverWave& wave, float at, float withAmplitude) {
+    const float d = static_cast<float>((static_cast<double>(wave.phaseShift) + at) * kPi * 2.0);
     // Each sine's argument is a float: the float sine gives the double sine's value rounded.
     const float s0 = std::sin(d);
-    const float s1 = std::sin(static_cast<float>(randomPhase1 + static_cast<double>(d) * 0.5));
-    const float s2 = std::sin(static_cast<float>(randomPhase2 + static_cast<double>(d) * 0.33333));
-    const float r2 = static_cast<float>(static_cast<double>(randomize) * randomize);
-    return static_cast<float>((static_cast<double>(s2) * r2 + (s0 + static_cast<double>(s1) * randomize)) *
-                                  amplitudeMultiplier * withAmplitude +
-                              amplitudeOffset);
+    const float s1 = std::sin(static_cast<float>(wave.randomPhase1 + static_cast<double>(d) * 0.5));
+    const float s2 = std::sin(static_cast<float>(wave.randomPhase2 + static_cast<double>(d) * 0.33333));
+    const float r2 = static_cast<float>(static_cast<double>(wave.randomize) * wave.randomize);
+    return static_cast<float>((static_cast<double>(s2) * r2 + (s0 + static_cast<double>(s1) * wave.randomize)) *
+                                  wave.amplitudeMultiplier * withAmplitude +
+                              wave.amplitudeOffset);
 }
 
-float SWaverWave::Next(float oldTime) {
-    if (blend == 0.0f)
-        return Compute(time, amplitude);
-    const float before = Compute(oldTime, amplitude);
-    const float now = Compute(time, amplitude);
-    const float continued = static_cast<float>(static_cast<float>(now - before) + static_cast<double>(lastValue));
-    const float value = static_cast<float>((1.0 - blend) * now + static_cast<double>(blend) * continued);
-    if (blend <= 0.01f || std::fabs(value - now) < 0.01f)
-        blend = 0.0f;
-    else if ((value > lastValue && value < now) || (value < lastValue && value > now))
-        blend *= 0.9995f;
+[[gnu::always_inline]] inline float NextWave(SWaverWave& wave, float oldTime) {
+    if (wave.blend == 0.0f)
+        return ComputeWave(wave, wave.time, wave.amplitude);
+    const float before = ComputeWave(wave, oldTime, wave.amplitude);
+    const float now = ComputeWave(wave, wave.time, wave.amplitude);
+    const float continued =
+        static_cast<float>(static_cast<float>(now - before) + static_cast<double>(wave.lastValue));
+    const float value = static_cast<float>((1.0 - wave.blend) * now + static_cast<double>(wave.blend) * continued);
+    if (wave.blend <= 0.01f || std::fabs(value - now) < 0.01f)
+        wave.blend = 0.0f;
+    else if ((value > wave.lastValue && value < now) || (value < wave.lastValue && value > now))
+        wave.blend *= 0.9995f;
     return value;
 }
+
+} // namespace
+
+float SWaverWave::Compute(float at, float withAmplitude) const { return ComputeWave(*this, at, withAmplitude); }
+
+float SWaverWave::Next(float oldTime) { return NextWave(*this, oldTime); }
 
 // --- CWaverBase ---
 
@@ -222,7 +239,7 @@ void CWaverWaveOwner::LoadWave() {
     wave_.appliedAmplitude = wave_.amplitude;
 }
 
-bool CWaverWaveOwner::StepWave(float seconds, bool hasTargets, float& outValue) {
+[[gnu::always_inline]] inline bool CWaverWaveOwner::StepWave(float seconds, bool hasTargets, float& outValue) {
     if (InEditor(*this) || !IsActive())
         return false;
     const float oldTime = wave_.time;
@@ -239,7 +256,7 @@ bool CWaverWaveOwner::StepWave(float seconds, bool hasTargets, float& outValue) 
     }
     if (wave_.amplitude != wave_.appliedAmplitude)
         return false;
-    outValue = wave_.Next(oldTime);
+    outValue = NextWave(wave_, oldTime);
     wave_.lastValue = outValue;
     return true;
 }
@@ -289,6 +306,23 @@ void CWaverWaveOwner::OnEnter() {
 
 // --- CWaver ---
 
+[[gnu::always_inline]] inline void CWaverElement::Move(float value, std::uint32_t mask) {
+    const std::uint64_t epoch = GetLinkEpoch();
+    CHierarchyObject2D* target = epoch == targetEpoch_ ? target_.GetKnownLive(object) : target_.Get(object);
+    targetEpoch_ = epoch;
+    if (target == nullptr)
+        return;
+    // Most wavers drive the position alone, which reads no other rest value.
+    if ((mask & ~(kWaverAffectX | kWaverAffectY)) == 0) {
+        ApplyRestPosition(*target, savedPosition.x, savedPosition.y, value, mask);
+        return;
+    }
+    ApplyRest(*target,
+              {savedPosition.x, savedPosition.y, savedSize.x, savedSize.y, savedScale.x, savedScale.y, savedRotation,
+               savedColor.a},
+              value, mask);
+}
+
 bool CWaver::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     bool ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", "Objects")),
@@ -328,7 +362,7 @@ void CWaver::Update(float seconds) {
         if (GetLinkEpoch() != elementsEpoch_)
             ForgetDeadElements();
         if (CWaverElement* element = elementPointers_[i])
-            element->Apply(value, wave_.affect);
+            element->Move(value, wave_.affect);
     }
 }
 
@@ -467,16 +501,7 @@ void CWaverElement::Update(float seconds) {
     MarkUpdateIdleIf<CWaverElement>([this] { return ChildrenIdle(); });
 }
 
-void CWaverElement::Apply(float value, std::uint32_t mask) {
-    const std::uint64_t epoch = GetLinkEpoch();
-    CHierarchyObject2D* target = epoch == targetEpoch_ ? target_.GetKnownLive(object) : target_.Get(object);
-    targetEpoch_ = epoch;
-    if (target != nullptr)
-        ApplyRest(*target,
-                  {savedPosition.x, savedPosition.y, savedSize.x, savedSize.y, savedScale.x, savedScale.y, savedRotation,
-                   savedColor.a},
-                  value, mask);
-}
+void CWaverElement::Apply(float value, std::uint32_t mask) { Move(value, mask); }
 
 void CWaverElement::OnLoaded() {
     CHierarchyObject::OnLoaded();

@@ -154,8 +154,8 @@ protected:
     // Steps 3 to 5 of a load: the automatic change, the random phases, the first amplitude.
     void LoadWave();
     // One frame of the wave: the phase, the transitions and the amplitude hand-over; false
-    // when nothing is to be applied this frame.
-    bool StepWave(float seconds, bool hasTargets, float& outValue);
+    // when nothing is to be applied this frame. Inline in the wavers' updates.
+    inline bool StepWave(float seconds, bool hasTargets, float& outValue);
     bool HasTransitions(float& remainingSeconds) const;
     void FinishTransitions();
 
@@ -229,7 +229,7 @@ public:
     CWaverElement();
     ~CWaverElement() override;
 
-    virtual void Apply(float value, std::uint32_t mask);
+    void Apply(float value, std::uint32_t mask);
     void OnLoaded() override;
     // The waver's update applies the element; its own has nothing to do.
     void Update(float seconds) override;
@@ -244,6 +244,10 @@ public:
     bool targetSaved = false;
 
 private:
+    friend class CWaver;
+    // Apply's steps, inline in the waver's frame.
+    inline void Move(float value, std::uint32_t mask);
+
     CLiveReference<CHierarchyObject2D> target_;
     // The link epoch of the last look-up: while it stays, the target answered then lives.
     std::uint64_t targetEpoch_ = 0;

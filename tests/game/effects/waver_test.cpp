@@ -15,6 +15,8 @@
 #include "widgets/panel.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <map>
@@ -599,6 +601,80 @@ TEST_F(WaverTest, EachFrameMovesExactlyTheTargetsTheLiveElementsNameThen) {
     }
     EXPECT_TRUE(waver->GetWave().transitions.empty()) << "the changed wave ran to its end";
     EXPECT_EQ(waver->GetWave().amplitude, 9.0f);
+}
+
+// The bits the waver put out before its frame was made inline, recorded from that code: an
+// amplitude change midway, whose hand-over blends the old wave into the new, on the position
+// alone and with the other properties beside it.
+TEST_F(WaverTest, TheFramesKeepTheirBits) {
+    struct Case {
+        const char* label;
+        std::vector<const char*> affect;
+        std::vector<std::uint32_t> x;
+        std::vector<std::uint32_t> rotation;
+    };
+    const Case cases[] = {
+        {"the position alone",
+         {"X"},
+         {
+             0x415eb8a4, 0x41608099, 0x4161ee42, 0x4162fe5e, 0x4163ae6e, 0x4163fcba,
+             0x4163e858, 0x41637128, 0x41628cfa, 0x41611edf, 0x415f0c6c, 0x415c3acc,
+             0x41588fc1, 0x4153f2ea, 0x414e4f42, 0x414794de, 0x413fbad3, 0x4136c140,
+             0x412cb35c, 0x4121a972, 0x4115ca9c, 0x41094e0c, 0x40f8f785, 0x40e00eee,
+             0x40c93de2, 0x40b5067e, 0x40a3d750, 0x40960884, 0x408bd998, 0x40856fcc,
+             0x4082d554, 0x4083f93f,
+         },
+         {}},
+        {"beside rotation, alpha and scale",
+         {"X", "Rotation", "Alpha", "Scale X"},
+         {
+             0x415eb8a4, 0x41608099, 0x4161ee42, 0x4162fe5e, 0x4163ae6e, 0x4163fcba,
+             0x4163e858, 0x41637128, 0x41628cfa, 0x41611edf, 0x415f0c6c, 0x415c3acc,
+             0x41588fc1, 0x4153f2ea, 0x414e4f42, 0x414794de, 0x413fbad3, 0x4136c140,
+             0x412cb35c, 0x4121a972, 0x4115ca9c, 0x41094e0c, 0x40f8f785, 0x40e00eee,
+             0x40c93de2, 0x40b5067e, 0x40a3d750, 0x40960884, 0x408bd998, 0x40856fcc,
+             0x4082d554, 0x4083f93f,
+         },
+         {
+             0x3d8c0cb1, 0x3d9006cc, 0x3d933746, 0x3d9596dc, 0x3d971ffe, 0x3d97ced3,
+             0x3d97a14f, 0x3d96972c, 0x3d9499ae, 0x3d916834, 0x3d8cc7c5, 0x3d867c76,
+             0x3d7c975d, 0x3d67fdfd, 0x3d4ecef5, 0x3d30c325, 0x3d0db2bc, 0x3ccb3c89,
+             0x3c62df65, 0x3aed7e6d, 0xbc365b45, 0xbccab3e7, 0xbd1e9bed, 0xbd563a23,
+             0xbd849647, 0xbd9b2850, 0xbdae57c0, 0xbdbdc228, 0xbdc920a4, 0xbdd0499d,
+             0xbdd331b1, 0xbdd1ebc8,
+         }},
+    };
+    const auto bits = [](float value) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SRig rig = MakeRig();
+        for (const char* name : c.affect)
+            SetFlag(*rig.waver, name, "Affect", true);
+        SetFloat(*rig.waver, "Randomize", 0.45f);
+        SetFloat(*rig.waver, "Amplitude", 4.0f);
+        SetFloat(*rig.waver, "Frequency", 0.9f);
+        SetFloat(*rig.waver, "Phase shift", 0.15f);
+        SetFloat(*rig.waver, "Amplitude Offset", 0.5f);
+        Load(rig);
+        rig.waver->Wave().randomPhase1 = 0.7f;
+        rig.waver->Wave().randomPhase2 = 2.1f;
+        std::vector<std::uint32_t> x;
+        std::vector<std::uint32_t> rotation;
+        for (int frame = 0; frame < 32; ++frame) {
+            if (frame == 8)
+                rig.waver->AddTransition(0.25f, 1.6f, 7.0f, SWaverChange::kFrequency | SWaverChange::kAmplitude, 0.0f);
+            rig.waver->Update(kFrame);
+            x.push_back(bits(rig.target->GetPosition().x));
+            if (c.affect.size() > 1)
+                rotation.push_back(bits(rig.target->GetRotation()));
+        }
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(rotation, c.rotation);
+    }
 }
 
 TEST(WaverElementTest, ConstructInPlaceGivenNoMemoryMakesNothing) {
