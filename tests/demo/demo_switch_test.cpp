@@ -393,8 +393,10 @@ TEST_F(DemoSwitchTest, TheSwitchersSoundAndTheArrowsBlinkBeforeTheFade) {
         SCOPED_TRACE(arrow.path);
         const auto switcher = std::dynamic_pointer_cast<CWidget>(project_->GetCurrentScene()->FindObjectByPath(arrow.path));
         ASSERT_TRUE(switcher);
-        // The sound device plays on the wall clock: the last whoosh ends in its own time.
-        for (int frame = 0; frame < 400 && switching(); ++frame)
+        // The sound device plays on the wall clock: the last whoosh ends in its own time, which
+        // a fast build's frames may not add up to in any fixed count.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (switching() && std::chrono::steady_clock::now() < deadline)
             Frame();
         ASSERT_FALSE(switching());
         Click(arrow.x, arrow.y);
