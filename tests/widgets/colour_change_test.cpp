@@ -14,32 +14,30 @@
 namespace Velto::Test {
 namespace {
 
-// Counts the colour notifications it is told of, then hands each field on as a panel does.
-class CColourHearingPanel : public CPanel {
+// Counts the colour notifications it is told of, then hands each field on as its base does.
+template <class Base>
+class TColourHearing : public Base {
 public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     void OnNotification(const std::shared_ptr<CClassField>& field) override {
         if (field && field->GetName() == "Color")
             ++coloursHeard;
-        CPanel::OnNotification(field);
+        Base::OnNotification(field);
     }
     int coloursHeard = 0;
 };
 
-// The same over a fader.
-class CColourHearingFader : public CFader {
+class CColourHearingPanel : public TColourHearing<CPanel> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    void OnNotification(const std::shared_ptr<CClassField>& field) override {
-        if (field && field->GetName() == "Color")
-            ++coloursHeard;
-        CFader::OnNotification(field);
-    }
-    int coloursHeard = 0;
+};
+
+class CColourHearingFader : public TColourHearing<CFader> {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
 VELTO_RTTI_CLASS(CColourHearingPanel, CPanel, "CTestColourHearingPanel", 0);
