@@ -1,16 +1,18 @@
 #include "core/kyve_guid.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Velto {
 namespace {
 
+// Two words, not sixteen bytes: every lock of a null reference asks.
 bool AllBytesAre(const GUID& g, unsigned char value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&g);
-    for (std::size_t i = 0; i < sizeof(GUID); ++i)
-        if (bytes[i] != value)
-            return false;
-    return true;
+    static_assert(sizeof(GUID) == 2 * sizeof(std::uint64_t));
+    std::uint64_t words[2];
+    std::memcpy(words, &g, sizeof words);
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    return words[0] == pattern && words[1] == pattern;
 }
 
 } // namespace

@@ -118,9 +118,11 @@ vec2 Point(const vec2& p, const Matrix4& matrix) {
             p.x * matrix(0, 1) + p.y * matrix(1, 1) + z * matrix(2, 1) + matrix(3, 1)};
 }
 
+// TransformVector's own sums for x and y, the zero z term kept likewise.
 vec2 Vector(const vec2& v, const Matrix4& matrix) {
-    const vec3 out = TransformVector({v.x, v.y, 0.0f}, matrix);
-    return {out.x, out.y};
+    constexpr float z = 0.0f;
+    return {v.x * matrix(0, 0) + v.y * matrix(1, 0) + z * matrix(2, 0),
+            v.x * matrix(0, 1) + v.y * matrix(1, 1) + z * matrix(2, 1)};
 }
 
 // The 2x2 part of the inverse.
@@ -386,7 +388,14 @@ const vec2& CHierarchyObject2D::GetPositionAbsolute() const {
     const std::uint64_t epoch = CameraEpoch();
     if (positionDirty_ || positionEpoch_ != epoch) {
         positionEpoch_ = epoch;
-        absolutePosition_ = Add(GetParentPositionAbsolute(), Vector(position_, GetParentMatrix()));
+        if (parent2D_ != nullptr) {
+            absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->GetWorldMatrix()));
+        } else {
+            // The scene's matrix read once: its translation row is the parent's absolute position.
+            const CHierarchyObject* scene = EnclosingScene();
+            const Matrix4 parent = scene ? scene->GetWorldMatrix() : Matrix4::Identity();
+            absolutePosition_ = Add({parent.m[12], parent.m[13]}, Vector(position_, parent));
+        }
         positionDirty_ = false;
     }
     return absolutePosition_;
@@ -591,7 +600,11 @@ vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector) const {
         const SInverseColumns& inverse = parent2D_->GetInverseColumns();
         return {vector.x * inverse.x[0] + vector.y * inverse.x[1], vector.x * inverse.y[0] + vector.y * inverse.y[1]};
     }
-    const Matrix4 parent = GetParentMatrix();
+    // No scene above: the identity, which the test below would pass.
+    const CHierarchyObject* scene = EnclosingScene();
+    if (scene == nullptr)
+        return {vector.x + vector.y * 0.0f, vector.x * 0.0f + vector.y};
+    const Matrix4 parent = scene->GetWorldMatrix();
     // A parent that only translates leaves a vector as it is.
     const float* m = parent.m;
     if (m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 0.0f && m[5] == 1.0f &&

@@ -52,14 +52,16 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    // What the nearest 2D ancestor (else the enclosing scene) gives.
+    // What the nearest 2D ancestor (else the enclosing scene) gives. The parent's position and
+    // matrix are final, as are the absolute position, the world matrix and the steps of a move
+    // through them: a move reads the parent once, calling it directly.
     virtual float GetParentRotationAbsolute() const;
-    virtual vec2 GetParentPositionAbsolute() const;
+    virtual vec2 GetParentPositionAbsolute() const final;
     virtual color GetParentColor() const;
     virtual float GetParentRotation() const;
     virtual vec2 GetParentPosition() const;
     virtual vec2 GetParentScale() const;
-    virtual Matrix4 GetParentMatrix() const;
+    virtual Matrix4 GetParentMatrix() const final;
 
     virtual const vec2& GetPosition() const { return position_; }
     virtual const vec2& GetPivot() const { return pivot_; }
@@ -84,7 +86,7 @@ public:
     bool IsPivotInCenter() const { return (objectFlags_ & kPivotInCenter) != 0; }
 
     // The world position of the pivot.
-    virtual const vec2& GetPositionAbsolute() const;
+    virtual const vec2& GetPositionAbsolute() const final;
     virtual float GetRotationAbsolute() const;
     virtual const color& GetColorAbsolute() const;
     virtual void SetPositionAbsolute(const vec2& target);
@@ -92,7 +94,7 @@ public:
     virtual void Move(const vec2& delta);
     virtual void Rotate(float delta);
     virtual void MovePivot(const vec2& delta);
-    virtual void MoveWorld(const vec2& worldDelta);
+    virtual void MoveWorld(const vec2& worldDelta) final;
     virtual void RotateBy(float delta);
     virtual void MovePivotWorld(const vec2& worldDelta);
 
@@ -119,7 +121,7 @@ public:
     virtual vec2 LocalToWorld(const vec2& point, bool keepOrigin) const;
     virtual vec2 LocalVectorToWorld(const vec2& vector) const;
     virtual vec2 WorldToParent(const vec2& point, bool keepOrigin) const;
-    virtual vec2 WorldVectorToParent(const vec2& vector) const;
+    virtual vec2 WorldVectorToParent(const vec2& vector) const final;
     virtual vec2 ParentToWorld(const vec2& point, bool keepOrigin) const;
     virtual vec2 ParentVectorToWorld(const vec2& vector) const;
 
@@ -172,7 +174,7 @@ public:
     virtual void UpdateParent2D();
 
     bool ContainsPoint(const vec2& worldPoint) const override;
-    Matrix4 GetWorldMatrix() const override;
+    Matrix4 GetWorldMatrix() const final;
     void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) override;
     void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;

@@ -797,6 +797,94 @@ TEST_F(Object2DTest, TheSceneAboveATopLevelObjectFollowsTheTree) {
     }
 }
 
+// The absolute position and a move through it read the parent's matrix once: they must keep
+// the bits of the sums made from the parent's position and matrix asked for one by one, below
+// no scene, a scene of any matrix and a 2D parent, for signed zeros, infinities and NaNs.
+TEST_F(Object2DTest, TheAbsolutePositionAndAMoveKeepTheBitsOfTheParentsSums) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const auto bits = [](const vec2& v) {
+        return std::to_string(std::bit_cast<std::uint32_t>(v.x)) + " " + std::to_string(std::bit_cast<std::uint32_t>(v.y));
+    };
+    // Above the object: nothing, a scene with the matrix given, or a 2D parent.
+    struct Above {
+        const char* label;
+        bool scene;
+        Matrix4 matrix;
+        bool parent2D;
+    };
+    Matrix4 turned = Matrix4::Multiply(Matrix4::MakeScale(2.0f, -0.5f, 1.0f), Matrix4::MakeRotationZ(0.7f));
+    turned = Matrix4::Multiply(turned, Matrix4::MakeTranslation({-30.0f, 12.5f, 0.0f}));
+    Matrix4 notFinite = Matrix4::MakeTranslation({inf, 3.0f, 0.0f});
+    notFinite.m[1] = nan;
+    const Above aboves[] = {
+        {"no scene", false, Matrix4::Identity(), false},
+        {"a translating scene", true, Matrix4::MakeTranslation({100.0f, -0.0f, 0.0f}), false},
+        {"a turned and scaled scene", true, turned, false},
+        {"a scene with an infinity and a NaN", true, notFinite, false},
+        {"a turned 2D parent in a translating scene", true, Matrix4::MakeTranslation({5.0f, 6.0f, 0.0f}), true},
+    };
+    const std::vector<vec2> positions = {{0.0f, 0.0f}, {-0.0f, -0.0f}, {12.25f, -7.5f}, {tiny, -1e30f},
+                                         {inf, 2.0f},  {1.0f, -inf},   {nan, 0.0f},     {3e38f, -3e38f}};
+    const std::vector<vec2> targets = {{0.0f, 0.0f}, {-0.0f, 40.0f}, {250.5f, -17.0f}, {1e-30f, inf}, {nan, 1.0f}};
+    int round = 0;
+    for (const Above& above : aboves) {
+        SCOPED_TRACE(above.label);
+        const std::string suffix = std::to_string(round++);
+        std::shared_ptr<CHierarchyObject> holder = hierarchy->GetRoot();
+        if (above.scene) {
+            const auto scene = std::static_pointer_cast<CSceneStandIn>(Make("Scene" + suffix, holder, "CSceneStandIn"));
+            scene->matrix = above.matrix;
+            holder = scene;
+        }
+        std::shared_ptr<CCounting2D> parent;
+        if (above.parent2D) {
+            parent = Make2D("Parent" + suffix, holder);
+            parent->SetPivot({4.0f, -2.0f});
+            parent->SetPosition({-8.0f, 3.0f});
+            parent->SetRotation(0.4f);
+            parent->SetScale({1.5f, 0.75f});
+            holder = parent;
+        }
+        const auto object = Make2D("Object" + suffix, holder);
+        // The parent's position and matrix as asked for apart, and its vector into the parent.
+        const auto parentPosition = [&]() -> vec2 {
+            if (parent)
+                return parent->GetPositionAbsolute();
+            return above.scene ? vec2{above.matrix.m[12], above.matrix.m[13]} : vec2{};
+        };
+        const Matrix4 parentMatrix = parent ? parent->GetWorldMatrix() : above.matrix;
+        const auto intoParent = [&](const vec2& v) -> vec2 {
+            const float* m = parentMatrix.m;
+            const Matrix4 inverse = Matrix4::Inverse(parentMatrix);
+            const bool translates = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 0.0f &&
+                                    m[5] == 1.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+                                    m[10] == 1.0f && m[11] == 0.0f && m[15] == 1.0f;
+            if (translates && !parent)
+                return {v.x + v.y * 0.0f, v.x * 0.0f + v.y};
+            return {v.x * inverse(0, 0) + v.y * inverse(1, 0), v.x * inverse(0, 1) + v.y * inverse(1, 1)};
+        };
+        for (const vec2& position : positions)
+            for (const vec2& target : targets) {
+                SCOPED_TRACE("position " + bits(position) + ", target " + bits(target));
+                object->SetPosition({1.0f, 1.0f});
+                object->SetPosition(position);
+                const vec3 turnedBy = TransformVector({position.x, position.y, 0.0f}, parentMatrix);
+                const vec2 from = parentPosition();
+                const vec2 absolute{from.x + turnedBy.x, from.y + turnedBy.y};
+                ASSERT_EQ(bits(object->GetPositionAbsolute()), bits(absolute));
+                const vec2 delta = intoParent({target.x - absolute.x, target.y - absolute.y});
+                vec2 moved{position.x + delta.x, position.y + delta.y};
+                // A setter keeps what it holds when the value compares equal.
+                if (moved.x == position.x && moved.y == position.y)
+                    moved = position;
+                object->SetPositionAbsolute(target);
+                EXPECT_EQ(bits(object->GetPosition()), bits(moved));
+            }
+    }
+}
+
 TEST(Matrix4Test, InverseAndProducts) {
     const Matrix4 m = Matrix4::Multiply(
         Matrix4::Multiply(Matrix4::MakeScale(2, 3, 1), Matrix4::MakeRotationZ(0.7f)),
