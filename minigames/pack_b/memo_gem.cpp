@@ -131,12 +131,17 @@ void CMemoGem::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
     kinds.insert(kGestureDrag);
 }
 
+const std::array<CMemoGem::SEdge, 4>& CMemoGem::BoundaryEdges() const {
+    // A null reference with nothing cached names no widget: the fixed quad, without a look-up.
+    if (boundary_.IsNull() && !boundary_.HasCachedObject())
+        return EdgesOf(kFixedQuad);
+    return EdgesOf(GetBoundaryQuad());
+}
+
 std::array<vec2, 4> CMemoGem::GetBoundaryQuad() const {
-    static constexpr std::array<vec2, 4> kFixed{vec2{128.0f, 128.0f}, vec2{896.0f, 128.0f}, vec2{896.0f, 640.0f},
-                                                vec2{128.0f, 640.0f}};
     const std::shared_ptr<CWidget> widget = boundary_.Lock();
     if (!widget)
-        return kFixed;
+        return kFixedQuad;
     const std::array<vec2, 4> corners = widget->GetWorldCorners();
     const std::array<vec2, 4> quad{corners[0], corners[1], corners[3], corners[2]};
     // Twice the signed area, positive for the clockwise order of a y-down frame. A flat quad
@@ -149,13 +154,13 @@ std::array<vec2, 4> CMemoGem::GetBoundaryQuad() const {
         area += p.x * q.y - q.x * p.y;
     }
     if (!(area > 0.0f))
-        return kFixed;
+        return kFixedQuad;
     return quad;
 }
 
 vec2 CMemoGem::ClampToBoundary(const vec2& point) const {
     vec2 p = point;
-    for (const SEdge& edge : EdgesOf(GetBoundaryQuad()))
+    for (const SEdge& edge : BoundaryEdges())
         if (edge.Distance(p) >= -kClampMargin)
             p = edge.Project(p);
     return p;
@@ -178,10 +183,11 @@ void CMemoGem::UpdatePhysics(float dt) {
     if (!free_)
         return;
     const vec2 step = GemMul(gravity_, dt);
-    velocity_ = GemAdd(velocity_, step);
-    vec2 p = GemAdd(position, GemMul(velocity_, dt));
+    // Worked on in a local: a store to the member could alias the kept sides, read again after it.
+    vec2 velocity = GemAdd(velocity_, step);
+    vec2 p = GemAdd(position, GemMul(velocity, dt));
     const vec2 start = position;
-    const std::array<SEdge, 4>& edges = EdgesOf(GetBoundaryQuad());
+    const std::array<SEdge, 4>& edges = BoundaryEdges();
     int i = 0;
     int hits = 0;
     for (int tests = 0; tests < kMaxEdgeTests && i < 4; ++tests) {
@@ -189,29 +195,30 @@ void CMemoGem::UpdatePhysics(float dt) {
         const float d = edge.Distance(p);
         if (d >= 0.0f || std::isnan(d)) {
             const float k = std::fmin(std::fmax(speedHitMultiplier_, 0.0f), 1.0f);
-            const float speed = k * GemLength(velocity_);
+            const float speed = k * GemLength(velocity);
             const vec2& u = edge.u;
             const vec2 q = edge.Project(p);
             p = GemSub(GemMul(q, 2.0f), p);
             if (edge.Distance(p) < kMirrorNudge)
                 p = GemSub(p, GemMul(edge.n, kMirrorNudge));
-            velocity_ = GemSub(GemMul(u, 2.0f * GemDot(velocity_, u)), velocity_);
-            velocity_ = GemMul(GemUnit(velocity_), speed);
+            velocity = GemSub(GemMul(u, 2.0f * GemDot(velocity, u)), velocity);
+            velocity = GemMul(GemUnit(velocity), speed);
             ++hits;
             i = 0;
         } else {
             ++i;
         }
     }
-    if (hits > 0 && kRestShare * GemLength(step) > GemLength(GemAdd(velocity_, step))) {
+    if (hits > 0 && kRestShare * GemLength(step) > GemLength(GemAdd(velocity, step))) {
         bool inside = true;
         for (const SEdge& edge : edges)
             inside = inside && edge.Distance(start) < 0.0f;
         if (inside) {
-            velocity_ = vec2{};
+            velocity = vec2{};
             p = start;
         }
     }
+    velocity_ = velocity;
     if (hits > 0 && !hitSound_.empty() && GetGameSoundManager() && hitTimer_ > kHitSoundGap &&
         (p.x != start.x || p.y != start.y)) {
         PlaySound(hitSound_);

@@ -79,8 +79,12 @@ private:
         float Distance(const vec2& p) const { return n.x * p.x + n.y * p.y + c; }
         vec2 Project(const vec2& p) const;
     };
+    static constexpr std::array<vec2, 4> kFixedQuad{vec2{128.0f, 128.0f}, vec2{896.0f, 128.0f},
+                                                    vec2{896.0f, 640.0f}, vec2{128.0f, 640.0f}};
     // The quad's sides, worked out again only when the quad moved.
     const std::array<SEdge, 4>& EdgesOf(const std::array<vec2, 4>& quad) const;
+    // The sides of GetBoundaryQuad's quad.
+    const std::array<SEdge, 4>& BoundaryEdges() const;
 
     void PickUp();
     void LetGo();
