@@ -263,10 +263,14 @@ bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bo
                                const std::shared_ptr<CObject2DFlight>& flight) {
     flight_ = flight ? flight : std::make_shared<CObject2DFlight>();
     WakeUpdate();
-    const std::shared_ptr<CObject2DFlight> started = flight_;
+    // A start only works out the path's duration, which every path does by plain sums: nothing
+    // it calls could drop the flight, so it is not held again for the call.
+    CObject2DFlight* const started = flight_.get();
     const bool running =
-        started->Start(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()), from, to, value, absolute, kind);
-    if (!running && flight_ == started)
+        started->IsTargeting(this)
+            ? started->Restart(from, to, value, absolute, kind)
+            : started->Start(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()), from, to, value, absolute, kind);
+    if (!running && flight_.get() == started)
         flight_.reset();
     return running;
 }

@@ -11,6 +11,11 @@ CObject2DFlight::~CObject2DFlight() = default;
 bool CObject2DFlight::Start(const std::shared_ptr<CHierarchyObject2D>& target, const vec2& start, const vec2& end,
                             float value, bool absolute, std::int32_t type) {
     target_ = target;
+    targetObject_ = target.get();
+    return Restart(start, end, value, absolute, type);
+}
+
+bool CObject2DFlight::Restart(const vec2& start, const vec2& end, float value, bool absolute, std::int32_t type) {
     start_ = start;
     end_ = end;
     value_ = value;

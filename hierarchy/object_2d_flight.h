@@ -27,6 +27,13 @@ public:
     // Absolute points go through SetPositionAbsolute, others through SetPosition.
     bool Start(const std::shared_ptr<CHierarchyObject2D>& target, const vec2& start, const vec2& end, float value,
                bool absolute, std::int32_t type);
+    // Start on the target held, which IsTargeting told is the one Start would be given.
+    bool Restart(const vec2& start, const vec2& end, float value, bool absolute, std::int32_t type);
+    // Whether the target held lives and is the object: an object moved by the same flight
+    // again starts it without a counted copy of itself.
+    bool IsTargeting(const CHierarchyObject2D* object) const {
+        return object != nullptr && targetObject_ == object && !target_.expired();
+    }
     void Update(float seconds);
     // Puts the object exactly at the end point and reports the flight finished.
     void Finish();
@@ -55,6 +62,8 @@ private:
     void Place(CHierarchyObject2D& target, const vec2& point) const;
 
     std::weak_ptr<CHierarchyObject2D> target_;
+    // What target_ points to, compared only while it lives.
+    const CHierarchyObject2D* targetObject_ = nullptr;
     bool running_ = false;
     vec2 start_{};
     vec2 end_{};

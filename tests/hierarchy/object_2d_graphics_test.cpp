@@ -467,5 +467,48 @@ TEST_F(Object2DGraphicsTest, AFlightStartedWhenOneFinishesIsKept) {
     EXPECT_TRUE(At(object->GetPosition(), {20, 0}));
 }
 
+// A flight keeps the object it moves between starts: flown by one object again, by another, or
+// after its object was deleted, each leg moves and finishes the object that flew it last.
+TEST_F(Object2DGraphicsTest, AKeptFlightMovesTheObjectThatFlewItLast) {
+    const auto kept = std::make_shared<CObject2DFlight>();
+    std::shared_ptr<CLoggingGfx2D> first = Make2D("First");
+    const auto second = Make2D("Second");
+    struct Leg {
+        const char* label;
+        bool byFirst;
+        vec2 to;
+    };
+    const Leg legs[] = {
+        {"the first object", true, {40, 0}},      {"the first object again", true, {40, 80}},
+        {"the second object", false, {10, 10}},   {"back to the first", true, {0, 0}},
+        {"the second object again", false, {5, 5}}, {"the first object at last", true, {7, 7}},
+    };
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.label);
+        CLoggingGfx2D& flier = leg.byFirst ? *first : *second;
+        CLoggingGfx2D& other = leg.byFirst ? *second : *first;
+        const vec2 from = flier.GetPosition(), otherAt = other.GetPosition();
+        flier.log.clear();
+        other.log.clear();
+        ASSERT_TRUE(flier.FlyTo(from, leg.to, 1.0f, false, 0, kept));
+        hierarchy->Update(0.5f);
+        EXPECT_TRUE(At(flier.GetPosition(), {(from.x + leg.to.x) * 0.5f, (from.y + leg.to.y) * 0.5f}));
+        flier.StopAnimations();
+        EXPECT_TRUE(At(flier.GetPosition(), leg.to));
+        EXPECT_EQ(Events(flier), (std::vector<std::string>{"OnFlightUpdate", "OnFlightFinished", "hook"}));
+        EXPECT_TRUE(At(other.GetPosition(), otherAt)) << "the other object stays";
+        EXPECT_TRUE(Events(other).empty());
+    }
+    // The object it moved is gone: the next object to fly it is moved.
+    ASSERT_TRUE(first->FlyTo(first->GetPosition(), {90, 90}, 1.0f, false, 0, kept));
+    hierarchy->DeleteObject(first);
+    first.reset();
+    second->log.clear();
+    ASSERT_TRUE(second->FlyTo({0, 0}, {60, 20}, 1.0f, false, 0, kept));
+    second->StopAnimations();
+    EXPECT_TRUE(At(second->GetPosition(), {60, 20}));
+    EXPECT_EQ(Events(*second), (std::vector<std::string>{"OnFlightFinished", "hook"}));
+}
+
 } // namespace
 } // namespace Velto::Test
