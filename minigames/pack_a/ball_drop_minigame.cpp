@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace Velto {
@@ -723,7 +724,16 @@ bool CBallDropMinigame::BuildFallGrid() {
         fallShifts_[r] = row->GetCurrentShift();
         const std::vector<std::int32_t>& blocks = row->GetBlocks();
         const std::size_t size = blocks.size();
-        for (std::size_t i = 0; i < size; ++i)
+        std::size_t i = 0;
+        // Eight cells to a step, read into a local first: the compiler makes vector compares of
+        // it, which a loop writing bytes that may alias the row's numbers never gets.
+        for (; i + 8 <= size; i += 8) {
+            std::uint8_t eight[8];
+            for (std::size_t k = 0; k < 8; ++k)
+                eight[k] = blocks[i + k] != 0 ? 1 : 0;
+            std::memcpy(cells + i, eight, sizeof eight);
+        }
+        for (; i < size; ++i)
             cells[i] = blocks[i] != 0 ? 1 : 0;
         std::fill(cells + size, cells + width, std::uint8_t{1});
     }
