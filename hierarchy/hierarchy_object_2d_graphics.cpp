@@ -261,7 +261,11 @@ bool CHierarchyObject2D::HasNothingToUpdate() const {
 
 bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,
                                const std::shared_ptr<CObject2DFlight>& flight) {
-    flight_ = flight ? flight : std::make_shared<CObject2DFlight>();
+    // Assigned from the given flight itself: a copy made first would be counted up and down again.
+    if (!flight)
+        flight_ = std::make_shared<CObject2DFlight>();
+    else if (flight_ != flight || flight_.owner_before(flight) || flight.owner_before(flight_))
+        flight_ = flight;
     WakeUpdate();
     // A start only works out the path's duration, which every path does by plain sums: nothing
     // it calls could drop the flight, so it is not held again for the call.
