@@ -248,6 +248,15 @@ void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     }();
 }
 
+void CHierarchyObject2D::MarkColorChanged() {
+    if (IsForceColor()) {
+        MarkSubtree(kMarkColor);
+        return;
+    }
+    pendingMarks_ &= ~kMarkColor;
+    ApplyMark(kMarkColor);
+}
+
 float CHierarchyObject2D::GetParentRotationAbsolute() const {
     return parent2D_ ? parent2D_->GetRotationAbsolute() : 0.0f;
 }
@@ -525,7 +534,7 @@ bool CHierarchyObject2D::SetColor(const color& value) {
         return false;
     color_ = value;
     if (&typeid(*this) == colorUnheardType_)
-        MarkSubtree(kMarkColor);
+        MarkColorChanged();
     else
         PostMarked("Color", kMarkColor);
     return true;
@@ -755,7 +764,7 @@ void CHierarchyObject2D::OnNotification(const std::shared_ptr<CClassField>& fiel
         return;
     // The same steps as the names below give, without comparing them.
     if (object2DColorField.Matches(field)) {
-        MarkSubtree(kMarkColor);
+        MarkColorChanged();
         return;
     }
     if (object2DPositionField.Matches(field)) {

@@ -207,6 +207,9 @@ public:
     bool SetColorValue(const color& value);
 
     void MarkSubtree(std::uint32_t mask);
+    // After a change of this object's own colour: the children's tints take only forced
+    // colours, so an unforced one marks this object alone.
+    void MarkColorChanged();
 
     // Graphics objects (hierarchy/hierarchy_object_2d_graphics.cpp). Each creator
     // answers empty without an engine core or renderer; the new object is

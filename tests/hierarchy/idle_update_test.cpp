@@ -90,7 +90,11 @@ TEST_F(IdleUpdateTest, QuietSubtreesArePassedByUntilGivenWork) {
     };
     const Case cases[] = {
         {"a moved leaf", [&] { leaf->SetPosition({3.0f, 4.0f}); }},
-        {"a tinted parent", [&] { top->SetColor({1.0f, 0.5f, 0.5f, 1.0f}); }},
+        {"a parent's forced tint",
+         [&] {
+             top->SetForceColor(true);
+             top->SetColor({1.0f, 0.5f, 0.5f, 1.0f});
+         }},
         {"a flight", [&] { leaf->FlyTo({0.0f, 0.0f}, {10.0f, 0.0f}, 1.0f, false, 0); }},
         {"a new graphics object", [&] { Recorded(leaf->CreateText2D())->standsStill = true; }},
         {"a new child", [&] { Make2D("New", leaf); }},
@@ -115,6 +119,42 @@ TEST_F(IdleUpdateTest, QuietSubtreesArePassedByUntilGivenWork) {
     // The flight was updated every frame until it landed where it was sent.
     EXPECT_FALSE(leaf->IsFlightActive());
     EXPECT_EQ(leaf->GetPosition().x, 10.0f);
+}
+
+// A child's tint takes only its ancestors' forced colours: an unforced tint re-tints and wakes
+// the object alone, a forced one (or the flag turned either way) its whole subtree.
+TEST_F(IdleUpdateTest, OnlyAForcedColourReachesAndWakesTheChildren) {
+    const auto top = Make2D("Top", hierarchy->GetRoot());
+    const auto leaf = Make2D("Leaf", top);
+    RecordingGfxObject* topImage = StillImage(*top);
+    RecordingGfxObject* leafImage = StillImage(*leaf);
+    const auto tints = [&](const color& expectedTop, const color& expectedLeaf) {
+        hierarchy->Update(0.5f);
+        for (const auto& [image, expected] : {std::pair{topImage, expectedTop}, std::pair{leafImage, expectedLeaf}}) {
+            EXPECT_EQ(image->tint.r, expected.r);
+            EXPECT_EQ(image->tint.g, expected.g);
+            EXPECT_EQ(image->tint.b, expected.b);
+            EXPECT_EQ(image->tint.a, expected.a);
+        }
+    };
+    const color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const color pink{1.0f, 0.5f, 0.5f, 1.0f};
+    const color faint{0.5f, 0.5f, 0.5f, 0.25f};
+    Frames(2);
+    leaf->SetColor(faint);
+    tints(white, faint);
+    Frames(2);
+    ASSERT_TRUE(leaf->IsUpdateIdle());
+    top->SetColor(pink);
+    EXPECT_TRUE(leaf->IsUpdateIdle()) << "nothing of the leaf's changed";
+    tints(pink, faint);
+    top->SetForceColor(true);
+    tints(pink, {0.5f, 0.25f, 0.25f, 0.25f});
+    top->SetColor(white);
+    tints(white, faint);
+    top->SetColor(pink);
+    top->SetForceColor(false);
+    tints(pink, faint);
 }
 
 TEST_F(IdleUpdateTest, WorkGivenAfterTheWalkPassedAChildIsDoneNextFrame) {

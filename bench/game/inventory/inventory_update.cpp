@@ -6,7 +6,8 @@
 // the panel's test of its world corners (meeting the view while any slot moves, wholly inside
 // at rest; run again only after a move, as ours is), the slide buttons, the items' pass, and
 // while the bar opens its progress and four colour tracks of two keys scrubbed onto the bar
-// and three slots, whose colours are then carried into every slot, picture and counter. Its
+// and three slots, whose colours are then carried where they reach: a slot's own into it, its
+// picture and counter, the bar's into every slot only where it carries down (force colour). Its
 // result is checked: the slots moved, the bar opened, the colours reached the counters.
 // The pictures and texts stand still, as a slot's are in the game. Each side's frame is timed
 // on its own, less what an empty interval between two clock reads measures.
@@ -147,6 +148,7 @@ struct SPlainBar {
         color shown{1.0f, 1.0f, 1.0f, 1.0f};
         color picture{1.0f, 1.0f, 1.0f, 1.0f};
         color counter{1.0f, 1.0f, 1.0f, 1.0f};
+        bool colourDirty = true;
     };
     struct Track {
         float keyTimes[2] = {0.0f, 0.5f};
@@ -199,7 +201,9 @@ struct SPlainBar {
     bool barForced = false;
     bool panelForced = false;
     bool slotForced = false;
-    bool coloursDirty = true;
+    // A forced colour above changed (every slot's colours follow), or some slot's own did.
+    bool aboveDirty = true;
+    bool anySlotDirty = true;
     long long colourPasses = 0;
 
     SPlainBar(float slide, float open, bool withTracks) : slideSpeed(slide), openSpeed(open) {
@@ -320,7 +324,13 @@ struct SPlainBar {
         if (own.r == value.r && own.g == value.g && own.b == value.b && own.a == value.a)
             return;
         own = value;
-        coloursDirty = true;
+        // The bar's colour reaches the slots only when it carries down.
+        if (target < 0) {
+            aboveDirty = aboveDirty || barForced;
+        } else {
+            slots[static_cast<std::size_t>(target)].colourDirty = true;
+            anySlotDirty = true;
+        }
     }
     // What the panel and the bar carry down to a slot.
     color CarriedAbove() const {
@@ -382,18 +392,21 @@ struct SPlainBar {
                           color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f});
             }
         }
-        if (!coloursDirty)
+        if (!aboveDirty && !anySlotDirty)
             return;
-        // The colours carried down to every slot, its picture and its counter.
+        // The colours carried down to each slot they reach, its picture and its counter.
         const color white{1.0f, 1.0f, 1.0f, 1.0f};
         const color above = CarriedAbove();
         for (Slot& slot : slots) {
+            if (!aboveDirty && !slot.colourDirty)
+                continue;
+            slot.colourDirty = false;
             slot.shown = Times(above, slot.own);
             const color carried = slotForced ? Times(Times(white, slot.own), above) : above;
             slot.picture = Times(carried, white);
             slot.counter = Times(slot.shown, counterTint);
         }
-        coloursDirty = false;
+        aboveDirty = anySlotDirty = false;
         ++colourPasses;
     }
 };
