@@ -401,8 +401,7 @@ const vec2& CHierarchyObject2D::GetPositionAbsolute() const {
             absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->GetWorldMatrix()));
         } else {
             // The scene's matrix read once: its translation row is the parent's absolute position.
-            const CHierarchyObject* scene = EnclosingScene();
-            const Matrix4 parent = scene ? scene->GetWorldMatrix() : Matrix4::Identity();
+            const Matrix4 parent = GetParentMatrix();
             absolutePosition_ = Add({parent.m[12], parent.m[13]}, Vector(position_, parent));
         }
         positionDirty_ = false;
@@ -609,11 +608,7 @@ vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector) const {
         const SInverseColumns& inverse = parent2D_->GetInverseColumns();
         return {vector.x * inverse.x[0] + vector.y * inverse.x[1], vector.x * inverse.y[0] + vector.y * inverse.y[1]};
     }
-    // No scene above: the identity, which the test below would pass.
-    const CHierarchyObject* scene = EnclosingScene();
-    if (scene == nullptr)
-        return {vector.x + vector.y * 0.0f, vector.x * 0.0f + vector.y};
-    const Matrix4 parent = scene->GetWorldMatrix();
+    const Matrix4 parent = GetParentMatrix();
     // A parent that only translates leaves a vector as it is.
     const float* m = parent.m;
     if (m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 0.0f && m[5] == 1.0f &&
