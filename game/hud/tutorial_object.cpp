@@ -42,6 +42,11 @@ VELTO_RTTI_CLASS(CLocationSwitcherTutorialObject, CTutorialObject, "CLocationSwi
 namespace {
 
 constexpr const char* kActivateConditions = "Activate Conditions";
+// Asked every frame of a waiting step: a name longer than the short-string buffer is made once.
+const std::string& ActivateConditionsName() {
+    static const std::string name(kActivateConditions);
+    return name;
+}
 constexpr const char* kTargetsName = "Targets";
 constexpr const char* kTargetClicked = "TargetClicked";
 constexpr const char* kSkipTutorial = "SkipTutorial";
@@ -166,7 +171,7 @@ void CTutorialObject::Update(float seconds) {
         return;
     if (const std::shared_ptr<CHierarchyObject> current = CProject::GetShownTutorial(); current && current.get() != this)
         return;
-    if (CheckConditionGroup(kActivateConditions, allConditionsMustBeTrue ? 1 : 0))
+    if (CheckConditionGroup(ActivateConditionsName(), allConditionsMustBeTrue ? 1 : 0))
         TryShow();
 }
 

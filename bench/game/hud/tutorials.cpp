@@ -66,6 +66,8 @@ void BM_WaitingTutorialSteps(benchmark::State& state) {
         long long frames = 0;
         long long ourAllocations = 0;
         int held = 0;
+        // Named once, as the steps name their group: neither side makes the name a frame.
+        const std::string groupName = "Activate Conditions";
         for (auto _ : state) {
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
@@ -75,7 +77,7 @@ void BM_WaitingTutorialSteps(benchmark::State& state) {
             ourAllocations += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             for (const auto& holder : holders)
-                held += holder->CheckConditionGroup("Activate Conditions", 1) ? 1 : 0;
+                held += holder->CheckConditionGroup(groupName, 1) ? 1 : 0;
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++frames;
         }
