@@ -67,6 +67,23 @@ public:
     std::function<void()> onHeard;
 };
 
+// Floats under long names of equal length that differ in one byte, and two short ones.
+class CLongNamedTarget : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static constexpr const char* kNames[] = {"Rotation of the lid", "Rotation of the lit",
+                                             "Rotation of the top lid1", "Rotation of the top lid2", "Turn1",
+                                             "Turn2"};
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+        for (std::size_t i = 0; i < 6; ++i)
+            info->AddField(
+                CreateFloatField("", kNames[i], VELTO_FIELD_OFFSET(CLongNamedTarget, values) + i * sizeof(float)));
+        return true;
+    }
+    float values[6] = {};
+};
+
 // The fire keys' event actions, under the scripting layer's name.
 class CFireAction : public CHierarchyObject {
 public:
@@ -116,6 +133,7 @@ private:
 
 VELTO_RTTI_CLASS(CLoggingAction, CAction, "CTestLoggingAction", 0);
 VELTO_RTTI_CLASS(CNotifiedTarget, CHierarchyObject, "CTestNotifiedTarget", 0);
+VELTO_RTTI_CLASS(CLongNamedTarget, CHierarchyObject, "CTestLongNamedTarget", 0);
 VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
 
 namespace {
@@ -920,6 +938,48 @@ TEST_F(TrackTest, AFewFloatKeysBlendFromTheirCopyAsFromTheKeyChildren) {
             many->Update(0.07f);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(copied->alpha), std::bit_cast<std::uint32_t>(read->alpha))
                 << "mode " << mode << " frame " << frame;
+        }
+    }
+}
+
+// A property name written in place between frames, as a load writes it (no notification), is
+// seen however little it differs from the kept one: in one byte at its start, its middle or
+// its end, for names longer than the short-string buffer, a multiple of eight bytes, or short.
+TEST_F(TrackTest, APropertyRenamedInPlaceByOneByteMovesTheTrackToTheNewName) {
+    struct Case {
+        std::size_t from;
+        const char* to;
+        int moved; // the field written after the rename, -1 for none
+    };
+    const Case cases[] = {
+        {0, "Rotation of the lit", 1},      {0, "Xotation of the lid", -1}, {0, "Rotation af the lid", -1},
+        {2, "Rotation of the top lid2", 3}, {2, "Rotation of_the top lid1", -1}, {2, "Rotation of the top lid1", 2},
+        {4, "Turn2", 5},                    {4, "Tprn1", -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.to);
+        const auto scenario = Make<CScenario>("CScenario", "Scenario");
+        scenario->SetBit(CScenario::kForceTime, true);
+        scenario->SetForcedTime(1000);
+        const auto target = Make<CLongNamedTarget>("CTestLongNamedTarget", "Lid");
+        const auto track = MakeTrack(target, CLongNamedTarget::kNames[test.from], scenario);
+        AddFloatKey(track, 0, 0);
+        AddFloatKey(track, 10, 10);
+        scenario->Play();
+        scenario->Update(1.0f);
+        scenario->Update(1.0f);
+        ASSERT_FLOAT_EQ(target->values[test.from], 2.0f);
+        const std::shared_ptr<CClassField> field = track->GetClassTypeInfo()->FindField("Property");
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(field->SetFromString(track.get(), test.to, 0));
+        float before[6];
+        std::copy(std::begin(target->values), std::end(target->values), before);
+        scenario->Update(1.0f);
+        for (int i = 0; i < 6; ++i) {
+            if (i == test.moved)
+                EXPECT_FLOAT_EQ(target->values[i], 3.0f) << CLongNamedTarget::kNames[i];
+            else
+                EXPECT_EQ(target->values[i], before[i]) << CLongNamedTarget::kNames[i];
         }
     }
 }
