@@ -1,5 +1,6 @@
 #include "game/inventory/object_flight_action.h"
 
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_field.h"
@@ -70,7 +71,8 @@ void CObjectFlightAction::StartFlight(bool start) {
 }
 
 void CObjectFlightAction::UpdateDestination() {
-    if (const std::shared_ptr<CHierarchyObject2D> destination = destination_.Lock())
+    // Reading a position runs nothing that could delete the object: no hold is taken.
+    if (const CHierarchyObject2D* destination = liveDestination_.Get(destination_))
         destinationPos_ = PositionOf(*destination);
 }
 
@@ -83,8 +85,8 @@ void CObjectFlightAction::Update(float seconds) {
         return;
     // A speed of 0 or below would never arrive: the move ends at once.
     const float step = seconds * speed_;
-    const std::shared_ptr<CHierarchyObject2D> target = target_.Lock();
-    if (target && speed_ > 0.0f) {
+    CHierarchyObject2D* target = liveTarget_.Get(target_);
+    if (target != nullptr && speed_ > 0.0f) {
         UpdateDestination();
         const vec2 goal{destinationPos_.x + destinationShift_.x, destinationPos_.y + destinationShift_.y};
         const vec2 towards{goal.x - currentPos_.x, goal.y - currentPos_.y};
@@ -92,6 +94,8 @@ void CObjectFlightAction::Update(float seconds) {
         if (step <= distance && distance > 0.0f) {
             currentPos_.x += towards.x / distance * step;
             currentPos_.y += towards.y / distance * step;
+            // Whoever hears the move may delete the target: it is kept alive until the move returns.
+            const CObjectKeepAlive hold(*target);
             Place(*target, currentPos_);
             return;
         }

@@ -4,6 +4,7 @@
 // asked, destroys itself. Movable panels own one as a child while they glide to a place.
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>
@@ -56,6 +57,9 @@ private:
 
     reference_ptr<CHierarchyObject2D> target_;
     reference_ptr<CHierarchyObject2D> destination_;
+    // What the two references resolve to, read every frame of a flight without a counted lock.
+    CLiveReference<CHierarchyObject2D> liveTarget_;
+    CLiveReference<CHierarchyObject2D> liveDestination_;
     vec2 destinationPos_{};
     vec2 destinationShift_{};
     bool destroyOnFinish_ = false;

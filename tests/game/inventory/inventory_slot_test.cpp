@@ -8,6 +8,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/matrix4.h"
 #include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
@@ -37,6 +38,27 @@ public:
 };
 
 VELTO_RTTI_CLASS(CSlotTestFinishRecorder, CHierarchyObject, "CSlotTestFinishRecorder", 0);
+
+// "CSlotTestDeletedOnMove": a panel that, once armed, deletes itself when it hears its move.
+class CSlotTestDeletedOnMove : public CPanel {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void OnNotification(const std::shared_ptr<CClassField>& field) override {
+        CPanel::OnNotification(field);
+        if (!armed || !field || field->GetName().find("Position") == std::string::npos)
+            return;
+        armed = false;
+        ++deletions;
+        if (CHierarchy* owner = GetOwningHierarchy())
+            owner->DeleteObject(GetSelf());
+    }
+    bool armed = false;
+    int deletions = 0;
+};
+
+VELTO_RTTI_CLASS(CSlotTestDeletedOnMove, CPanel, "CSlotTestDeletedOnMove", 0);
 
 namespace {
 
@@ -371,6 +393,78 @@ TEST_F(InventorySlotTest, ObjectFlightMovesAtItsSpeedAndSnapsInThePassingFrame) 
     EXPECT_EQ(target->GetPositionAbsolute().x, 250.0f);
     EXPECT_FALSE(action->IsFlying());
     EXPECT_EQ(TakeLog(), GameKitLog{"finished"});
+}
+
+// A flight reads its target and its destination afresh whenever they change between frames:
+// a target replaced, deleted, or deleting itself as it hears its move; a destination that
+// moves or goes.
+TEST_F(InventorySlotTest, AFlightFollowsItsReferencesThroughChangesBetweenFrames) {
+    {
+        SCOPED_TRACE("target replaced");
+        const auto first = Make<CPanel>("First");
+        const auto second = Make<CPanel>("Second");
+        const auto action = Make<CObjectFlightAction>("Flight replaced");
+        action->SetTargetObject(first);
+        action->SetDestinationPos({1000.0f, 0.0f});
+        action->Start();
+        RunFrames(64);
+        EXPECT_FLOAT_EQ(first->GetPositionAbsolute().x, 100.0f);
+        action->SetTargetObject(second);
+        RunFrames(64);
+        EXPECT_FLOAT_EQ(first->GetPositionAbsolute().x, 100.0f) << "left where it was";
+        EXPECT_FLOAT_EQ(second->GetPositionAbsolute().x, 200.0f) << "on from where the flight stood";
+    }
+    {
+        SCOPED_TRACE("destination moved, then deleted");
+        const auto target = Make<CPanel>("Target");
+        const auto destination = Make<CPanel>("Destination");
+        destination->SetPosition({300.0f, 0.0f});
+        const auto action = Make<CObjectFlightAction>("Flight to an object");
+        action->SetTargetObject(target);
+        action->SetDestinationObject(destination);
+        action->Start();
+        RunFrames(64);
+        EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, 100.0f);
+        destination->SetPosition({-300.0f, 0.0f});
+        RunFrames(64);
+        EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, 0.0f);
+        hierarchy->DeleteObject(destination);
+        RunFrames(64);
+        EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, -100.0f) << "towards the last place read";
+        EXPECT_FLOAT_EQ(action->GetDestinationPos().x, -300.0f);
+    }
+    {
+        SCOPED_TRACE("target deleted in flight");
+        auto target = Make<CPanel>("Deleted");
+        const auto action = Make<CObjectFlightAction>("Flight of the deleted");
+        const auto recorder = WatchFinish(action);
+        action->SetTargetObject(target);
+        action->SetDestinationPos({500.0f, 0.0f});
+        action->Start();
+        RunFrames(10);
+        TakeLog();
+        hierarchy->DeleteObject(target);
+        target.reset();
+        RunFrames(1);
+        EXPECT_FALSE(action->IsFlying());
+        EXPECT_EQ(TakeLog(), GameKitLog{"finished"});
+        hierarchy->DeleteObject(recorder);
+    }
+    {
+        SCOPED_TRACE("target deleting itself as it hears its move");
+        const auto target = Make<CSlotTestDeletedOnMove>("Self-deleting");
+        const auto action = Make<CObjectFlightAction>("Flight of the self-deleting");
+        action->SetTargetObject(target);
+        action->SetDestinationPos({500.0f, 0.0f});
+        action->Start();
+        RunFrames(3);
+        target->armed = true;
+        RunFrames(1);
+        EXPECT_EQ(target->deletions, 1);
+        EXPECT_FALSE(target->IsInHierarchy());
+        RunFrames(1);
+        EXPECT_FALSE(action->IsFlying()) << "its target gone, the flight ends";
+    }
 }
 
 // A speed of 0 or below, or a target that has gone, would leave the move running for ever.
