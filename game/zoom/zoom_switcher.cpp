@@ -9,6 +9,7 @@
 #include "game/zoom/zoom_content.h"
 #include "game/zoom/zoom_scene.h"
 #include "hierarchy/gfx_hooks.h"
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
@@ -66,11 +67,25 @@ bool ZoomSwitcherHighlight(SHighlightGroupSettings& outSettings) {
     return settings != nullptr && settings->GetGroup("ZoomSwitcher", outSettings);
 }
 
+// The class's own "Conditions" entry while it is registered: the group is then checked every
+// frame without a look-up by name, its walk kept by the switcher.
+std::weak_ptr<CClassField>& SwitcherConditionsField() {
+    static std::weak_ptr<CClassField> field;
+    return field;
+}
+
+const std::string& SwitcherConditionsName() {
+    static const std::string name = "Conditions";
+    return name;
+}
+
 } // namespace
 
 bool CZoomSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CZoomSwitcher;
-    bool ok = AddConditionGroupField(classInfo) != nullptr;
+    const std::shared_ptr<CClassField> conditions = AddConditionGroupField(classInfo);
+    SwitcherConditionsField() = conditions;
+    bool ok = conditions != nullptr;
     ok = AddActionGroupField(classInfo, "Events", "OnCloseUp") != nullptr && ok;
     ok = classInfo->AddField(CreateIntField("", "Cursor Type", VELTO_FIELD_OFFSET(C, cursorType_))) != nullptr && ok;
     ok = SetFieldDescription(
@@ -97,7 +112,11 @@ void CZoomSwitcher::SetTarget(const std::shared_ptr<CHierarchyObject>& object) {
             property->SetGuid(content->GetGuid());
 }
 
-bool CZoomSwitcher::CheckConditions() { return CheckConditionGroup("Conditions", 1); }
+bool CZoomSwitcher::CheckConditions() {
+    if (SwitcherConditionsField().expired())
+        return CheckConditionGroup(SwitcherConditionsName(), 1);
+    return CheckRegisteredConditionGroup(*this, SwitcherConditionsName(), 1, &conditionsCache_);
+}
 
 bool CZoomSwitcher::IsActive() const {
     if (!CGameObject::IsActive())

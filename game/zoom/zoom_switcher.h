@@ -6,6 +6,7 @@
 // items. Hovering it fades in a glow of its own picture when the highlight settings' group
 // "ZoomSwitcher" allows.
 #include "game/objects/game_object.h"
+#include "hierarchy/group_snapshot.h"
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/zooms.h"
 
@@ -85,6 +86,8 @@ private:
     std::shared_ptr<IGfxImage2D> highlightImage_;
     float highlightProgress_ = 0.0f;
     std::int32_t highlightState_ = kIdle;
+    // The condition group's walk, asked several times a frame.
+    CGroupCacheOf<4> conditionsCache_;
 };
 
 } // namespace Velto

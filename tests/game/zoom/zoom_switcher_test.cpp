@@ -112,6 +112,39 @@ TEST_F(ZoomSwitcherTest, AClickOpensTheTargetWhenTheConditionsHold) {
     }
 }
 
+// The conditions are asked every frame of one switcher while its group changes: a condition
+// added, turned, moved away and back, deleted, and the group's holder itself deleted.
+TEST_F(ZoomSwitcherTest, TheConditionsFollowTheirGroupThroughChangesBetweenAsks) {
+    const auto switcher = MakeSwitcher("Changing");
+    const auto elsewhere = Make<CHierarchyObject>("Elsewhere");
+    EXPECT_TRUE(switcher->CheckConditions()) << "no group";
+    AddCondition(switcher, true);
+    EXPECT_TRUE(switcher->CheckConditions());
+    AddCondition(switcher, false);
+    EXPECT_FALSE(switcher->CheckConditions());
+    const auto group = switcher->FindChild("Conditions");
+    ASSERT_TRUE(group);
+    const auto falseOne = DynamicCast<CFixedCondition>(group->FindChild("False"));
+    ASSERT_TRUE(falseOne);
+    falseOne->holds = true;
+    EXPECT_TRUE(switcher->CheckConditions()) << "turned";
+    falseOne->holds = false;
+    EXPECT_FALSE(switcher->CheckConditions());
+    ASSERT_TRUE(hierarchy->MoveObject(falseOne, elsewhere));
+    EXPECT_TRUE(switcher->CheckConditions()) << "moved away";
+    ASSERT_TRUE(hierarchy->MoveObject(falseOne, group));
+    EXPECT_FALSE(switcher->CheckConditions()) << "moved back";
+    hierarchy->DeleteObject(falseOne);
+    EXPECT_TRUE(switcher->CheckConditions()) << "deleted";
+    AddCondition(switcher, false);
+    EXPECT_FALSE(switcher->CheckConditions());
+    hierarchy->DeleteObject(group);
+    EXPECT_TRUE(switcher->CheckConditions()) << "the holder deleted";
+    for (int frame = 0; frame < 3; ++frame)
+        hierarchy->Update(1.0f / 60.0f);
+    EXPECT_TRUE(switcher->IsActive());
+}
+
 TEST_F(ZoomSwitcherTest, BehindAnOpenZoomOnlySwitchersInsideItReact) {
     const auto outer = MakeSwitcher("Outer");
     outer->MouseClick(0, vec2{});
