@@ -14,6 +14,7 @@
 #include "widgets/text_lines.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace Velto {
@@ -23,7 +24,8 @@ VELTO_RTTI_CLASS(CBaseLabel, CWidget, "CBaseLabel", 4);
 
 namespace {
 
-bool Named(const CClassField& field, const char* name) { return field.GetName() == name; }
+// Lengths first: a notification is tested against a dozen names, most of another length.
+bool Named(const CClassField& field, std::string_view name) { return std::string_view(field.GetName()) == name; }
 
 template <class Setter>
 void SetThroughProperty(CBaseLabel& label, const char* name, Setter set) {

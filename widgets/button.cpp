@@ -17,6 +17,8 @@
 #include "reflection/typed_field.h"
 #include "widgets/cursor_text_hud.h"
 
+#include <string_view>
+
 namespace Velto {
 
 VELTO_RTTI_CLASS(CButton, CWidget, "CButton", 0);
@@ -30,7 +32,8 @@ constexpr std::int32_t kTouchGestureSource = 8;
 // The first cursor type's name: no cursor of the button's own.
 constexpr const char* kDefaultCursor = "Default";
 
-bool Named(const CClassField& field, const char* name) { return field.GetName() == name; }
+// Lengths first: a notification is tested against a dozen names, most of another length.
+bool Named(const CClassField& field, std::string_view name) { return std::string_view(field.GetName()) == name; }
 
 } // namespace
 
