@@ -452,16 +452,16 @@ TEST_F(InventorySlotTest, AFlightFollowsItsReferencesThroughChangesBetweenFrames
     }
     {
         SCOPED_TRACE("target deleting itself as it hears its move");
-        const auto target = Make<CSlotTestDeletedOnMove>("Self-deleting");
+        // Only the hierarchy holds the target: its deletion is its end.
+        std::weak_ptr<CSlotTestDeletedOnMove> target = Make<CSlotTestDeletedOnMove>("Self-deleting");
         const auto action = Make<CObjectFlightAction>("Flight of the self-deleting");
-        action->SetTargetObject(target);
+        action->SetTargetObject(target.lock());
         action->SetDestinationPos({500.0f, 0.0f});
         action->Start();
         RunFrames(3);
-        target->armed = true;
+        target.lock()->armed = true;
         RunFrames(1);
-        EXPECT_EQ(target->deletions, 1);
-        EXPECT_FALSE(target->IsInHierarchy());
+        EXPECT_TRUE(target.expired());
         RunFrames(1);
         EXPECT_FALSE(action->IsFlying()) << "its target gone, the flight ends";
     }
