@@ -330,6 +330,42 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
     // reuses theirs and multiplies in the translation alone.
     const SShapeInputs shape{pivot_, scale_, rotation_};
     static_assert(sizeof(SShapeInputs) == 5 * sizeof(float), "compared as bytes: no padding");
+    // With finite inputs every product with a zero of the three matrices is a zero, which
+    // leaves a sum as it is (a sum starting from +0 is never -0): each entry of the products is
+    // the sum of its other terms in the same order, written out below.
+    if (std::isfinite(pivot_.x) && std::isfinite(pivot_.y) && std::isfinite(scale_.x) && std::isfinite(scale_.y) &&
+        std::isfinite(rotation_) && std::isfinite(tx) && std::isfinite(ty)) {
+        if (!shapeMatrixKept_ || std::memcmp(&shape, &shapeInputs_, sizeof shape) != 0) {
+            // The pivot taken off and the scale: the first product.
+            const float a00 = 0.0f + scale_.x;
+            const float a11 = 0.0f + scale_.y;
+            const float a30 = 0.0f + -pivot_.x * scale_.x;
+            const float a31 = 0.0f + -pivot_.y * scale_.y;
+            // Then the turn, with MakeRotationZ's own sine and cosine.
+            const Matrix4 turn = Matrix4::MakeRotationZ(rotation_);
+            const float c = turn.m[0];
+            const float sn = turn.m[1];
+            const float minusS = turn.m[4];
+            Matrix4 made;
+            made.m[0] = 0.0f + a00 * c;
+            made.m[1] = 0.0f + a00 * sn;
+            made.m[4] = 0.0f + a11 * minusS;
+            made.m[5] = 0.0f + a11 * c;
+            made.m[12] = (0.0f + a30 * c) + a31 * minusS;
+            made.m[13] = (0.0f + a30 * sn) + a31 * c;
+            shapeMatrix_ = made;
+            shapeInputs_ = shape;
+            shapeMatrixKept_ = true;
+        }
+        // The translation: rows 0 to 2 as they are, row 3 moved.
+        Matrix4 local = shapeMatrix_;
+        local.m[12] = shapeMatrix_.m[12] + tx;
+        local.m[13] = shapeMatrix_.m[13] + ty;
+        localInputs_ = inputs;
+        localMatrix_ = local;
+        localMatrixKept_ = true;
+        return local;
+    }
     if (!shapeMatrixKept_ || std::memcmp(&shape, &shapeInputs_, sizeof shape) != 0) {
         Matrix4 made = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
                                          Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));

@@ -600,8 +600,9 @@ TEST_F(Object2DTest, TheWorldMatrixHoldsTheBitsOfTheProductOfTheTransforms) {
                                          {1.0f, -inf},    {nan, 0.0f},        {3e38f, -3e38f}};
     const std::vector<vec2> pivots = {{0.0f, 0.0f}, {-0.0f, -0.0f}, {10.0f, 20.0f}, {-0.0f, 3.0f}, {-12.5f, 0.0f},
                                       {inf, 0.0f}, {0.0f, nan}};
-    const std::vector<float> rotations = {0.0f, -0.0f, 0.5f};
-    const std::vector<vec2> scales = {{1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, 2.0f}, {1.0f, -0.0f}};
+    const std::vector<float> rotations = {0.0f, -0.0f, 0.5f, 1.7f, -2.25f, 3.14159274f, 1e6f};
+    const std::vector<vec2> scales = {{1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, 2.0f},      {1.0f, -0.0f},
+                                      {0.5f, 3.0f}, {-2.5f, -0.125f}, {tiny, 1e30f}};
     struct ParentPose {
         vec2 pivot;
         vec2 position;
@@ -644,7 +645,7 @@ TEST_F(Object2DTest, TheWorldMatrixHoldsTheBitsOfTheProductOfTheTransforms) {
                         ++checked;
                     }
     }
-    EXPECT_EQ(checked, 4 * 7 * 3 * 4 * 11);
+    EXPECT_EQ(checked, 4 * 7 * 7 * 7 * 11);
 }
 
 // A move that keeps the pivot, scale and rotation reuses their part of the local matrix: after
@@ -681,6 +682,9 @@ TEST_F(Object2DTest, AMoveAfterAnyChangeKeepsTheBitsOfTheWholeProduct) {
         {"a turn back to the kept one", {turn(0.5f), move(1, 1), turn(0.25f), move(1, 2), turn(0.5f), move(1, 3)}},
         {"not finite parts", {turn(nan), move(1, 1), move(2, 1), scale(inf, 1), move(3, 1), turn(0.5f), move(inf, 0)}},
         {"signed zeros", {scale(1, -0.0f), move(-0.0f, -0.0f), move(0.0f, -0.0f), turn(-0.0f), move(1, -0.0f)}},
+        {"a turn and a scale every frame", {turn(0.1f), scale(1.1f, 0.9f), move(2, 3), turn(0.2f), scale(1.2f, 0.8f),
+                                            move(2, 4), turn(-0.0f), scale(-0.0f, 2), pivot(-3, 0.5f), turn(7.5f)}},
+        {"finite again after infinities", {scale(2, 2), move(inf, 1), move(1, 1), pivot(nan, 0), pivot(1, 1), move(2, 2)}},
     };
     int round = 0;
     for (const Run& run : runs) {
