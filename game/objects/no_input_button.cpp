@@ -16,10 +16,13 @@ CNoInputButton::~CNoInputButton() = default;
 bool CNoInputButton::IsReachable() const {
     if (!IsVisibleLocal() || !IsEnabled())
         return false;
-    for (std::shared_ptr<CHierarchyObject> parent = GetParent(); parent; parent = parent->GetParent()) {
-        const std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(parent);
-        if (!widget)
+    // Asked every frame: the ancestors are read in place, without a counted copy of each. One
+    // whose last owner has let go (it is being destroyed) ends the walk, as GetParent would.
+    for (const CHierarchyObject* parent = GetParentObject(); parent != nullptr && !parent->IsSelfGone();
+         parent = parent->GetParentObject()) {
+        if (!parent->IsKindOf(ClassInfoOf<CWidget>().get()))
             break;
+        const auto* widget = static_cast<const CWidget*>(parent);
         if (!widget->IsVisibleLocal() || !widget->IsEnabled())
             return false;
     }

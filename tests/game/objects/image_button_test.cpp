@@ -268,6 +268,35 @@ TEST_F(ImageButtonRoadTest, ANoInputButtonReportsTheHoverAndLetsClicksThrough) {
     EXPECT_TRUE(area->IsNoInput());
 }
 
+// A hidden or disabled widget anywhere above keeps the hover off, up to the first ancestor that
+// is no widget: what lies above that one does not count.
+TEST_F(ImageButtonTest, ANoInputButtonAsksItsWidgetAncestorsUpToTheFirstOtherObject) {
+    const auto input = std::make_shared<FakeInput>();
+    core.input = input;
+    input->pointer = {50.0f, 25.0f};
+    input->transformer.inside = true;
+    const auto top = Make<CWidget>("Top");
+    const auto plain = Make<CHierarchyObject>("Plain", top);
+    const auto middle = Make<CWidget>("Middle", plain);
+    const auto area = Make<CNoInputButton>("Area", middle);
+    area->SetWidth(100.0f);
+    area->SetHeight(50.0f);
+    Watch(area, "area");
+    RunFrames(2);
+    EXPECT_EQ(TakeLog(), (Log{"area enter", "area move"}));
+    top->SetVisible(false);
+    top->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(TakeLog(), Log{"area move"}) << "above the plain object: not asked";
+    middle->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(TakeLog(), Log{"area leave"}) << "a disabled widget between";
+    middle->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(TakeLog(), Log{"area enter"});
+    core.input.reset();
+}
+
 TEST_F(ImageButtonTest, ALetterboxBarIsNeverOverANoInputButton) {
     const auto input = std::make_shared<FakeInput>();
     core.input = input;
