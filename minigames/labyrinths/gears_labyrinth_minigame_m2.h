@@ -76,8 +76,7 @@ private:
     // The scene's mapping taken once for a search: it holds still while one runs.
     void TakeScreenMap();
     vec2 ScreenOf(const CGLPathpointM2& point) const;
-    void SearchCandidates(const std::shared_ptr<CGLPathpointM2>& point, const SSegmentM2* excluded, float distance,
-                          float limit);
+    void SearchCandidates(const CGLPathpointM2* point, const SSegmentM2* excluded, float distance, float limit);
     bool IsCandidate(const SSegmentM2& segment) const;
     void InsertCandidate(const std::shared_ptr<SSegmentM2>& segment);
     std::int32_t IndexOf(const CGLPathpointM2* point) const;
