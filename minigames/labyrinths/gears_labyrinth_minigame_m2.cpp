@@ -211,15 +211,21 @@ void CGearsLabyrinthMinigameM2::Solve() {
 
 // The graph.
 
-std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkByEnds(const CGLPathpointM2* a,
-                                                                       const CGLPathpointM2* b) const {
+const std::shared_ptr<SSegmentM2>* CGearsLabyrinthMinigameM2::FindLinkEntry(const CGLPathpointM2* a,
+                                                                            const CGLPathpointM2* b) const {
     if (a == nullptr || b == nullptr)
         return nullptr;
     const auto found = segmentsByEnds_.find(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
     // An end deleted since keeps no link.
     return found != segmentsByEnds_.end() && !found->second->first.expired() && !found->second->second.expired()
-               ? found->second
+               ? &found->second
                : nullptr;
+}
+
+std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkByEnds(const CGLPathpointM2* a,
+                                                                       const CGLPathpointM2* b) const {
+    const std::shared_ptr<SSegmentM2>* const entry = FindLinkEntry(a, b);
+    return entry != nullptr ? *entry : nullptr;
 }
 
 std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkWithEnd(const CGLPathpointM2* p) const {
@@ -394,9 +400,10 @@ void CGearsLabyrinthMinigameM2::SearchCandidates(const CGLPathpointM2* point, co
     const float scale = screenScale_.x;
     for (std::int32_t i = 0; i < point->GetNeighbourCount(); ++i) {
         const CGLPathpointM2* const neighbour = point->NeighbourAt(i);
-        const std::shared_ptr<SSegmentM2> segment = FindLinkByEnds(point, neighbour);
-        if (!segment || segment.get() == excluded || IsCandidate(*segment))
+        const std::shared_ptr<SSegmentM2>* const entry = FindLinkEntry(point, neighbour);
+        if (entry == nullptr || entry->get() == excluded || IsCandidate(**entry))
             continue;
+        const std::shared_ptr<SSegmentM2>& segment = *entry;
         InsertCandidate(segment);
         segment->distance = distance;
         const vec2& from = point->GetPositionAbsolute();

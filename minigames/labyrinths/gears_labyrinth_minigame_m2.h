@@ -44,6 +44,9 @@ public:
 
     // The navigation.
     std::shared_ptr<SSegmentM2> FindLinkByEnds(const CGLPathpointM2* a, const CGLPathpointM2* b) const;
+    // FindLinkByEnds' segment without a counted copy: the graph's own pointer, null for none;
+    // good until the graph changes.
+    const std::shared_ptr<SSegmentM2>* FindLinkEntry(const CGLPathpointM2* a, const CGLPathpointM2* b) const;
     std::shared_ptr<SSegmentM2> FindLinkWithEnd(const CGLPathpointM2* p) const;
     void AddSegment(const std::shared_ptr<CGLPathpointM2>& a, const std::shared_ptr<CGLPathpointM2>& b);
     // A handle standing on the segment flies to b and stands there with no segment.
