@@ -197,13 +197,13 @@ void CPipesMinigame::FlattenGrid() {
     };
     for (std::size_t row = 0; row < grid_.size(); ++row)
         for (std::size_t column = 0; column < grid_[row].size(); ++column) {
-            SFloodCell& flat = floodCells_[static_cast<std::size_t>(indexAt(static_cast<int>(column), static_cast<int>(row)))];
+            const int c = static_cast<int>(column);
+            const int r = static_cast<int>(row);
+            SFloodCell& flat = floodCells_[static_cast<std::size_t>(indexAt(c, r))];
             if (flat.piece == nullptr)
                 continue;
             const vec2 home = FindObjectCellInGrid(grid_[row][column], grid_);
             flat.home = indexAt(static_cast<int>(home.x), static_cast<int>(home.y));
-            const int c = static_cast<int>(column);
-            const int r = static_cast<int>(row);
             flat.beside = {indexAt(c - 1, r), indexAt(c + 1, r), indexAt(c, r - 1), indexAt(c, r + 1)};
         }
 }

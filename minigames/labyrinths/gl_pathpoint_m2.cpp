@@ -74,7 +74,8 @@ CGLPathpointM2* CGLPathpointM2::NeighbourAt(std::int32_t index) const {
     const auto at = static_cast<std::size_t>(index);
     SLiveNeighbour& slot = liveNeighbours_[at];
     const std::uint64_t epoch = GetLinkEpoch();
-    CGLPathpointM2* const point = slot.epoch == epoch ? slot.live.GetKnownLive(neighbours_[at]) : slot.live.Get(neighbours_[at]);
+    CGLPathpointM2* const point =
+        slot.epoch == epoch ? slot.live.GetKnownLive(neighbours_[at]) : slot.live.Get(neighbours_[at]);
     slot.epoch = epoch;
     return point;
 }
