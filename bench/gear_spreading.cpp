@@ -2,7 +2,9 @@
 // through the meshed gears, in a chain, a ring (both turn) and a dense cluster (whose odd
 // loops jam every group each frame). The reference, in the same run and on the same mesh
 // graph, is a plain breadth-first spread with the same ratio checks over flat adjacency
-// arrays; its steps are checked against the turns the board made. Prints the ratios, the
+// arrays, and for each gear it turned the image's 2D transform from its angle, as the board's
+// turned gears take a new world matrix for their images; its steps are checked against the
+// turns the board made and its transforms against the gears' world matrices. Prints the ratios, the
 // deepest spread recursion and the allocations per frame; a second case times the meshing
 // rebuild of the 200 gears.
 #include "minigames/gears_on_pins/gear_object.h"
@@ -15,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -114,7 +118,22 @@ struct SFlatGears {
     std::vector<std::int32_t> group;
     std::vector<std::int32_t> queue;
     std::vector<float> rotation;
+    // Each gear's angle in radians, place and pivot, and its image's 2D transform
+    // (x axis, y axis, translation) as last turned.
+    std::vector<float> angle;
+    std::vector<vec2> position;
+    std::vector<vec2> pivot;
+    std::vector<std::array<float, 6>> image;
 };
+
+// The image of a gear turned by its angle about its pivot, at its place.
+void PlaceImage(SFlatGears& flat, std::size_t i) {
+    const float c = std::cos(flat.angle[i]);
+    const float s = std::sin(flat.angle[i]);
+    const vec2 at = flat.position[i];
+    const vec2 pivot = flat.pivot[i];
+    flat.image[i] = {c, s, -s, c, at.x - pivot.x * c + pivot.y * s, at.y - pivot.x * s - pivot.y * c};
+}
 
 SFlatGears Flatten(const SGearBoard& made) {
     SFlatGears flat;
@@ -137,12 +156,20 @@ SFlatGears Flatten(const SGearBoard& made) {
     flat.group.assign(n, 0);
     flat.queue.reserve(n);
     flat.rotation.assign(n, 0.0f);
+    for (const auto& gear : made.gears) {
+        flat.angle.push_back(gear->GetRotation());
+        flat.position.push_back(gear->GetPosition());
+        flat.pivot.push_back(gear->GetPivot());
+    }
+    flat.image.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        PlaceImage(flat, i);
     return flat;
 }
 
 // One frame: each driver not yet grouped takes its component breadth first, every edge checked
 // against the radius ratio and every driver against its own step; a contradiction clears the
-// component. Then the grouped gears turn.
+// component. Then the grouped gears turn, each one that moved with its image's transform.
 void ReferenceFrame(SFlatGears& flat, float dt) {
     std::int32_t key = 0;
     for (const std::int32_t driver : flat.drivers) {
@@ -180,6 +207,10 @@ void ReferenceFrame(SFlatGears& flat, float dt) {
     for (std::size_t i = 0; i < flat.step.size(); ++i) {
         if (flat.group[i] != 0)
             flat.rotation[i] += flat.step[i];
+        if (flat.group[i] != 0 && flat.step[i] != 0.0f) {
+            flat.angle[i] += flat.step[i] * (3.14159265f / 180.0f);
+            PlaceImage(flat, i);
+        }
         flat.step[i] = 0.0f;
         flat.group[i] = 0;
     }
@@ -206,6 +237,16 @@ void BM_GearSpreading(benchmark::State& state) {
                 break;
             }
             turning += made.gears[i]->GetRotation() != 0.0f ? 1 : 0;
+            const Matrix4 world = made.gears[i]->GetWorldMatrix();
+            const std::array<float, 6>& image = flat.image[i];
+            const float drawn[6] = {world.m[0], world.m[1], world.m[4], world.m[5], world.m[12], world.m[13]};
+            bool same = true;
+            for (std::size_t k = 0; k < 6; ++k)
+                same = same && std::fabs(drawn[k] - image[k]) <= 1e-4f * std::max(1.0f, std::fabs(image[k]));
+            if (!same) {
+                state.SkipWithError("the board's gear images and the reference's transforms disagree");
+                break;
+            }
         }
         TGearObject<SGears2Variant>::ResetDeepestSpread();
         double oursSeconds = 0.0;
@@ -220,6 +261,7 @@ void BM_GearSpreading(benchmark::State& state) {
             begin = std::chrono::steady_clock::now();
             ReferenceFrame(flat, kDt);
             benchmark::DoNotOptimize(flat.rotation.data());
+            benchmark::DoNotOptimize(flat.image.data());
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
         const double frames = static_cast<double>(state.iterations());

@@ -96,20 +96,20 @@ void CCircuitConnector::OnLoaded() {
 
 bool CCircuitConnector::ConnectsTo(const CCircuitFragment& fragment) const {
     for (const FlowSide side : kPassOrder)
-        if (IsFlowSideOpen(openings_, rotationState_, side))
-            if (const std::shared_ptr<CCircuitFragment> attached = GetSide(side); attached.get() == &fragment)
-                return true;
+        if (IsFlowSideOpen(openings_, rotationState_, side) && SideFragment(side) == &fragment)
+            return true;
     return false;
 }
 
-void CCircuitConnector::PassPower(const std::shared_ptr<CCircuitFragment>& from) {
+void CCircuitConnector::PassPower(const CCircuitFragment* from) {
     pendingPower_ = false;
-    const std::shared_ptr<CCircuitConnector> self = std::static_pointer_cast<CCircuitConnector>(GetSelf());
+    // What the counted self would compare as: nothing once no pointer owns this.
+    const CCircuitConnector* const self = IsSelfGone() ? nullptr : this;
     for (const FlowSide side : kPassOrder) {
         if (!IsFlowSideOpen(openings_, rotationState_, side))
             continue;
-        const std::shared_ptr<CCircuitFragment> fragment = GetSide(side);
-        if (!fragment || fragment == from)
+        CCircuitFragment* const fragment = SideFragment(side);
+        if (fragment == nullptr || fragment == from)
             continue;
         fragment->ReceivePower(self);
         pendingPower_ = true;
@@ -117,12 +117,13 @@ void CCircuitConnector::PassPower(const std::shared_ptr<CCircuitFragment>& from)
 }
 
 void CCircuitConnector::ApplyPowerState() {
-    const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
     const bool pending = pendingPower_;
-    if (hasPower_ && !pending)
-        RunEventActions(CCircuitFragment::kPowerOff);
-    else if (!hasPower_ && pending)
-        RunEventActions(CCircuitFragment::kPowerOn);
+    // A hold only around an event, whose actions may drop the last other one.
+    std::shared_ptr<CRttiClass> keepAlive;
+    if (hasPower_ != pending) {
+        keepAlive = LockSelf();
+        RunEventActions(pending ? CCircuitFragment::kPowerOn : CCircuitFragment::kPowerOff);
+    }
     hasPower_ = pending;
     pendingPower_ = false;
 }

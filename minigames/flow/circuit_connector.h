@@ -4,9 +4,11 @@
 // half a second; the owning minigame runs its power pass when the turn completes.
 #include "minigames/flow/flow_turn.h"
 #include "minigames/framework/minigame_object.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace Velto {
@@ -35,7 +37,7 @@ public:
 
     // Whether the fragment is attached on a side that is open now.
     bool ConnectsTo(const CCircuitFragment& fragment) const;
-    void PassPower(const std::shared_ptr<CCircuitFragment>& from);
+    void PassPower(const CCircuitFragment* from);
     void ApplyPowerState();
     void StartRotation();
     // A turn straight to the solution angle, backwards when that is smaller.
@@ -44,6 +46,7 @@ public:
     // The fragment on the side, empty when the side is empty or does not resolve.
     std::shared_ptr<CCircuitFragment> GetSide(FlowSide side) const;
 
+    bool IsOpen(FlowSide side) const { return IsFlowSideOpen(openings_, rotationState_, side); }
     bool IsTurning() const { return elapsed_ >= 0.0f; }
     std::int32_t GetRotationState() const { return rotationState_; }
     void SetRotationState(std::int32_t state) { rotationState_ = state; }
@@ -56,6 +59,18 @@ public:
 
 private:
     void CompleteTurn(bool reduce);
+    // GetSide's object without a hold: the side's last answer while the link epoch stayed and
+    // the reference still caches it, else resolved afresh.
+    // Inline: the power pass asks it for every open side it looks at.
+    CCircuitFragment* SideFragment(FlowSide side) const {
+        const auto index = static_cast<std::size_t>(side);
+        const std::uint64_t epoch = GetLinkEpoch();
+        CLiveReference<CCircuitFragment>& live = liveSides_[index];
+        CCircuitFragment* const fragment =
+            epoch == sideEpochs_[index] ? live.GetKnownLive(sides_[index]) : live.Get(sides_[index]);
+        sideEpochs_[index] = epoch;
+        return fragment;
+    }
 
     std::array<reference_ptr<CCircuitFragment>, 4> sides_;
     // Indexed by FlowSide; registered as "Flow up", "Flow down", "Flow left", "Flow right".
@@ -71,6 +86,8 @@ private:
     float startAngle_ = 0.0f;
     float targetAngle_ = 0.0f;
     bool pendingPower_ = false;
+    mutable std::array<CLiveReference<CCircuitFragment>, 4> liveSides_;
+    mutable std::array<std::uint64_t, 4> sideEpochs_{};
 };
 
 } // namespace Velto

@@ -36,28 +36,35 @@ void CCircuitFragment::OnLoaded() {
         powered_ = true;
 }
 
-void CCircuitFragment::ReceivePower(const std::shared_ptr<CCircuitConnector>& from) {
-    if (passMark_)
-        return;
-    passMark_ = true;
-    const std::shared_ptr<CCircuitFragment> self = std::static_pointer_cast<CCircuitFragment>(GetSelf());
-    // By index: the list may grow while power is handed on, and its entries then move.
-    for (std::size_t i = 0; i < connectors_.size(); ++i) {
-        const std::shared_ptr<CCircuitConnector> connector = connectors_[i].lock();
-        if (!connector || connector == from)
+void CCircuitFragment::SpreadPower(const CCircuitConnector* from) {
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (epoch != connectorsEpoch_ || liveConnectors_.size() != connectors_.size()) {
+        liveConnectors_.resize(connectors_.size());
+        for (std::size_t i = 0; i < connectors_.size(); ++i)
+            liveConnectors_[i] = connectors_[i].lock().get();
+        connectorsEpoch_ = epoch;
+    }
+    // What the counted self would compare as: nothing once no pointer owns this.
+    const CCircuitFragment* const self = IsSelfGone() ? nullptr : this;
+    for (std::size_t i = 0; i < liveConnectors_.size(); ++i) {
+        CCircuitConnector* const connector = liveConnectors_[i];
+        if (connector == nullptr || connector == from)
             continue;
         if (connector->ConnectsTo(*this))
             connector->PassPower(self);
     }
 }
 
+void CCircuitFragment::ReceivePower(const CCircuitConnector* from) {
+    if (passMark_)
+        return;
+    passMark_ = true;
+    SpreadPower(from);
+}
+
 void CCircuitFragment::EmitPower() {
     passMark_ = true;
-    const std::shared_ptr<CCircuitFragment> self = std::static_pointer_cast<CCircuitFragment>(GetSelf());
-    for (std::size_t i = 0; i < connectors_.size(); ++i)
-        if (const std::shared_ptr<CCircuitConnector> connector = connectors_[i].lock())
-            if (connector->ConnectsTo(*this))
-                connector->PassPower(self);
+    SpreadPower(nullptr);
 }
 
 void CCircuitFragment::AddConnector(const std::shared_ptr<CCircuitConnector>& connector) {

@@ -4,6 +4,7 @@
 // a power pass hands power on from fragment to connector to fragment, depth first.
 #include "minigames/framework/minigame_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 
     void OnLoaded() override;
     // The spread stops at a fragment already reached in this pass, which also ends loops.
-    virtual void ReceivePower(const std::shared_ptr<CCircuitConnector>& from);
+    void ReceivePower(const CCircuitConnector* from);
     // A source starts the spread from itself.
     void EmitPower();
     void AddConnector(const std::shared_ptr<CCircuitConnector>& connector);
@@ -40,10 +41,17 @@ public:
     const std::vector<std::weak_ptr<CCircuitConnector>>& GetConnectors() const { return connectors_; }
 
 private:
+    // Hands power to every live connector of the list that conducts here, except `from`.
+    void SpreadPower(const CCircuitConnector* from);
+
     bool powerSource_ = false;
     bool powered_ = false;
     bool passMark_ = false;
     std::vector<std::weak_ptr<CCircuitConnector>> connectors_;
+    // The list's connectors as plain pointers (null where expired), taken under the link
+    // epoch: no connector dies without moving it, so a pass needs no lock while it stays.
+    std::vector<CCircuitConnector*> liveConnectors_;
+    std::uint64_t connectorsEpoch_ = 0;
 };
 
 } // namespace Velto

@@ -135,12 +135,25 @@ void CPipesElement::StopAnimations() {
 
 bool CPipesElement::IsAnimating() const { return IsTurning() || CMinigameObject::IsAnimating(); }
 
+// No object dies without moving the link epoch, so the owner seen under it is what
+// GetMinigame's cached pointer still answers.
+const CPipesMinigame* CPipesElement::KnownMinigame() const {
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (knownOwner_ != nullptr && knownOwnerEpoch_ == epoch)
+        return knownOwner_;
+    knownOwner_ = GetMinigame().get();
+    knownOwnerEpoch_ = epoch;
+    return knownOwner_;
+}
+
 void CPipesElement::UpdateColor() {
-    const std::shared_ptr<CPipesMinigame> minigame = GetMinigame();
-    if (!filled)
+    const CPipesMinigame* const minigame = KnownMinigame();
+    if (!filled) {
         SetColor(color{1.0f, 1.0f, 1.0f, 1.0f});
-    else if (minigame)
-        SetColor(leaking ? minigame->GetBadColor() : minigame->GetGoodColor());
+    } else if (minigame != nullptr) {
+        const color tint = leaking ? minigame->GetBadColor() : minigame->GetGoodColor();
+        SetColor(tint);
+    }
 }
 
 } // namespace Velto

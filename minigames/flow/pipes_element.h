@@ -6,6 +6,7 @@
 #include "minigames/flow/flow_turn.h"
 #include "minigames/framework/minigame_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -78,7 +79,12 @@ private:
     std::int32_t rotationState_ = 0;
     bool fixed_ = false;
 
+    // GetMinigame's owner as a plain pointer, with the link epoch it was seen alive under.
+    const CPipesMinigame* KnownMinigame() const;
+
     mutable std::weak_ptr<CPipesMinigame> owner_;
+    mutable const CPipesMinigame* knownOwner_ = nullptr;
+    mutable std::uint64_t knownOwnerEpoch_ = 0;
     float timer_ = -1.0f;
     float startAngle_ = 0.0f;
     float targetAngle_ = 0.0f;

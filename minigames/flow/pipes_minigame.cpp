@@ -173,7 +173,102 @@ void CPipesMinigame::ForEachPiece(Visit visit) const {
 
 void CPipesMinigame::RebuildGrid() {
     BuildElementGrid(grid_, *this, CPipesElement::StaticClassInfo(), kGridTolerance);
+    FlattenGrid();
     FindEndpoints();
+}
+
+void CPipesMinigame::FlattenGrid() {
+    floodCells_.clear();
+    floodOrigin_ = nullptr;
+    std::vector<std::int32_t> rowStarts;
+    for (const auto& cells : grid_) {
+        rowStarts.push_back(static_cast<std::int32_t>(floodCells_.size()));
+        for (const std::shared_ptr<CHierarchyObject>& cell : cells) {
+            SFloodCell flat;
+            flat.piece = static_cast<CPipesElement*>(cell.get());
+            floodCells_.push_back(flat);
+        }
+    }
+    const auto indexAt = [this, &rowStarts](int column, int row) -> std::int32_t {
+        if (row < 0 || row >= static_cast<int>(grid_.size()) || column < 0 ||
+            column >= static_cast<int>(grid_[static_cast<std::size_t>(row)].size()))
+            return -1;
+        return rowStarts[static_cast<std::size_t>(row)] + column;
+    };
+    for (std::size_t row = 0; row < grid_.size(); ++row)
+        for (std::size_t column = 0; column < grid_[row].size(); ++column) {
+            const int c = static_cast<int>(column);
+            const int r = static_cast<int>(row);
+            SFloodCell& flat = floodCells_[static_cast<std::size_t>(indexAt(c, r))];
+            if (flat.piece == nullptr)
+                continue;
+            const vec2 home = FindObjectCellInGrid(grid_[row][column], grid_);
+            flat.home = indexAt(static_cast<int>(home.x), static_cast<int>(home.y));
+            flat.beside = {indexAt(c - 1, r), indexAt(c + 1, r), indexAt(c, r - 1), indexAt(c, r + 1)};
+        }
+}
+
+std::int32_t CPipesMinigame::OriginHome(const CPipesElement& origin) {
+    if (floodOrigin_ != &origin || !GuidEquals(floodOriginGuid_, origin.GetGuid())) {
+        floodOrigin_ = &origin;
+        floodOriginGuid_ = origin.GetGuid();
+        floodOriginHome_ = -1;
+        for (std::size_t i = 0; i < floodCells_.size(); ++i)
+            if (floodCells_[i].piece != nullptr && GuidEquals(floodCells_[i].piece->GetGuid(), floodOriginGuid_)) {
+                floodOriginHome_ = static_cast<std::int32_t>(i);
+                break;
+            }
+    }
+    return floodOriginHome_;
+}
+
+void CPipesMinigame::FloodFrom(CPipesElement* piece, std::int32_t home) {
+    if (piece == nullptr || piece->visited)
+        return;
+    piece->filled = true;
+    piece->visited = true;
+    if (home < 0)
+        return;
+    // The cells beside the piece's home, as FloodPipesFrom looks them up.
+    std::array<CPipesElement*, 4> next{};
+    std::array<std::int32_t, 4> nextHome{-1, -1, -1, -1};
+    const SFloodCell& cell = floodCells_[static_cast<std::size_t>(home)];
+    for (std::size_t i = 0; i < 4; ++i)
+        if (cell.beside[i] >= 0) {
+            const SFloodCell& other = floodCells_[static_cast<std::size_t>(cell.beside[i])];
+            next[i] = other.piece;
+            nextHome[i] = other.home;
+        }
+    // The open sides as bits, each piece's read once: bit 0 left, 1 right, 2 up, 3 down.
+    const auto openSides = [](const CPipesElement* element) -> unsigned {
+        if (element == nullptr)
+            return 0;
+        return (element->IsOpenLeft() ? 1u : 0u) | (element->IsOpenRight() ? 2u : 0u) | (element->IsOpenUp() ? 4u : 0u) |
+               (element->IsOpenDown() ? 8u : 0u);
+    };
+    const unsigned open = openSides(piece);
+    const bool leaks = ((open & 1u) != 0 && (openSides(next[0]) & 2u) == 0) ||
+                       ((open & 2u) != 0 && (openSides(next[1]) & 1u) == 0) ||
+                       ((open & 4u) != 0 && (openSides(next[2]) & 8u) == 0) ||
+                       ((open & 8u) != 0 && (openSides(next[3]) & 4u) == 0);
+    if (leaks) {
+        piece->leaking = true;
+        return;
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        if ((open & (1u << i)) != 0)
+            FloodFrom(next[i], nextHome[i]);
+}
+
+bool CPipesMinigame::Flood() {
+    for (const SFloodCell& cell : floodCells_)
+        if (cell.piece != nullptr)
+            cell.piece->filled = cell.piece->leaking = cell.piece->visited = false;
+    const std::shared_ptr<CPipesElement> origin = origin_.lock();
+    if (origin)
+        FloodFrom(origin.get(), OriginHome(*origin));
+    const std::shared_ptr<CPipesElement> outflow = outflow_.lock();
+    return outflow && outflow->visited;
 }
 
 void CPipesMinigame::OnLoaded() {
@@ -200,8 +295,15 @@ void CPipesMinigame::FindEndpoints() {
 
 void CPipesMinigame::CheckFlow() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    const bool solved = FloodPipes(grid_, origin_.lock(), outflow_.lock());
-    ForEachPiece([](const std::shared_ptr<CPipesElement>& piece) { piece->UpdateColor(); });
+    const bool reached = Flood();
+    // The tint reads the marks and leaves them, so FloodPipes' clean test rides along.
+    bool clean = true;
+    for (const SFloodCell& cell : floodCells_)
+        if (cell.piece != nullptr) {
+            clean = clean && !(cell.piece->filled && cell.piece->leaking);
+            cell.piece->UpdateColor();
+        }
+    const bool solved = reached && clean;
     if (!solved)
         return;
     ForEachPiece([this](const std::shared_ptr<CPipesElement>& piece) {
@@ -278,6 +380,8 @@ bool CPipesMinigame::IsAnimating(float& remainingSeconds) const {
 void CPipesMinigame::Destroy() {
     CBaseMinigame::Destroy();
     grid_.clear();
+    floodCells_.clear();
+    floodOrigin_ = nullptr;
 }
 
 } // namespace Velto

@@ -4,8 +4,11 @@
 // piece opens onto nothing, and the minigame then finishes two seconds later. A skip turns
 // every piece back to its authored orientation; a reset draws new orientations.
 #include "minigames/framework/base_minigame.h"
+#include "core/kyve_guid.h"
 #include "minigames/pack_a/grid_helpers.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -64,9 +67,26 @@ public:
     void SetKeepColors(bool on) { keepColors_ = on; }
 
 private:
+    // The grid row by row as the flood reads it: a cell's piece, the cell FindObjectCellInGrid
+    // gives for that piece (the first one holding its GUID) and the cells left, right, above
+    // and below this one (-1 past the edges). GUIDs never change, so it holds until the grid
+    // is built again.
+    struct SFloodCell {
+        CPipesElement* piece = nullptr;
+        std::int32_t home = -1;
+        std::array<std::int32_t, 4> beside{-1, -1, -1, -1};
+    };
+
     template <class Visit>
     void ForEachPiece(Visit visit) const;
     void RebuildGrid();
+    void FlattenGrid();
+    // FloodPipes over the flat grid, the same marks in the same order; answers whether the
+    // outflow was reached, the leak test left to the caller.
+    bool Flood();
+    void FloodFrom(CPipesElement* piece, std::int32_t home);
+    // The cell FindObjectCellInGrid gives for the origin, kept while the origin stays.
+    std::int32_t OriginHome(const CPipesElement& origin);
 
     color badColor_{1.0f, 0.2f, 0.2f, 1.0f};
     color goodColor_{0.85f, 1.0f, 0.85f, 1.0f};
@@ -74,6 +94,10 @@ private:
     bool keepColors_ = false;
 
     ObjectGrid grid_;
+    std::vector<SFloodCell> floodCells_;
+    const CPipesElement* floodOrigin_ = nullptr;
+    KYVE_GUID floodOriginGuid_{};
+    std::int32_t floodOriginHome_ = -1;
     std::weak_ptr<CPipesElement> origin_;
     std::weak_ptr<CPipesElement> outflow_;
     bool solvedPending_ = false;

@@ -35,9 +35,15 @@ constexpr int kGearOutlineSegments = 50;
 bool IsGearSizeField(const std::shared_ptr<CClassField>& field) {
     static CFieldHandle width;
     static CFieldHandle height;
+    // Ids only grow: a field older than the handles' assignment that matches neither cannot be
+    // a size field made since, so most notifications (every turn's) need not lock the handle.
+    static std::uint32_t firstIdAfter = 0;
+    if (field != nullptr && field->GetId() < firstIdAfter && !width.Matches(field) && !height.Matches(field))
+        return false;
     if (!width.Get()) {
         width.Assign(CHierarchyObject2D::StaticClassInfo()->FindField("Width"));
         height.Assign(CHierarchyObject2D::StaticClassInfo()->FindField("Height"));
+        firstIdAfter = NextFieldId();
     }
     return width.Matches(field) || height.Matches(field);
 }
@@ -299,12 +305,24 @@ void TGearObject<V>::PutDown(const std::shared_ptr<Area>& area, const vec2& poin
 }
 
 template <class V>
+const std::vector<typename V::Gear*>& TGearObject<V>::LiveMeshedGears() {
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (epoch != liveMeshedEpoch_) {
+        liveMeshed_.resize(meshed_.size());
+        for (std::size_t i = 0; i < meshed_.size(); ++i)
+            liveMeshed_[i] = meshed_[i].lock().get();
+        liveMeshedEpoch_ = epoch;
+    }
+    return liveMeshed_;
+}
+
+template <class V>
 void TGearObject<V>::MarkSpreadGroup(std::int32_t key) {
     if (spreadGroup_ != 0 || key == 0)
         return;
     spreadGroup_ = key;
-    for (const std::weak_ptr<Gear>& entry : meshed_)
-        if (const std::shared_ptr<Gear> gear = entry.lock())
+    for (Gear* const gear : LiveMeshedGears())
+        if (gear != nullptr)
             gear->MarkSpreadGroup(key);
 }
 
@@ -314,10 +332,9 @@ bool TGearObject<V>::DriveSpread(float dt) {
         return true;
     angleStep_ = dt * rotationSpeed_;
     reached_ = true;
-    for (const std::weak_ptr<Gear>& entry : meshed_)
-        if (const std::shared_ptr<Gear> gear = entry.lock())
-            if (!gear->TakeSpreadAt(angleStep_, radius_, dt, 1))
-                return false;
+    for (Gear* const gear : LiveMeshedGears())
+        if (gear != nullptr && !gear->TakeSpreadAt(angleStep_, radius_, dt, 1))
+            return false;
     return true;
 }
 
@@ -344,10 +361,9 @@ bool TGearObject<V>::TakeSpreadAt(float arrivingStep, float arrivingRadius, floa
         angleStep_ = demanded;
     }
     reached_ = true;
-    for (const std::weak_ptr<Gear>& entry : meshed_)
-        if (const std::shared_ptr<Gear> gear = entry.lock())
-            if (!gear->TakeSpreadAt(angleStep_, radius_, dt, depth + 1))
-                return false;
+    for (Gear* const gear : LiveMeshedGears())
+        if (gear != nullptr && !gear->TakeSpreadAt(angleStep_, radius_, dt, depth + 1))
+            return false;
     return true;
 }
 

@@ -76,8 +76,14 @@ public:
     // this gear has or insists on. dt is the frame's, for a driving gear's own step.
     bool TakeSpread(float arrivingStep, float arrivingRadius, float dt);
     // Appended as it is, duplicates too.
-    void AddMeshedGear(const std::shared_ptr<Gear>& gear) { meshed_.push_back(gear); }
-    void ClearMeshedGears() { meshed_.clear(); }
+    void AddMeshedGear(const std::shared_ptr<Gear>& gear) {
+        meshed_.push_back(gear);
+        liveMeshedEpoch_ = 0;
+    }
+    void ClearMeshedGears() {
+        meshed_.clear();
+        liveMeshedEpoch_ = 0;
+    }
     const std::vector<std::weak_ptr<Gear>>& GetMeshedGears() const { return meshed_; }
     void ClearSpread() {
         angleStep_ = 0.0f;
@@ -113,6 +119,10 @@ protected:
     bool IsBoardInteractive() const;
     std::shared_ptr<Gear> SelfGear();
     bool TakeSpreadAt(float arrivingStep, float arrivingRadius, float dt, std::uint32_t depth);
+    // The meshed gears as plain pointers, null where expired: no gear dies without moving the
+    // link epoch, so the list taken under it needs no lock while it stays and the list is not
+    // edited (an edit sets the epoch kept to 0, which the link epoch never is).
+    const std::vector<Gear*>& LiveMeshedGears();
     void HighlightSelection(bool on);
 
     bool gearLocked_ = false;
@@ -128,6 +138,8 @@ protected:
     std::int32_t spreadGroup_ = 0;
     bool reached_ = false;
     std::vector<std::weak_ptr<Gear>> meshed_;
+    std::vector<Gear*> liveMeshed_;
+    std::uint64_t liveMeshedEpoch_ = 0;
     std::weak_ptr<Board> board_;
 
     static inline std::uint32_t deepestSpread_ = 0;

@@ -211,15 +211,21 @@ void CGearsLabyrinthMinigameM2::Solve() {
 
 // The graph.
 
-std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkByEnds(const CGLPathpointM2* a,
-                                                                       const CGLPathpointM2* b) const {
+const std::shared_ptr<SSegmentM2>* CGearsLabyrinthMinigameM2::FindLinkEntry(const CGLPathpointM2* a,
+                                                                            const CGLPathpointM2* b) const {
     if (a == nullptr || b == nullptr)
         return nullptr;
     const auto found = segmentsByEnds_.find(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
     // An end deleted since keeps no link.
     return found != segmentsByEnds_.end() && !found->second->first.expired() && !found->second->second.expired()
-               ? found->second
+               ? &found->second
                : nullptr;
+}
+
+std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkByEnds(const CGLPathpointM2* a,
+                                                                       const CGLPathpointM2* b) const {
+    const std::shared_ptr<SSegmentM2>* const entry = FindLinkEntry(a, b);
+    return entry != nullptr ? *entry : nullptr;
 }
 
 std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkWithEnd(const CGLPathpointM2* p) const {
@@ -386,17 +392,18 @@ void CGearsLabyrinthMinigameM2::InsertCandidate(const std::shared_ptr<SSegmentM2
         candidates_.insert(at, segment);
 }
 
-void CGearsLabyrinthMinigameM2::SearchCandidates(const std::shared_ptr<CGLPathpointM2>& point, const SSegmentM2* excluded,
+void CGearsLabyrinthMinigameM2::SearchCandidates(const CGLPathpointM2* point, const SSegmentM2* excluded,
                                                  float distance, float limit) {
-    if (!point)
+    if (point == nullptr)
         return;
     // Lengths on screen: the scene's horizontal scale, without its offset.
     const float scale = screenScale_.x;
     for (std::int32_t i = 0; i < point->GetNeighbourCount(); ++i) {
-        const std::shared_ptr<CGLPathpointM2> neighbour = point->GetNeighbour(i);
-        const std::shared_ptr<SSegmentM2> segment = FindLinkByEnds(point.get(), neighbour.get());
-        if (!segment || segment.get() == excluded || IsCandidate(*segment))
+        const CGLPathpointM2* const neighbour = point->NeighbourAt(i);
+        const std::shared_ptr<SSegmentM2>* const entry = FindLinkEntry(point, neighbour);
+        if (entry == nullptr || entry->get() == excluded || IsCandidate(**entry))
             continue;
+        const std::shared_ptr<SSegmentM2>& segment = *entry;
         InsertCandidate(segment);
         segment->distance = distance;
         const vec2& from = point->GetPositionAbsolute();
@@ -422,8 +429,8 @@ void CGearsLabyrinthMinigameM2::UpdateTarget(CGearsLabyrinthHandleM2& handle) {
             InsertCandidate(start);
             const float u = ScreenDistance(q, ScreenOf(*first));
             const float v = ScreenDistance(q, ScreenOf(*second));
-            SearchCandidates(first, start.get(), u, searchPathDistance_);
-            SearchCandidates(second, start.get(), v, searchPathDistance_);
+            SearchCandidates(first.get(), start.get(), u, searchPathDistance_);
+            SearchCandidates(second.get(), start.get(), v, searchPathDistance_);
         }
     }
     std::shared_ptr<SSegmentM2> best;
@@ -494,8 +501,8 @@ bool CGearsLabyrinthMinigameM2::FindPath(const std::shared_ptr<CGLPathpointM2>& 
             continue;
         const vec2 at = ScreenOf(*point);
         for (std::int32_t i = 0; i < point->GetNeighbourCount(); ++i) {
-            const std::shared_ptr<CGLPathpointM2> neighbour = point->GetNeighbour(i);
-            const std::int32_t n = neighbour ? IndexOf(neighbour.get()) : -1;
+            const CGLPathpointM2* const neighbour = point->NeighbourAt(i);
+            const std::int32_t n = neighbour != nullptr ? IndexOf(neighbour) : -1;
             if (n < 0)
                 continue;
             const std::int32_t k = distances_[static_cast<std::size_t>(f)] +

@@ -44,6 +44,9 @@ public:
 
     // The navigation.
     std::shared_ptr<SSegmentM2> FindLinkByEnds(const CGLPathpointM2* a, const CGLPathpointM2* b) const;
+    // FindLinkByEnds' segment without a counted copy: the graph's own pointer, null for none;
+    // good until the graph changes.
+    const std::shared_ptr<SSegmentM2>* FindLinkEntry(const CGLPathpointM2* a, const CGLPathpointM2* b) const;
     std::shared_ptr<SSegmentM2> FindLinkWithEnd(const CGLPathpointM2* p) const;
     void AddSegment(const std::shared_ptr<CGLPathpointM2>& a, const std::shared_ptr<CGLPathpointM2>& b);
     // A handle standing on the segment flies to b and stands there with no segment.
@@ -76,8 +79,7 @@ private:
     // The scene's mapping taken once for a search: it holds still while one runs.
     void TakeScreenMap();
     vec2 ScreenOf(const CGLPathpointM2& point) const;
-    void SearchCandidates(const std::shared_ptr<CGLPathpointM2>& point, const SSegmentM2* excluded, float distance,
-                          float limit);
+    void SearchCandidates(const CGLPathpointM2* point, const SSegmentM2* excluded, float distance, float limit);
     bool IsCandidate(const SSegmentM2& segment) const;
     void InsertCandidate(const std::shared_ptr<SSegmentM2>& segment);
     std::int32_t IndexOf(const CGLPathpointM2* point) const;

@@ -61,6 +61,25 @@ std::shared_ptr<CGLPathpointM2> CGLPathpointM2::GetNeighbour(std::int32_t index)
     return neighbours_[static_cast<std::size_t>(index)].Lock();
 }
 
+void CGLPathpointM2::ResetLiveNeighbours() {
+    liveNeighbours_.clear();
+    liveNeighbours_.resize(neighbours_.size());
+}
+
+CGLPathpointM2* CGLPathpointM2::NeighbourAt(std::int32_t index) const {
+    if (index < 0 || index >= GetNeighbourCount())
+        return nullptr;
+    if (liveNeighbours_.size() != neighbours_.size())
+        liveNeighbours_.resize(neighbours_.size());
+    const auto at = static_cast<std::size_t>(index);
+    SLiveNeighbour& slot = liveNeighbours_[at];
+    const std::uint64_t epoch = GetLinkEpoch();
+    CGLPathpointM2* const point =
+        slot.epoch == epoch ? slot.live.GetKnownLive(neighbours_[at]) : slot.live.Get(neighbours_[at]);
+    slot.epoch = epoch;
+    return point;
+}
+
 void CGLPathpointM2::AddNeighbour(const std::shared_ptr<CGLPathpointM2>& point) {
     if (!point)
         return;
@@ -70,6 +89,7 @@ void CGLPathpointM2::AddNeighbour(const std::shared_ptr<CGLPathpointM2>& point) 
     reference_ptr<CGLPathpointM2> entry;
     entry = point;
     neighbours_.push_back(entry);
+    ResetLiveNeighbours();
 }
 
 void CGLPathpointM2::RemoveNeighbour(const std::shared_ptr<CGLPathpointM2>& point) {
@@ -78,6 +98,7 @@ void CGLPathpointM2::RemoveNeighbour(const std::shared_ptr<CGLPathpointM2>& poin
     for (auto entry = neighbours_.begin(); entry != neighbours_.end(); ++entry)
         if (entry->Lock() == point) {
             neighbours_.erase(entry);
+            ResetLiveNeighbours();
             return;
         }
 }
@@ -97,6 +118,7 @@ void CGLPathpointM2::OnLoaded() {
         // The own side takes no duplicate test, so a link authored on both ends is listed
         // twice on the point loaded second.
         neighbours_.push_back(entry);
+        ResetLiveNeighbours();
         target->AddNeighbour(self);
     }
     if (IsInEditor())
@@ -114,6 +136,7 @@ void CGLPathpointM2::OnNotification(const std::shared_ptr<CClassField>& field) {
     for (const reference_ptr<CGLPathpointM2>& entry : nextPathpoints_)
         if (entry.Lock())
             neighbours_.push_back(entry);
+    ResetLiveNeighbours();
 }
 
 void CGLPathpointM2::Update(float seconds) {

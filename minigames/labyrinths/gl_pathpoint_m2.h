@@ -3,6 +3,7 @@
 // pathpoints") enter a run-time neighbour list at load in both directions, so the graph is
 // undirected; the labyrinths read the list and may change it while they run. In the editor it
 // shows as a small white square with a line to every point it lists; in play it is hidden.
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
@@ -34,6 +35,9 @@ public:
     std::int32_t GetNeighbourCount() const { return static_cast<std::int32_t>(neighbours_.size()); }
     // Empty outside the list or when the entry does not resolve.
     std::shared_ptr<CGLPathpointM2> GetNeighbour(std::int32_t index) const;
+    // GetNeighbour's object without a hold, for the searches that walk the graph every move:
+    // the entry's last answer while the link epoch stayed and the entry still caches it.
+    CGLPathpointM2* NeighbourAt(std::int32_t index) const;
     // Unless an equal entry is there already.
     void AddNeighbour(const std::shared_ptr<CGLPathpointM2>& point);
     // The first equal entry only.
@@ -45,10 +49,18 @@ public:
 private:
     bool IsInEditor() const;
     void ShowAsMarker();
+    // Made afresh at every edit of the list, sized as it: a search then allocates nothing.
+    void ResetLiveNeighbours();
 
     std::vector<reference_ptr<CGLPathpointM2>> nextPathpoints_;
     // Not saved: every load rebuilds it from the authored links.
     std::vector<reference_ptr<CGLPathpointM2>> neighbours_;
+    // Beside neighbours_, entry for entry.
+    struct SLiveNeighbour {
+        CLiveReference<CGLPathpointM2> live;
+        std::uint64_t epoch = 0;
+    };
+    mutable std::vector<SLiveNeighbour> liveNeighbours_;
 };
 
 } // namespace Velto

@@ -14,6 +14,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "support/gfx_doubles.h"
+#include "core/value_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,93 @@ TEST_F(CircuitTest, ALoopEndsWithEveryFragmentPoweredOnceAndAFragmentReachedTwoW
     // A second pass over the same circuit announces nothing.
     circuit->RecomputePower();
     EXPECT_EQ(Events(), GameKitLog{});
+}
+
+// What a pass must leave, worked out afresh from the sides as GetSide resolves them now and
+// from each fragment's own list of connectors: the fragments reached from the sources through
+// the listed connectors open to them, and a reached connector open to two different fragments.
+struct SPowerModel {
+    std::vector<bool> fragments;
+    std::vector<bool> connectors;
+};
+
+SPowerModel ModelPowerPass(const CircuitFragments& fragments, const CircuitFragments& sources,
+                           const CircuitConnectors& connectors) {
+    std::vector<CCircuitFragment*> reached;
+    std::vector<const CCircuitConnector*> conducting;
+    for (const auto& source : sources)
+        reached.push_back(source.get());
+    for (std::size_t head = 0; head < reached.size(); ++head) {
+        CCircuitFragment* const fragment = reached[head];
+        for (const auto& weak : fragment->GetConnectors()) {
+            const auto connector = weak.lock();
+            if (!connector)
+                continue;
+            std::vector<CCircuitFragment*> open;
+            for (const FlowSide side : {kFlowUp, kFlowRight, kFlowDown, kFlowLeft})
+                if (const auto attached = connector->GetSide(side);
+                    attached && connector->IsOpen(side))
+                    open.push_back(attached.get());
+            if (std::find(open.begin(), open.end(), fragment) == open.end())
+                continue;
+            if (std::any_of(open.begin(), open.end(), [&](CCircuitFragment* other) { return other != fragment; }))
+                conducting.push_back(connector.get());
+            for (CCircuitFragment* const next : open)
+                if (std::find(reached.begin(), reached.end(), next) == reached.end())
+                    reached.push_back(next);
+        }
+    }
+    SPowerModel model;
+    for (const auto& fragment : fragments)
+        model.fragments.push_back(std::find(reached.begin(), reached.end(), fragment.get()) != reached.end());
+    for (const auto& connector : connectors)
+        model.connectors.push_back(std::find(conducting.begin(), conducting.end(), connector.get()) != conducting.end());
+    return model;
+}
+
+TEST_F(CircuitTest, EachPassFollowsTheSidesAsTheyResolveAfterEveryEditBetweenPasses) {
+    // Source - A - B - C along straight pieces, a tee from A to D and E, and F alone.
+    const auto source = Fragment("Source", true);
+    const auto a = Fragment("A");
+    const auto b = Fragment("B");
+    const auto c = Fragment("C");
+    const auto d = Fragment("D");
+    const auto e = Fragment("E");
+    const auto f = Fragment("F");
+    const auto sa = Connector("SA", "UD", {source, nullptr, a, nullptr});
+    const auto ab = Connector("AB", "UD", {a, nullptr, b, nullptr});
+    const auto bc = Connector("BC", "UD", {b, nullptr, c, nullptr});
+    const auto tee = Connector("Tee", "URD", {a, d, e, nullptr});
+    const auto cf = Connector("CF", "LR", {nullptr, f, nullptr, c});
+    Start();
+    const CircuitFragments fragments{source, a, b, c, d, e, f};
+    const CircuitConnectors connectors{sa, ab, bc, tee, cf};
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+    } steps[] = {
+        {"as loaded", [] {}},
+        {"a side pointed at another fragment", [&] { bc->SetSideReference(kFlowDown, f); }},
+        {"that side pointed back", [&] { bc->SetSideReference(kFlowDown, c); }},
+        {"a side's GUID written as text", [&] { Set(ab, "Down Side", FormatGuid(d->GetGuid())); }},
+        {"the tee turned", [&] { tee->SetRotationState(1); }},
+        {"the tee turned on", [&] { tee->SetRotationState(2); }},
+        {"the straight piece turned crosswise", [&] { cf->SetRotationState(0); }},
+        {"a reached fragment deleted", [&] { hierarchy->DeleteObject(a); }},
+        {"a side pointed at a deleted fragment", [&] { bc->SetSideReference(kFlowUp, a); }},
+        {"a connector deleted", [&] { hierarchy->DeleteObject(tee); }},
+        {"the first piece pointed at B by GUID text", [&] { Set(sa, "Down Side", FormatGuid(b->GetGuid())); }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        circuit->RecomputePower();
+        const SPowerModel model = ModelPowerPass(fragments, circuit->GetSources(), connectors);
+        for (std::size_t i = 0; i < fragments.size(); ++i)
+            EXPECT_EQ(fragments[i]->IsPowered(), model.fragments[i]) << step.edit << ", " << fragments[i]->GetName();
+        for (std::size_t i = 0; i < connectors.size(); ++i)
+            EXPECT_EQ(connectors[i]->HasPower(), model.connectors[i]) << step.edit << ", " << connectors[i]->GetName();
+    }
+    EXPECT_TRUE(b->IsPowered()) << "the last step reaches B straight from the source";
 }
 
 TEST_F(CircuitTest, TurningAwayAnnouncesPowerOffInListOrderWhenTheTurnCompletes) {

@@ -12,7 +12,9 @@
 #include "reflection/field_property.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 
 namespace Velto::Test {
 
@@ -125,6 +127,97 @@ TEST_F(PipesTest, TheFloodFillsWhatItReachesStopsAtALeakAndSolvesOnlyACleanPathT
         for (std::size_t i = 0; i < row.size(); ++i) {
             EXPECT_EQ(row[i]->filled, c.filled[i]) << c.name << " piece " << i;
             EXPECT_EQ(row[i]->leaking, c.leaking[i]) << c.name << " piece " << i;
+        }
+    }
+}
+
+TEST_F(PipesTest, EveryCheckLeavesTheMarksAndTheAnswerOfTheFloodOverItsGrid) {
+    // Seeded boards with gaps (some whole columns, which get filler lines), random openings and
+    // turns; every few boards the origin leaves the hierarchy and the board is built again, so
+    // that it floods from a piece outside the grid. Each check is replayed by FloodPipes over the
+    // minigame's grid from the same marks.
+    std::mt19937 random(20261231u);
+    pipes->SetKeepColors(true);
+    for (int board = 0; board < 60; ++board) {
+        for (CHierarchyObject* child : std::vector<CHierarchyObject*>(pipes->GetChildren().begin(), pipes->GetChildren().end()))
+            if (DynamicCast<CPipesElement>(child->GetSelf()))
+                hierarchy->DeleteObject(child->GetSelf());
+        const int columns = 1 + static_cast<int>(random() % 6);
+        const int rows = 1 + static_cast<int>(random() % 5);
+        const int emptyColumn = static_cast<int>(random() % 8);
+        // Neighbours joined both ways at random, now and then an opening onto nothing.
+        std::vector<std::vector<bool>> present(static_cast<std::size_t>(rows), std::vector<bool>(static_cast<std::size_t>(columns)));
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                present[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = column != emptyColumn && random() % 6 != 0;
+        const auto at = [&](int column, int row) {
+            return row >= 0 && row < rows && column >= 0 && column < columns &&
+                   present[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        };
+        std::vector<std::vector<std::string>> openings(static_cast<std::size_t>(rows),
+                                                       std::vector<std::string>(static_cast<std::size_t>(columns)));
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                std::string& here = openings[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                if (at(column, row) && at(column + 1, row) && random() % 4 != 0) {
+                    here += 'R';
+                    openings[static_cast<std::size_t>(row)][static_cast<std::size_t>(column + 1)] += 'L';
+                }
+                if (at(column, row) && at(column, row + 1) && random() % 4 != 0) {
+                    here += 'D';
+                    openings[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column)] += 'U';
+                }
+                if (random() % 10 == 0)
+                    here += "URDL"[random() % 4];
+            }
+        std::vector<std::shared_ptr<CPipesElement>> pieces;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                if (at(column, row))
+                    pieces.push_back(Piece("P" + std::to_string(row) + "_" + std::to_string(column),
+                                           {100.0f * static_cast<float>(column), 100.0f * static_cast<float>(row)},
+                                           openings[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], "F"));
+        if (pieces.size() < 2)
+            continue;
+        const auto origin = pieces[random() % pieces.size()];
+        const auto outflow = pieces[random() % pieces.size()];
+        origin->SetRoles(true, false, true);
+        if (outflow != origin)
+            outflow->SetRoles(false, true, true);
+        Load();
+        ASSERT_EQ(pipes->GetOrigin(), origin);
+        std::vector<std::shared_ptr<CPipesElement>> marked = pieces;
+        const auto marks = [&marked] {
+            std::vector<std::array<bool, 3>> all;
+            for (const auto& piece : marked)
+                all.push_back({piece->filled, piece->leaking, piece->visited});
+            return all;
+        };
+        const auto restore = [&marked](const std::vector<std::array<bool, 3>>& all) {
+            for (std::size_t i = 0; i < marked.size(); ++i) {
+                marked[i]->filled = all[i][0];
+                marked[i]->leaking = all[i][1];
+                marked[i]->visited = all[i][2];
+            }
+        };
+        for (int step = 0; step < 8; ++step) {
+            if (step == 4 && board % 3 == 0) {
+                hierarchy->DeleteObject(origin);
+                pieces.erase(std::find(pieces.begin(), pieces.end(), origin));
+                pipes->BuildBoard();
+            }
+            // Mostly the authored state, so that water runs far; state 4 opens nothing.
+            for (const auto& piece : pieces)
+                piece->SetRotationState(random() % 3 == 0 ? static_cast<std::int32_t>(random() % 5) : 0);
+            const auto before = marks();
+            const std::ptrdiff_t solvedBefore = Count("OnSolved");
+            pipes->CheckFlow();
+            const bool checked = Count("OnSolved") > solvedBefore;
+            const auto afterCheck = marks();
+            restore(before);
+            const bool flooded = FloodPipes(pipes->GetGrid(), pipes->GetOrigin(), pipes->GetOutflow());
+            EXPECT_EQ(checked, flooded) << "board " << board << ", step " << step;
+            EXPECT_EQ(afterCheck, marks()) << "board " << board << ", step " << step;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -139,6 +140,33 @@ TEST_F(GearSpreadingTest, SpreadingAfterTheFinishGoesOnAndAFrameOfAJamTurnsNothi
     board->Update(0.1f);
     EXPECT_NEAR(last->GetRotation(), -18.0f * kGearsDegree, 1e-5f);
     EXPECT_EQ(TakeEvents(), GameKitLog{"OnFinished"});
+}
+
+TEST_F(GearSpreadingTest, EachFrameSpreadsThroughTheMeshAsLastRebuilt) {
+    // D - X - Y in a line; Y is held out of the mesh and back, X drives against D and stops.
+    auto board = MakeBoard<CGears2Minigame>();
+    auto driver = AddGear(board, "D", {0, 0}, 40);
+    auto middle = AddGear(board, "X", {79, 0}, 40);
+    auto last = AddGear(board, "Y", {158, 0}, 40);
+    Drive(driver, 90);
+    LoadAndStart(board);
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+        float lastTurn;  // degrees this frame
+    } steps[] = {
+        {"as loaded", [] {}, 9.0f},
+        {"Y held out of the mesh", [&] { last->SetHeld(true); board->RebuildMeshing(); }, 0.0f},
+        {"Y let go again", [&] { last->SetHeld(false); board->RebuildMeshing(); }, 9.0f},
+        {"X turned into a driver against D", [&] { Drive(middle, 90); }, 0.0f},
+        {"X a plain gear again", [&] { middle->SetGearLocked(false); }, 9.0f},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        const float before = last->GetRotation();
+        board->Update(0.1f);
+        EXPECT_NEAR(last->GetRotation() - before, step.lastTurn * kGearsDegree, 1e-5f) << step.edit;
+    }
 }
 
 // networkx and exact fractions judge random mesh graphs: the C++ side writes each board's

@@ -12,6 +12,7 @@
 #include "support/gfx_doubles.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace Velto::Test {
@@ -118,6 +119,37 @@ TEST_P(PathpointM2Test, AChangedListRebuildsOnlyThatPointsOwnLinks) {
     ASSERT_TRUE(other);
     points["B"]->OnNotification(other);
     EXPECT_EQ(Neighbours(*points["B"]), (std::vector<std::string>{"A", "A"})) << "another field changes nothing";
+}
+
+TEST_P(PathpointM2Test, TheSearchesPlainNeighbourIsGetNeighboursThroughEveryEditAndDeletion) {
+    auto points = Graph();
+    const Point e = Make<CGLPathpointM2>("E");
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+    } steps[] = {
+        {"as loaded", [] {}},
+        {"A adds E", [&] { points["A"]->AddNeighbour(e); }},
+        {"A removes B, the entries after it move up", [&] { points["A"]->RemoveNeighbour(points["B"]); }},
+        {"A adds B back at the end", [&] { points["A"]->AddNeighbour(points["B"]); }},
+        {"E deleted from the hierarchy", [&] { hierarchy->DeleteObject(e); }},
+        {"C's own links made again",
+         [&] { points["C"]->OnNotification(CGLPathpointM2::StaticClassInfo()->FindField(CGLPathpointM2::kNextPathpointsName)); }},
+        {"A deleted from the hierarchy", [&] { hierarchy->DeleteObject(points["A"]); }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        for (const char* name : {"A", "B", "C", "D"}) {
+            const CGLPathpointM2& point = *points[name];
+            // Twice: the second read comes from what the first kept. The plain read goes first,
+            // since a lock of an entry whose object left drops the entry's cache.
+            for (int read = 0; read < 2; ++read)
+                for (std::int32_t i = -1; i <= point.GetNeighbourCount(); ++i) {
+                    const CGLPathpointM2* const plain = point.NeighbourAt(i);
+                    EXPECT_EQ(plain, point.GetNeighbour(i).get()) << step.edit << ", " << name << " " << i;
+                }
+        }
+    }
 }
 
 TEST_P(PathpointM2Test, TheEditorShowsMarkersAndWhiteLinesWhilePlayHidesBoth) {
