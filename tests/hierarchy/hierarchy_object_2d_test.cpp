@@ -611,7 +611,9 @@ TEST_F(Object2DTest, TheWorldMatrixHoldsTheBitsOfTheProductOfTheTransforms) {
     const std::vector<ParentPose> parents = {{{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f},
                                              {{-0.0f, -0.0f}, {-0.0f, 0.0f}, -0.0f},
                                              {{4.0f, -0.0f}, {30.0f, -20.0f}, 0.0f},
-                                             {{50.0f, 50.0f}, {-0.0f, 7.0f}, 0.3f}};
+                                             {{50.0f, 50.0f}, {-0.0f, 7.0f}, 0.3f},
+                                             {{0.0f, 0.0f}, {inf, 1.0f}, 0.0f},
+                                             {{0.0f, 0.0f}, {2.0f, nan}, 0.0f}};
     int checked = 0;
     for (const ParentPose& pose : parents) {
         put([&](const vec2& v) { parent->SetPivot(v); }, pose.pivot, vec2{1.0f, 1.0f});
@@ -645,7 +647,7 @@ TEST_F(Object2DTest, TheWorldMatrixHoldsTheBitsOfTheProductOfTheTransforms) {
                         ++checked;
                     }
     }
-    EXPECT_EQ(checked, 4 * 7 * 7 * 7 * 11);
+    EXPECT_EQ(checked, 6 * 7 * 7 * 7 * 11);
 }
 
 // A move that keeps the pivot, scale and rotation reuses their part of the local matrix: after
