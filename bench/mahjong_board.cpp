@@ -4,7 +4,8 @@
 // free now on the dealt board, against the same count over flat arrays of its cells and faces;
 // the reshuffle of the dealt board against the same deal of its pairs over flat arrays; and a
 // whole game taken by hints, the hint pair and the pair count after each collection, against the
-// same search over flat arrays drawing the same numbers. Prints the ratios.
+// same search over flat arrays drawing the same numbers. Prints the ratios and our allocations
+// per call.
 #include "core/random.h"
 #include "minigames/mahjong/mahjong_classes.h"
 #include "minigames/mahjong/mahjong_minigame.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
 #include "bench/minigame_classes_setup.h"
 
@@ -178,13 +180,16 @@ void BM_MahjongBuildAndDeal(benchmark::State& state) {
     double theirsSeconds = 0.0;
     int referencePairs = 0;
     unsigned seed = 1;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ClearPieces(world, *game);
         EngineSeedRand(seed++);
         state.ResumeTiming();
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         game->BuildPieces();
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         begin = std::chrono::steady_clock::now();
         referencePairs = DealFlat(flat);
@@ -201,6 +206,7 @@ void BM_MahjongBuildAndDeal(benchmark::State& state) {
         }
     const double deals = static_cast<double>(state.iterations());
     state.counters["us_per_deal"] = oursSeconds / deals * 1e6;
+    state.counters["allocations_per_deal"] = static_cast<double>(allocations) / deals;
     state.counters["reference_us_per_deal"] = theirsSeconds / deals * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
@@ -222,10 +228,13 @@ void BM_MahjongCountAvailablePairs(benchmark::State& state) {
     double theirsSeconds = 0.0;
     int ours = 0;
     int theirs = 0;
+    long long allocations = 0;
     for (auto _ : state) {
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         ours = game->CountAvailablePairs();
         benchmark::DoNotOptimize(ours);
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         begin = std::chrono::steady_clock::now();
         theirs = flat.CountPairs();
@@ -237,6 +246,7 @@ void BM_MahjongCountAvailablePairs(benchmark::State& state) {
     const double counts = static_cast<double>(state.iterations());
     state.counters["pairs"] = ours;
     state.counters["us_per_count"] = oursSeconds / counts * 1e6;
+    state.counters["allocations_per_count"] = static_cast<double>(allocations) / counts;
     state.counters["reference_us_per_count"] = theirsSeconds / counts * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
@@ -331,12 +341,15 @@ void BM_MahjongReshuffle(benchmark::State& state) {
     double theirsSeconds = 0.0;
     int theirs = 0;
     bool ran = true;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SettlePieces(*game);
         state.ResumeTiming();
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         ran = game->Reshuffle(true) && ran;
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         begin = std::chrono::steady_clock::now();
         theirs = ReshuffleFlat(flat, target);
@@ -347,6 +360,7 @@ void BM_MahjongReshuffle(benchmark::State& state) {
         state.SkipWithError("a reshuffle did not deal 72 pairs");
     const double shuffles = static_cast<double>(state.iterations());
     state.counters["us_per_reshuffle"] = oursSeconds / shuffles * 1e6;
+    state.counters["allocations_per_reshuffle"] = static_cast<double>(allocations) / shuffles;
     state.counters["reference_us_per_reshuffle"] = theirsSeconds / shuffles * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
@@ -390,6 +404,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
     unsigned seed = 1;
     std::vector<int> ours;
     std::vector<int> theirs;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ClearPieces(world, *game);
@@ -400,6 +415,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
         theirs.clear();
         EngineSeedRand(seed * 7919u);
         state.ResumeTiming();
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         for (;;) {
             const CMahjongMinigame::PiecePair pair = game->FindHintPair();
@@ -409,6 +425,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
             pair.second->StartCollect(nullptr, nullptr);
             ours.push_back(game->CountAvailablePairs());
         }
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         EngineSeedRand(seed * 7919u);
         begin = std::chrono::steady_clock::now();
@@ -426,6 +443,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
     const double games = static_cast<double>(state.iterations());
     state.counters["collections"] = static_cast<double>(ours.size());
     state.counters["us_per_game"] = oursSeconds / games * 1e6;
+    state.counters["allocations_per_game"] = static_cast<double>(allocations) / games;
     state.counters["reference_us_per_game"] = theirsSeconds / games * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
