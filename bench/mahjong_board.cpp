@@ -403,6 +403,8 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
     bool same = true;
     unsigned seed = 1;
     std::vector<int> ours;
+    // Room for every collection of a game: the pushes below count no allocation of ours.
+    ours.reserve(kLayers * kRows * kColumns);
     std::vector<int> theirs;
     long long allocations = 0;
     for (auto _ : state) {
