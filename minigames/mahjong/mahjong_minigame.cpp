@@ -114,6 +114,7 @@ void CMahjongMinigame::ResetGrid() {
     listedPairs_.reserve(cells);
     listedPaired_.reserve(cells);
     undealt_.reserve(cells);
+    dealNeighbours_.reserve(cells);
     standing_.reserve(cells);
 }
 
@@ -430,6 +431,18 @@ void CMahjongMinigame::MarkUndealtCells() {
     for (std::size_t cell = 0; cell < grid_.size(); ++cell)
         if (const CMahjongPiece* piece = LiveAt(cell))
             undealt_[cell] = !piece->IsPlaced() && !piece->IsCollected() ? 1 : 0;
+    // The cells each listed piece looks at, from the cell it holds itself, which no deal moves.
+    const auto at = [&](std::int32_t layer, std::int32_t column, std::int32_t row) {
+        return InGrid(layer, column, row) ? static_cast<std::int32_t>(CellIndex(layer, column, row)) : -1;
+    };
+    dealNeighbours_.clear();
+    for (const SListed& entry : listed_) {
+        const std::int32_t layer = entry.piece->GetLayer();
+        const std::int32_t column = entry.piece->GetColumn();
+        const std::int32_t row = entry.piece->GetRow();
+        dealNeighbours_.push_back({at(layer + 1, column, row), at(layer, column - 1, row), at(layer, column + 1, row),
+                                   InGrid(layer, column, row), column == 0 || column == columns_ - 1});
+    }
 }
 
 void CMahjongMinigame::MarkDealt(std::int32_t index) {
@@ -440,19 +453,13 @@ void CMahjongMinigame::MarkDealt(std::int32_t index) {
 
 // IsFreeForDeal over the marks, which say what IsPlaced and IsCollected say of each cell's piece.
 void CMahjongMinigame::CollectMarkedCandidates() {
-    const auto present = [&](std::int32_t layer, std::int32_t column, std::int32_t row) {
-        return InGrid(layer, column, row) && undealt_[CellIndex(layer, column, row)] != 0;
-    };
+    const auto present = [&](std::int32_t cell) { return cell >= 0 && undealt_[static_cast<std::size_t>(cell)] != 0; };
     dealCandidates_.clear();
     for (const std::int32_t index : dealRemaining_) {
-        const CMahjongPiece& piece = *listed_[static_cast<std::size_t>(index)].piece;
-        const std::int32_t layer = piece.GetLayer();
-        const std::int32_t column = piece.GetColumn();
-        const std::int32_t row = piece.GetRow();
-        if (!InGrid(layer, column, row) || present(layer + 1, column, row))
+        const SDealNeighbours& looks = dealNeighbours_[static_cast<std::size_t>(index)];
+        if (!looks.inGrid || present(looks.above))
             continue;
-        if (column == 0 || column == columns_ - 1 || !present(layer, column - 1, row) ||
-            !present(layer, column + 1, row))
+        if (looks.edge || !present(looks.left) || !present(looks.right))
             dealCandidates_.push_back(index);
     }
 }

@@ -121,6 +121,14 @@ private:
         CMahjongPiece* piece;
         std::uint32_t cell;
     };
+    // The cells a listed piece's freedom for the deal depends on, -1 off the grid.
+    struct SDealNeighbours {
+        std::int32_t above;
+        std::int32_t left;
+        std::int32_t right;
+        bool inGrid;
+        bool edge;
+    };
     // Two places in a list of listed pieces; the second is -1 while the pair waits.
     struct SListedPair {
         std::int32_t first;
@@ -138,7 +146,8 @@ private:
         grid_[cell].owner = piece;
         grid_[cell].piece = piece.get();
     }
-    // The deal's marks of the cells whose piece is neither placed nor collected.
+    // The deal's marks of the cells whose piece is neither placed nor collected, and the
+    // cells each listed piece looks at.
     void MarkUndealtCells();
     // The listed piece placed, and its cell's mark gone.
     void MarkDealt(std::int32_t index);
@@ -223,6 +232,7 @@ private:
     std::vector<std::int32_t> dealRemaining_;
     std::vector<std::int32_t> dealCandidates_;
     std::vector<char> undealt_;
+    std::vector<SDealNeighbours> dealNeighbours_;
     mutable std::vector<std::vector<std::string>> typeFaces_;
     mutable bool faceInTwoTypes_ = false;
     mutable std::uint32_t keyEpoch_ = 0;
