@@ -2,9 +2,11 @@
 // made under a headless hierarchy and dealt pair by pair over 36 kinds, against a plain deal of
 // the same layout over flat arrays with the same free rule and draws; and the count of pairs
 // free now on the dealt board, against the same count over flat arrays of its cells and faces;
-// the reshuffle of the dealt board against the same deal of its pairs over flat arrays; and a
+// the reshuffle of the board as it stands against the same deal of its pairs over flat arrays
+// with the same draws, and the draw order sorted again, both checked against ours; and a
 // whole game taken by hints, the hint pair and the pair count after each collection, against the
-// same search over flat arrays drawing the same numbers. Prints the ratios.
+// same search over flat arrays drawing the same numbers. Prints the ratios and our allocations
+// per call.
 #include "core/random.h"
 #include "minigames/mahjong/mahjong_classes.h"
 #include "minigames/mahjong/mahjong_minigame.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
 #include "bench/minigame_classes_setup.h"
 
@@ -178,13 +182,16 @@ void BM_MahjongBuildAndDeal(benchmark::State& state) {
     double theirsSeconds = 0.0;
     int referencePairs = 0;
     unsigned seed = 1;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ClearPieces(world, *game);
         EngineSeedRand(seed++);
         state.ResumeTiming();
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         game->BuildPieces();
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         begin = std::chrono::steady_clock::now();
         referencePairs = DealFlat(flat);
@@ -201,6 +208,7 @@ void BM_MahjongBuildAndDeal(benchmark::State& state) {
         }
     const double deals = static_cast<double>(state.iterations());
     state.counters["us_per_deal"] = oursSeconds / deals * 1e6;
+    state.counters["allocations_per_deal"] = static_cast<double>(allocations) / deals;
     state.counters["reference_us_per_deal"] = theirsSeconds / deals * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
@@ -222,10 +230,13 @@ void BM_MahjongCountAvailablePairs(benchmark::State& state) {
     double theirsSeconds = 0.0;
     int ours = 0;
     int theirs = 0;
+    long long allocations = 0;
     for (auto _ : state) {
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         ours = game->CountAvailablePairs();
         benchmark::DoNotOptimize(ours);
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         begin = std::chrono::steady_clock::now();
         theirs = flat.CountPairs();
@@ -237,6 +248,7 @@ void BM_MahjongCountAvailablePairs(benchmark::State& state) {
     const double counts = static_cast<double>(state.iterations());
     state.counters["pairs"] = ours;
     state.counters["us_per_count"] = oursSeconds / counts * 1e6;
+    state.counters["allocations_per_count"] = static_cast<double>(allocations) / counts;
     state.counters["reference_us_per_count"] = theirsSeconds / counts * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
@@ -244,8 +256,10 @@ void BM_MahjongCountAvailablePairs(benchmark::State& state) {
 BENCHMARK(BM_MahjongCountAvailablePairs)->Unit(benchmark::kMicrosecond);
 
 // The flat form of the reshuffle: the present pieces grouped into pairs of equal faces in grid
-// order, each pair dealt onto two cells free once the cells dealt before are taken.
-int ReshuffleFlat(Flat& flat, std::vector<std::array<int, 3>>& target) {
+// order, each pair dealt onto two cells free once the cells dealt before are taken, and the draw
+// order sorted again by the new cells, lower layers first, then rows, then columns, as the board
+// keeps its pieces' child order.
+int ReshuffleFlat(Flat& flat, std::vector<std::array<int, 3>>& target, std::vector<int>& drawOrder) {
     std::vector<int> list;
     for (int layer = 0; layer < kLayers; ++layer)
         for (int column = 0; column < kColumns; ++column)
@@ -277,6 +291,9 @@ int ReshuffleFlat(Flat& flat, std::vector<std::array<int, 3>>& target) {
     std::vector<int> remaining = list;
     std::vector<int> candidates;
     int dealt = 0;
+    // A piece without a partner keeps its cell.
+    for (const int piece : list)
+        target[static_cast<std::size_t>(piece)] = flat.where[static_cast<std::size_t>(piece)];
     for (const auto& [first, second] : pairs) {
         if (second < 0 || remaining.size() < 2)
             continue;
@@ -299,7 +316,31 @@ int ReshuffleFlat(Flat& flat, std::vector<std::array<int, 3>>& target) {
         std::erase(remaining, b);
         ++dealt;
     }
+    const auto drawKey = [&](int piece) {
+        const auto [layer, column, row] = target[static_cast<std::size_t>(piece)];
+        return (layer * kRows + row) * kColumns + column;
+    };
+    drawOrder.assign(list.begin(), list.end());
+    std::sort(drawOrder.begin(), drawOrder.end(), [&](int a, int b) { return drawKey(a) < drawKey(b); });
     return dealt;
+}
+
+// Whether our reshuffle sent each piece to the cell the flat one gave the piece of its cell, and
+// ordered the pieces as the flat draw order: `standing` holds our piece of each flat cell before.
+bool SameReshuffle(const CMahjongMinigame& game, const std::vector<const CMahjongPiece*>& standing,
+                   const std::vector<std::array<int, 3>>& target, const std::vector<int>& drawOrder) {
+    for (std::size_t k = 0; k < standing.size(); ++k) {
+        const auto [layer, column, row] = target[k];
+        if (standing[k]->GetLayer() != layer || standing[k]->GetColumn() != column || standing[k]->GetRow() != row)
+            return false;
+    }
+    const std::vector<CHierarchyObject*>& children = game.FindChild("Pieces")->GetChildren();
+    if (children.size() != drawOrder.size())
+        return false;
+    for (std::size_t k = 0; k < children.size(); ++k)
+        if (children[k] != standing[static_cast<std::size_t>(drawOrder[k])])
+            return false;
+    return true;
 }
 
 // The board's faces as kind numbers in the flat form's piece order.
@@ -327,26 +368,47 @@ void BM_MahjongReshuffle(benchmark::State& state) {
     game->BuildPieces();
     Flat flat = FlatOf(*game);
     std::vector<std::array<int, 3>> target(flat.where.size());
+    std::vector<int> drawOrder;
+    std::vector<const CMahjongPiece*> standing;
     double oursSeconds = 0.0;
     double theirsSeconds = 0.0;
     int theirs = 0;
     bool ran = true;
+    bool same = true;
+    unsigned seed = 1;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SettlePieces(*game);
+        // Both start from the board as it stands and draw the same numbers.
+        flat = FlatOf(*game);
+        standing.clear();
+        for (const auto& [layer, column, row] : flat.where)
+            standing.push_back(game->PieceAt(layer, column, row).get());
+        EngineSeedRand(seed);
         state.ResumeTiming();
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         ran = game->Reshuffle(true) && ran;
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EngineSeedRand(seed++);
         begin = std::chrono::steady_clock::now();
-        theirs = ReshuffleFlat(flat, target);
+        theirs = ReshuffleFlat(flat, target, drawOrder);
         benchmark::DoNotOptimize(target.data());
+        benchmark::DoNotOptimize(drawOrder.data());
         theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.PauseTiming();
+        same = same && SameReshuffle(*game, standing, target, drawOrder);
+        state.ResumeTiming();
     }
     if (!ran || game->GetDealtPairs().size() != 72u || theirs != 72)
         state.SkipWithError("a reshuffle did not deal 72 pairs");
+    else if (!same)
+        state.SkipWithError("a reshuffle dealt other cells or drew in another order than the reference");
     const double shuffles = static_cast<double>(state.iterations());
     state.counters["us_per_reshuffle"] = oursSeconds / shuffles * 1e6;
+    state.counters["allocations_per_reshuffle"] = static_cast<double>(allocations) / shuffles;
     state.counters["reference_us_per_reshuffle"] = theirsSeconds / shuffles * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }
@@ -389,7 +451,10 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
     bool same = true;
     unsigned seed = 1;
     std::vector<int> ours;
+    // Room for every collection of a game: the pushes below count no allocation of ours.
+    ours.reserve(kLayers * kRows * kColumns);
     std::vector<int> theirs;
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ClearPieces(world, *game);
@@ -400,6 +465,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
         theirs.clear();
         EngineSeedRand(seed * 7919u);
         state.ResumeTiming();
+        const long long before = AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         for (;;) {
             const CMahjongMinigame::PiecePair pair = game->FindHintPair();
@@ -409,6 +475,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
             pair.second->StartCollect(nullptr, nullptr);
             ours.push_back(game->CountAvailablePairs());
         }
+        allocations += AllocationCount() - before;
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         EngineSeedRand(seed * 7919u);
         begin = std::chrono::steady_clock::now();
@@ -426,6 +493,7 @@ void BM_MahjongHintsThroughAGame(benchmark::State& state) {
     const double games = static_cast<double>(state.iterations());
     state.counters["collections"] = static_cast<double>(ours.size());
     state.counters["us_per_game"] = oursSeconds / games * 1e6;
+    state.counters["allocations_per_game"] = static_cast<double>(allocations) / games;
     state.counters["reference_us_per_game"] = theirsSeconds / games * 1e6;
     state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
 }

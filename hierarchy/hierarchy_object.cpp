@@ -487,33 +487,51 @@ void CHierarchyObject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy
     SetFlags(kObjectInHierarchy, GetEngineCore() != nullptr && hierarchy_ != nullptr);
 }
 
+namespace {
+// Where this thread's last one-step move left its child. A child is in its parent's list once,
+// so when the hint holds it there, that is its place: a sort walking one child along its
+// siblings step by step finds it at once instead of searching the list at every step.
+thread_local std::size_t lastMovedChildIndex = 0;
+} // namespace
+
 bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
-    for (std::size_t index = 1; index < children_.size(); ++index) {
-        if (children_[index] == child) {
-            // A reorder moves a search walking the list onto a copy; an update walk sees it.
-            CInputSearchWalk::CopyListForWalks(this, children_);
-            busyMarksValid_ = false;
-            std::swap(children_[index], children_[index - 1]);
-            AdvanceTreeStamp();
-            return true;
-        }
+    std::size_t index = lastMovedChildIndex;
+    if (index < 1 || index >= children_.size() || children_[index] != child) {
+        index = 1;
+        while (index < children_.size() && children_[index] != child)
+            ++index;
+        if (index >= children_.size())
+            return false;
     }
-    return false;
+    // A reorder moves a search walking the list onto a copy; an update walk sees it.
+    CInputSearchWalk::CopyListForWalks(this, children_);
+    busyMarksValid_ = false;
+    std::swap(children_[index], children_[index - 1]);
+    AdvanceTreeStamp();
+    lastMovedChildIndex = index - 1;
+    return true;
 }
 
 bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
-    for (std::size_t index = children_.size(); index-- > 1;) {
-        if (children_[index - 1] == child) {
-            CInputSearchWalk::CopyListForWalks(this, children_);
-            busyMarksValid_ = false;
-            std::swap(children_[index - 1], children_[index]);
-            AdvanceTreeStamp();
-            return true;
-        }
+    std::size_t index = lastMovedChildIndex;
+    if (index + 1 >= children_.size() || children_[index] != child) {
+        // The last place before the end that holds it.
+        index = children_.size();
+        do {
+            if (index < 2)
+                return false;
+            --index;
+        } while (children_[index - 1] != child);
+        --index;
     }
-    return false;
+    CInputSearchWalk::CopyListForWalks(this, children_);
+    busyMarksValid_ = false;
+    std::swap(children_[index], children_[index + 1]);
+    AdvanceTreeStamp();
+    lastMovedChildIndex = index + 1;
+    return true;
 }
 
 void CHierarchyObject::OnCreated(bool) {}

@@ -37,6 +37,9 @@ std::size_t RandomIndex(std::size_t count) {
     return index < count ? index : count - 1;
 }
 
+// Key epochs are unique across boards, so a piece's kept key never reads as another board's.
+std::uint32_t lastKeyEpoch = 0;
+
 void ReplaceEscapedNewlines(std::string& text) {
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n"))
         text.replace(at, 2, "\n");
@@ -96,13 +99,45 @@ std::size_t CMahjongMinigame::CellIndex(std::int32_t layer, std::int32_t column,
 }
 
 CMahjongMinigame::PiecePtr CMahjongMinigame::PieceAt(std::int32_t layer, std::int32_t column, std::int32_t row) const {
-    return InGrid(layer, column, row) ? grid_[CellIndex(layer, column, row)].lock() : nullptr;
+    return InGrid(layer, column, row) ? grid_[CellIndex(layer, column, row)].owner.lock() : nullptr;
 }
 
 void CMahjongMinigame::ResetGrid() {
     grid_.assign(static_cast<std::size_t>(std::max(layers_, 0)) * static_cast<std::size_t>(std::max(rows_, 0)) *
                      static_cast<std::size_t>(std::max(columns_, 0)),
-                 std::weak_ptr<CMahjongPiece>());
+                 SCell());
+    // The scratch takes its room with the board, so that counts, hints and reshuffles allocate nothing.
+    const std::size_t cells = grid_.size();
+    for (auto* list : {&dealRemaining_, &dealCandidates_, &openWithoutKey_})
+        list->reserve(cells);
+    listed_.reserve(cells);
+    listedPairs_.reserve(cells);
+    listedPaired_.reserve(cells);
+    undealt_.reserve(cells);
+    dealNeighbours_.reserve(cells);
+    standing_.reserve(cells);
+}
+
+template <class Visit>
+void CMahjongMinigame::ForEachGridPiece(Visit visit) const {
+    if (grid_.empty())
+        return;
+    for (std::int32_t layer = 0; layer < layers_; ++layer)
+        for (std::int32_t column = 0; column < columns_; ++column)
+            for (std::int32_t row = 0; row < rows_; ++row) {
+                const std::size_t cell = CellIndex(layer, column, row);
+                if (CMahjongPiece* piece = LiveAt(cell))
+                    visit(*piece, cell);
+            }
+}
+
+template <class Filter>
+void CMahjongMinigame::ListGridPieces(Filter filter) const {
+    listed_.clear();
+    ForEachGridPiece([&](CMahjongPiece& piece, std::size_t cell) {
+        if (filter(piece))
+            listed_.push_back({&piece, static_cast<std::uint32_t>(cell)});
+    });
 }
 
 std::vector<CMahjongMinigame::PiecePtr> CMahjongMinigame::GridPieces() const {
@@ -171,6 +206,7 @@ void CMahjongMinigame::CollectPieceTypes() {
         else
             ordinaryTypes_.push_back(std::move(type));
     }
+    CheckTypeFaces();
 }
 
 void CMahjongMinigame::FillTypeBag(std::int32_t hoItemCount) {
@@ -221,7 +257,7 @@ void CMahjongMinigame::BuildPieces() {
     const std::shared_ptr<CHierarchyObject> parent = pieceParent_.Lock();
     if (!parent)
         return;
-    std::vector<PiecePtr> remaining;
+    listed_.clear();
     std::int32_t created = 0;
     for (std::int32_t layer = 0; layer < layers_; ++layer) {
         const std::string& text = levelDescription_[static_cast<std::size_t>(layer)];
@@ -235,56 +271,63 @@ void CMahjongMinigame::BuildPieces() {
                 ++created;
                 if (!piece)
                     continue;
-                grid_[CellIndex(layer, column, row)] = piece;
+                const std::size_t cell = CellIndex(layer, column, row);
+                SetCellPiece(cell, piece);
                 PlacePiece(*piece, column, row, layer);
-                remaining.push_back(std::move(piece));
+                listed_.push_back({piece.get(), static_cast<std::uint32_t>(cell)});
             }
     }
 
-    std::vector<PiecePtr> candidates;
-    while (remaining.size() > 2) {
-        candidates.clear();
-        CollectDealCandidates(remaining, candidates, true);
-        PiecePtr a;
-        PiecePtr b;
-        if (candidates.size() >= 2) {
-            const std::size_t first = RandomIndex(candidates.size());
-            std::size_t second = RandomIndex(candidates.size() - 1);
+    dealRemaining_.clear();
+    for (std::size_t index = 0; index < listed_.size(); ++index)
+        dealRemaining_.push_back(static_cast<std::int32_t>(index));
+    MarkUndealtCells();
+    while (dealRemaining_.size() > 2) {
+        CollectMarkedCandidates();
+        std::int32_t a = 0;
+        std::int32_t b = 0;
+        if (dealCandidates_.size() >= 2) {
+            const std::size_t first = RandomIndex(dealCandidates_.size());
+            std::size_t second = RandomIndex(dealCandidates_.size() - 1);
             if (second >= first)
                 ++second;
-            a = candidates[first];
-            b = candidates[second];
+            a = dealCandidates_[first];
+            b = dealCandidates_[second];
         } else {
             dealFellBack_ = true;
-            a = remaining[0];
-            b = remaining[1];
+            a = dealRemaining_[0];
+            b = dealRemaining_[1];
         }
+        CMahjongPiece& pieceA = *listed_[static_cast<std::size_t>(a)].piece;
+        CMahjongPiece& pieceB = *listed_[static_cast<std::size_t>(b)].piece;
         if (!bag_.empty()) {
             const std::size_t entry = RandomIndex(bag_.size());
             const std::shared_ptr<CMahjongPieceType> type = bag_[entry];
             // Hidden-object faces pair only when equal: both pieces of such a pair get one face.
             const std::string faceA = type->NextTexture();
             const std::string faceB = type->IsHOItem() ? faceA : type->NextTexture();
-            DealFace(*a, faceA, *type);
-            DealFace(*b, faceB, *type);
+            DealFace(pieceA, faceA, *type);
+            DealFace(pieceB, faceB, *type);
             bag_.erase(bag_.begin() + static_cast<std::ptrdiff_t>(entry));
         }
-        a->SetPlaced(true);
-        b->SetPlaced(true);
-        dealtPairs_.emplace_back(a, b);
-        std::erase(remaining, a);
-        std::erase(remaining, b);
+        MarkDealt(a);
+        MarkDealt(b);
+        dealtPairs_.emplace_back(grid_[listed_[static_cast<std::size_t>(a)].cell].owner,
+                                 grid_[listed_[static_cast<std::size_t>(b)].cell].owner);
+        std::erase(dealRemaining_, a);
+        std::erase(dealRemaining_, b);
     }
-    if (remaining.size() < 2)
+    if (dealRemaining_.size() < 2)
         return;
     // The last two take their cells as they are: when one stands on the other, the deal did
     // not find free cells for them either.
-    candidates.clear();
-    CollectDealCandidates(remaining, candidates, true);
-    if (candidates.size() < 2)
+    CollectMarkedCandidates();
+    if (dealCandidates_.size() < 2)
         dealFellBack_ = true;
-    CMahjongPiece& last = *remaining[0];
-    CMahjongPiece& other = *remaining[1];
+    const SListed lastEntry = listed_[static_cast<std::size_t>(dealRemaining_[0])];
+    const SListed otherEntry = listed_[static_cast<std::size_t>(dealRemaining_[1])];
+    CMahjongPiece& last = *lastEntry.piece;
+    CMahjongPiece& other = *otherEntry.piece;
     if (const std::shared_ptr<CMahjongPieceType> final = specialFinal_.lock()) {
         const std::vector<std::string>& faces = final->GetTextures();
         const std::string face = faces.empty() ? std::string() : faces.front();
@@ -304,7 +347,7 @@ void CMahjongMinigame::BuildPieces() {
     }
     last.SetPlaced(true);
     other.SetPlaced(true);
-    dealtPairs_.emplace_back(remaining[0], remaining[1]);
+    dealtPairs_.emplace_back(grid_[lastEntry.cell].owner, grid_[otherEntry.cell].owner);
 }
 
 vec2 CMahjongMinigame::CellPosition(std::int32_t layer, std::int32_t column, std::int32_t row, float width,
@@ -350,12 +393,12 @@ bool CMahjongMinigame::IsPieceFreeOrMoving(const CMahjongPiece* piece) const {
     const std::int32_t row = piece->GetRow();
     if (!InGrid(layer, column, row))
         return false;
-    const auto present = [](const PiecePtr& other) { return other && !other->IsCollected(); };
-    if (present(PieceAt(layer + 1, column, row)))
+    const auto present = [](const CMahjongPiece* other) { return other != nullptr && !other->IsCollected(); };
+    if (present(LivePieceAt(layer + 1, column, row)))
         return false;
     if (column == 0 || column == columns_ - 1)
         return true;
-    return !present(PieceAt(layer, column - 1, row)) || !present(PieceAt(layer, column + 1, row));
+    return !present(LivePieceAt(layer, column - 1, row)) || !present(LivePieceAt(layer, column + 1, row));
 }
 
 bool CMahjongMinigame::IsFreeForDeal(const CMahjongPiece* piece) const {
@@ -366,12 +409,14 @@ bool CMahjongMinigame::IsFreeForDeal(const CMahjongPiece* piece) const {
     const std::int32_t row = piece->GetRow();
     if (!InGrid(layer, column, row))
         return false;
-    const auto present = [](const PiecePtr& other) { return other && !other->IsPlaced() && !other->IsCollected(); };
-    if (present(PieceAt(layer + 1, column, row)))
+    const auto present = [](const CMahjongPiece* other) {
+        return other != nullptr && !other->IsPlaced() && !other->IsCollected();
+    };
+    if (present(LivePieceAt(layer + 1, column, row)))
         return false;
     if (column == 0 || column == columns_ - 1)
         return true;
-    return !present(PieceAt(layer, column - 1, row)) || !present(PieceAt(layer, column + 1, row));
+    return !present(LivePieceAt(layer, column - 1, row)) || !present(LivePieceAt(layer, column + 1, row));
 }
 
 void CMahjongMinigame::CollectDealCandidates(const std::vector<PiecePtr>& list, std::vector<PiecePtr>& out,
@@ -379,6 +424,44 @@ void CMahjongMinigame::CollectDealCandidates(const std::vector<PiecePtr>& list, 
     for (const PiecePtr& piece : list)
         if (IsFreeForDeal(piece.get()) && (includeLocked || !piece->IsLocked()))
             out.push_back(piece);
+}
+
+void CMahjongMinigame::MarkUndealtCells() {
+    undealt_.assign(grid_.size(), 0);
+    for (std::size_t cell = 0; cell < grid_.size(); ++cell)
+        if (const CMahjongPiece* piece = LiveAt(cell))
+            undealt_[cell] = !piece->IsPlaced() && !piece->IsCollected() ? 1 : 0;
+    // The cells each listed piece looks at, from the cell it holds itself, which no deal moves.
+    const auto at = [&](std::int32_t layer, std::int32_t column, std::int32_t row) {
+        return InGrid(layer, column, row) ? static_cast<std::int32_t>(CellIndex(layer, column, row)) : -1;
+    };
+    dealNeighbours_.clear();
+    for (const SListed& entry : listed_) {
+        const std::int32_t layer = entry.piece->GetLayer();
+        const std::int32_t column = entry.piece->GetColumn();
+        const std::int32_t row = entry.piece->GetRow();
+        dealNeighbours_.push_back({at(layer + 1, column, row), at(layer, column - 1, row), at(layer, column + 1, row),
+                                   InGrid(layer, column, row), column == 0 || column == columns_ - 1});
+    }
+}
+
+void CMahjongMinigame::MarkDealt(std::int32_t index) {
+    const SListed& entry = listed_[static_cast<std::size_t>(index)];
+    entry.piece->SetPlaced(true);
+    undealt_[entry.cell] = 0;
+}
+
+// IsFreeForDeal over the marks, which say what IsPlaced and IsCollected say of each cell's piece.
+void CMahjongMinigame::CollectMarkedCandidates() {
+    const auto present = [&](std::int32_t cell) { return cell >= 0 && undealt_[static_cast<std::size_t>(cell)] != 0; };
+    dealCandidates_.clear();
+    for (const std::int32_t index : dealRemaining_) {
+        const SDealNeighbours& looks = dealNeighbours_[static_cast<std::size_t>(index)];
+        if (!looks.inGrid || present(looks.above))
+            continue;
+        if (looks.edge || !present(looks.left) || !present(looks.right))
+            dealCandidates_.push_back(index);
+    }
 }
 
 // Pairs.
@@ -406,43 +489,134 @@ void CMahjongMinigame::GroupIntoPairs(const std::vector<PiecePtr>& list, std::ve
     }
 }
 
+void CMahjongMinigame::CheckTypeFaces() const {
+    bool same = keyEpoch_ != 0 && typeFaces_.size() == ordinaryTypes_.size();
+    for (std::size_t k = 0; same && k < ordinaryTypes_.size(); ++k)
+        same = ordinaryTypes_[k]->GetTextures() == typeFaces_[k];
+    if (same)
+        return;
+    typeFaces_.clear();
+    for (const std::shared_ptr<CMahjongPieceType>& type : ordinaryTypes_)
+        typeFaces_.push_back(type->GetTextures());
+    openByKey_.reserve(typeFaces_.size());
+    faceInTwoTypes_ = false;
+    for (std::size_t k = 0; k < typeFaces_.size() && !faceInTwoTypes_; ++k)
+        for (const std::string& face : typeFaces_[k])
+            for (std::size_t other = k + 1; other < typeFaces_.size() && !faceInTwoTypes_; ++other)
+                faceInTwoTypes_ = std::find(typeFaces_[other].begin(), typeFaces_[other].end(), face) !=
+                                  typeFaces_[other].end();
+    keyEpoch_ = ++lastKeyEpoch;
+}
+
+std::int32_t CMahjongMinigame::PairingKey(const CMahjongPiece& piece) const {
+    std::int32_t key = -1;
+    if (piece.CachedPairingKey(keyEpoch_, key))
+        return key;
+    for (std::size_t k = 0; k < typeFaces_.size() && key < 0; ++k)
+        if (std::find(typeFaces_[k].begin(), typeFaces_[k].end(), piece.GetTextureName()) != typeFaces_[k].end())
+            key = static_cast<std::int32_t>(k);
+    piece.KeepPairingKey(keyEpoch_, key);
+    return key;
+}
+
+// With every face in one ordinary type at most, two pieces match exactly when their faces are
+// equal or lie in the same type: one pair at most waits for each key or keyless face, and the
+// first waiting pair that matches is that one.
+bool CMahjongMinigame::GroupListedIntoPairs() const {
+    listedPairs_.clear();
+    CheckTypeFaces();
+    if (faceInTwoTypes_)
+        return false;
+    openByKey_.assign(typeFaces_.size(), -1);
+    openWithoutKey_.clear();
+    for (std::size_t index = 0; index < listed_.size(); ++index) {
+        const CMahjongPiece& piece = *listed_[index].piece;
+        const std::int32_t key = PairingKey(piece);
+        std::int32_t waiting = -1;
+        if (key >= 0) {
+            std::int32_t& open = openByKey_[static_cast<std::size_t>(key)];
+            waiting = open;
+            open = waiting < 0 ? static_cast<std::int32_t>(listedPairs_.size()) : -1;
+        } else {
+            const auto open = std::find_if(openWithoutKey_.begin(), openWithoutKey_.end(), [&](std::int32_t pair) {
+                const auto first = static_cast<std::size_t>(listedPairs_[static_cast<std::size_t>(pair)].first);
+                return listed_[first].piece->GetTextureName() == piece.GetTextureName();
+            });
+            if (open != openWithoutKey_.end()) {
+                waiting = *open;
+                openWithoutKey_.erase(open);
+            } else {
+                openWithoutKey_.push_back(static_cast<std::int32_t>(listedPairs_.size()));
+            }
+        }
+        if (waiting < 0) {
+            listedPairs_.push_back({static_cast<std::int32_t>(index), -1});
+            continue;
+        }
+        SListedPair& pair = listedPairs_[static_cast<std::size_t>(waiting)];
+        const CMahjongPiece& first = *listed_[static_cast<std::size_t>(pair.first)].piece;
+        if (&first == &piece || first.GetGuid() == piece.GetGuid())
+            return false;
+        pair.second = static_cast<std::int32_t>(index);
+    }
+    return true;
+}
+
+void CMahjongMinigame::GroupListed() const {
+    if (GroupListedIntoPairs())
+        return;
+    // GroupIntoPairs over the listed pieces.
+    listedPairs_.clear();
+    for (std::size_t index = 0; index < listed_.size(); ++index) {
+        const CMahjongPiece* piece = listed_[index].piece;
+        const auto open = std::find_if(listedPairs_.begin(), listedPairs_.end(), [&](const SListedPair& pair) {
+            return pair.second < 0 && PiecesMatch(listed_[static_cast<std::size_t>(pair.first)].piece, piece);
+        });
+        if (open != listedPairs_.end())
+            open->second = static_cast<std::int32_t>(index);
+        else
+            listedPairs_.push_back({static_cast<std::int32_t>(index), -1});
+    }
+}
+
 std::int32_t CMahjongMinigame::CountAvailablePairs() const {
-    std::vector<PiecePtr> free;
-    for (const PiecePtr& piece : GridPieces())
-        if (IsPieceFreeOrMoving(piece.get()))
-            free.push_back(piece);
-    std::vector<PiecePair> pairs;
-    GroupIntoPairs(free, pairs);
-    return static_cast<std::int32_t>(std::count_if(pairs.begin(), pairs.end(), [](const PiecePair& pair) {
-        return pair.second && !pair.second->IsLocked();
-    }));
+    ListGridPieces([this](const CMahjongPiece& piece) { return IsPieceFreeOrMoving(&piece); });
+    GroupListed();
+    const auto open = [&](const SListedPair& pair) {
+        return pair.second >= 0 && !listed_[static_cast<std::size_t>(pair.second)].piece->IsLocked();
+    };
+    return static_cast<std::int32_t>(std::count_if(listedPairs_.begin(), listedPairs_.end(), open));
 }
 
 std::int32_t CMahjongMinigame::CountRemainingPieces() const {
     std::int32_t count = 0;
-    for (const PiecePtr& piece : GridPieces())
-        if (!piece->IsCollected())
-            ++count;
+    ForEachGridPiece([&](const CMahjongPiece& piece, std::size_t) { count += piece.IsCollected() ? 0 : 1; });
     return count;
 }
 
 CMahjongMinigame::PiecePair CMahjongMinigame::FindHintPair() const {
-    std::vector<PiecePtr> free;
-    for (const PiecePtr& piece : GridPieces())
-        if (IsPieceFree(piece.get()))
-            free.push_back(piece);
-    std::vector<PiecePair> pairs;
-    GroupIntoPairs(free, pairs);
-    std::erase_if(pairs, [](const PiecePair& pair) { return !pair.second; });
-    if (pairs.empty())
+    ListGridPieces([this](const CMahjongPiece& piece) { return IsPieceFree(&piece); });
+    GroupListed();
+    const auto complete = static_cast<std::size_t>(std::count_if(
+        listedPairs_.begin(), listedPairs_.end(), [](const SListedPair& pair) { return pair.second >= 0; }));
+    if (complete == 0)
         return {};
-    return pairs[RandomIndex(pairs.size())];
+    std::size_t chosen = RandomIndex(complete);
+    for (const SListedPair& pair : listedPairs_) {
+        if (pair.second < 0 || chosen-- > 0)
+            continue;
+        return {grid_[listed_[static_cast<std::size_t>(pair.first)].cell].owner.lock(),
+                grid_[listed_[static_cast<std::size_t>(pair.second)].cell].owner.lock()};
+    }
+    return {};
 }
 
 bool CMahjongMinigame::AnyPieceMoving() const {
-    const std::vector<PiecePtr> pieces = GridPieces();
-    return std::any_of(pieces.begin(), pieces.end(),
-                       [](const PiecePtr& piece) { return piece->GetAnimationState() == CMahjongPiece::kMoving; });
+    bool moving = false;
+    ForEachGridPiece([&](const CMahjongPiece& piece, std::size_t) {
+        moving = moving || piece.GetAnimationState() == CMahjongPiece::kMoving;
+    });
+    return moving;
 }
 
 // Selection.
@@ -658,70 +832,69 @@ bool CMahjongMinigame::Reshuffle(bool quiet) {
 
 void CMahjongMinigame::ReshuffleCells() {
     dealFellBack_ = false;
-    std::vector<PiecePtr> list;
-    for (const PiecePtr& piece : GridPieces()) {
-        if (piece->IsCollected())
-            continue;
-        piece->SetPlaced(false);
-        if (piece->IsLocked())
-            list.insert(list.begin(), piece);
-        else
-            list.push_back(piece);
+    ListGridPieces([](const CMahjongPiece& piece) { return !piece.IsCollected(); });
+    // Locked pieces first, the last found first.
+    for (std::size_t index = 0; index < listed_.size(); ++index) {
+        listed_[index].piece->SetPlaced(false);
+        if (listed_[index].piece->IsLocked())
+            std::rotate(listed_.begin(), listed_.begin() + static_cast<std::ptrdiff_t>(index),
+                        listed_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
     }
-    std::vector<PiecePair> pairs;
-    GroupIntoPairs(list, pairs);
-    const auto locked = std::find_if(pairs.begin(), pairs.end(),
-                                     [](const PiecePair& pair) { return pair.first->IsLocked(); });
-    if (locked != pairs.end()) {
-        const PiecePair moved = *locked;
-        pairs.erase(locked);
-        pairs.push_back(moved);
-    }
+    GroupListed();
+    const auto piece = [&](std::int32_t index) { return listed_[static_cast<std::size_t>(index)].piece; };
+    const auto locked = std::find_if(listedPairs_.begin(), listedPairs_.end(),
+                                     [&](const SListedPair& pair) { return piece(pair.first)->IsLocked(); });
+    if (locked != listedPairs_.end())
+        std::rotate(locked, locked + 1, listedPairs_.end());
     // A piece without a partner keeps its own cell and takes none from the others.
-    std::vector<PiecePtr> remaining;
-    for (const PiecePtr& piece : list) {
-        const bool paired = std::any_of(pairs.begin(), pairs.end(), [&](const PiecePair& pair) {
-            return pair.second && (pair.first == piece || pair.second == piece);
-        });
-        if (paired)
-            remaining.push_back(piece);
+    listedPaired_.assign(listed_.size(), 0);
+    for (const SListedPair& pair : listedPairs_)
+        if (pair.second >= 0)
+            listedPaired_[static_cast<std::size_t>(pair.first)] =
+                listedPaired_[static_cast<std::size_t>(pair.second)] = 1;
+    dealRemaining_.clear();
+    for (std::size_t index = 0; index < listed_.size(); ++index) {
+        CMahjongPiece& standing = *listed_[index].piece;
+        if (listedPaired_[index] != 0)
+            dealRemaining_.push_back(static_cast<std::int32_t>(index));
         else
-            piece->SetTargetCell(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+            standing.SetTargetCell(standing.GetLayer(), standing.GetColumn(), standing.GetRow());
     }
     dealtPairs_.clear();
-    std::vector<PiecePtr> candidates;
-    for (const PiecePair& pair : pairs) {
-        if (!pair.second)
+    MarkUndealtCells();
+    for (const SListedPair& pair : listedPairs_) {
+        if (pair.second < 0)
             continue;
-        if (remaining.size() < 2)
+        if (dealRemaining_.size() < 2)
             break;
-        candidates.clear();
-        CollectDealCandidates(remaining, candidates, true);
-        PiecePtr a;
-        PiecePtr b;
-        if (candidates.size() >= 2) {
-            const std::size_t first = RandomIndex(candidates.size());
-            std::size_t second = RandomIndex(candidates.size() - 1);
+        CollectMarkedCandidates();
+        std::int32_t a = 0;
+        std::int32_t b = 0;
+        if (dealCandidates_.size() >= 2) {
+            const std::size_t first = RandomIndex(dealCandidates_.size());
+            std::size_t second = RandomIndex(dealCandidates_.size() - 1);
             if (second >= first)
                 ++second;
-            a = candidates[first];
-            b = candidates[second];
+            a = dealCandidates_[first];
+            b = dealCandidates_[second];
         } else {
             dealFellBack_ = true;
-            a = remaining[remaining.size() - 1];
-            b = remaining[remaining.size() - 2];
+            a = dealRemaining_[dealRemaining_.size() - 1];
+            b = dealRemaining_[dealRemaining_.size() - 2];
         }
-        pair.first->SetTargetCell(a->GetLayer(), a->GetColumn(), a->GetRow());
-        pair.second->SetTargetCell(b->GetLayer(), b->GetColumn(), b->GetRow());
-        a->SetPlaced(true);
-        b->SetPlaced(true);
-        std::erase(remaining, a);
-        std::erase(remaining, b);
-        dealtPairs_.emplace_back(pair.first, pair.second);
+        piece(pair.first)->SetTargetCell(piece(a)->GetLayer(), piece(a)->GetColumn(), piece(a)->GetRow());
+        piece(pair.second)->SetTargetCell(piece(b)->GetLayer(), piece(b)->GetColumn(), piece(b)->GetRow());
+        MarkDealt(a);
+        MarkDealt(b);
+        std::erase(dealRemaining_, a);
+        std::erase(dealRemaining_, b);
+        dealtPairs_.emplace_back(grid_[listed_[static_cast<std::size_t>(pair.first)].cell].owner,
+                                 grid_[listed_[static_cast<std::size_t>(pair.second)].cell].owner);
     }
-    for (const PiecePtr& piece : GridPieces())
-        if (!piece->IsCollected())
-            piece->StartMoveToCell();
+    ForEachGridPiece([](CMahjongPiece& standing, std::size_t) {
+        if (!standing.IsCollected())
+            standing.StartMoveToCell();
+    });
 }
 
 void CMahjongMinigame::RedealHOPairs() {
@@ -833,43 +1006,52 @@ void CMahjongMinigame::RestoreBoard() {
         // The target is not saved: a later move of other pieces must leave this one where it is.
         piece->SetTargetCell(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
         if (InGrid(piece->GetLayer(), piece->GetColumn(), piece->GetRow()))
-            grid_[CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow())] = piece;
+            SetCellPiece(CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow()), piece);
     }
 }
 
 void CMahjongMinigame::RebuildGrid() {
-    std::vector<PiecePtr> pieces;
-    for (const PiecePtr& piece : GridPieces())
-        if (!piece->IsCollected())
-            pieces.push_back(piece);
+    standing_.clear();
+    ForEachGridPiece([&](const CMahjongPiece& piece, std::size_t cell) {
+        if (!piece.IsCollected())
+            standing_.push_back(grid_[cell]);
+    });
     ResetGrid();
-    for (const PiecePtr& piece : pieces) {
-        piece->SetCell(piece->GetTargetLayer(), piece->GetTargetColumn(), piece->GetTargetRow());
-        if (InGrid(piece->GetLayer(), piece->GetColumn(), piece->GetRow()))
-            grid_[CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow())] = piece;
+    for (SCell& entry : standing_) {
+        CMahjongPiece& piece = *entry.piece;
+        piece.SetCell(piece.GetTargetLayer(), piece.GetTargetColumn(), piece.GetTargetRow());
+        if (InGrid(piece.GetLayer(), piece.GetColumn(), piece.GetRow()))
+            grid_[CellIndex(piece.GetLayer(), piece.GetColumn(), piece.GetRow())] = std::move(entry);
     }
+    standing_.clear();
     if (GetParent() == nullptr)
         return;
     // Lower layers first, then rows top to bottom, so that pieces above draw above.
-    std::vector<PiecePtr> ordered;
+    std::size_t k = 0;
     for (std::int32_t layer = 0; layer < layers_; ++layer)
         for (std::int32_t row = 0; row < rows_; ++row)
-            for (std::int32_t column = 0; column < columns_; ++column)
-                if (PiecePtr piece = PieceAt(layer, column, row))
-                    ordered.push_back(std::move(piece));
-    for (std::size_t k = 0; k < ordered.size(); ++k) {
-        CMahjongPiece& piece = *ordered[k];
-        const std::shared_ptr<CHierarchyObject> parent = piece.GetParent();
-        if (!parent)
-            continue;
-        const auto indexOf = [&] {
-            const std::vector<CHierarchyObject*>& siblings = parent->GetChildren();
-            return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &piece) - siblings.begin());
-        };
-        while (indexOf() > k)
-            if (!piece.MoveBackward())
-                break;
-    }
+            for (std::int32_t column = 0; column < columns_; ++column) {
+                CMahjongPiece* piece = LivePieceAt(layer, column, row);
+                if (piece == nullptr)
+                    continue;
+                const CHierarchyObject* parent = piece->GetParentObject();
+                if (parent != nullptr) {
+                    const std::vector<CHierarchyObject*>& siblings = parent->GetChildren();
+                    auto index = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), piece) -
+                                                          siblings.begin());
+                    while (index > k) {
+                        if (!piece->MoveBackward())
+                            break;
+                        // A move swaps the piece with the one before it.
+                        if (index <= siblings.size() && siblings[index - 1] == piece)
+                            --index;
+                        else
+                            index = static_cast<std::size_t>(
+                                std::find(siblings.begin(), siblings.end(), piece) - siblings.begin());
+                    }
+                }
+                ++k;
+            }
 }
 
 void CMahjongMinigame::RefreshBoard() {
@@ -880,7 +1062,7 @@ void CMahjongMinigame::RefreshBoard() {
                     // The piece's own flag: a board hidden while paused (and saved so) still
                     // holds every piece not taken.
                     if (!piece->IsVisibleLocal() || piece->GetColor().a == 0.0f)
-                        grid_[CellIndex(layer, column, row)].reset();
+                        grid_[CellIndex(layer, column, row)] = SCell();
     for (const PiecePtr& piece : GridPieces())
         if (!piece->IsCollected())
             piece->RefreshTint();

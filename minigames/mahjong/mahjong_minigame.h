@@ -110,6 +110,64 @@ public:
     PiecePtr GetSelectedPiece() const { return selected_.lock(); }
 
 private:
+    // A cell's piece, and its address for reading the rules without a counted lock: the piece
+    // is there while its owner lives.
+    struct SCell {
+        std::weak_ptr<CMahjongPiece> owner;
+        CMahjongPiece* piece = nullptr;
+    };
+    // A piece the rules let through, with its cell.
+    struct SListed {
+        CMahjongPiece* piece;
+        std::uint32_t cell;
+    };
+    // The cells a listed piece's freedom for the deal depends on, -1 off the grid.
+    struct SDealNeighbours {
+        std::int32_t above;
+        std::int32_t left;
+        std::int32_t right;
+        bool inGrid;
+        bool edge;
+    };
+    // Two places in a list of listed pieces; the second is -1 while the pair waits.
+    struct SListedPair {
+        std::int32_t first;
+        std::int32_t second;
+    };
+
+    CMahjongPiece* LiveAt(std::size_t cell) const {
+        const SCell& entry = grid_[cell];
+        return entry.piece != nullptr && !entry.owner.expired() ? entry.piece : nullptr;
+    }
+    CMahjongPiece* LivePieceAt(std::int32_t layer, std::int32_t column, std::int32_t row) const {
+        return InGrid(layer, column, row) ? LiveAt(CellIndex(layer, column, row)) : nullptr;
+    }
+    void SetCellPiece(std::size_t cell, const PiecePtr& piece) {
+        grid_[cell].owner = piece;
+        grid_[cell].piece = piece.get();
+    }
+    // The deal's marks of the cells whose piece is neither placed nor collected, and the
+    // cells each listed piece looks at.
+    void MarkUndealtCells();
+    // The listed piece placed, and its cell's mark gone.
+    void MarkDealt(std::int32_t index);
+    // The places of dealRemaining_ whose pieces are free for the deal, into dealCandidates_.
+    void CollectMarkedCandidates();
+    // Each piece of the grid with its cell, in layer, column, row order.
+    template <class Visit>
+    void ForEachGridPiece(Visit visit) const;
+    // The pieces the filter takes, in that order, into listed_.
+    template <class Filter>
+    void ListGridPieces(Filter filter) const;
+    // GroupIntoPairs over listed_, into listedPairs_.
+    void GroupListed() const;
+    // The same through one pairing key a face: false when a face belongs to two ordinary types
+    // or two pieces share a GUID, where only the general grouping gives the same pairs.
+    bool GroupListedIntoPairs() const;
+    // The first ordinary type holding the face, -1 for none; kept on the piece for its face.
+    std::int32_t PairingKey(const CMahjongPiece& piece) const;
+    // The ordinary types' faces as last seen: a change starts a new key epoch.
+    void CheckTypeFaces() const;
     std::size_t CellIndex(std::int32_t layer, std::int32_t column, std::int32_t row) const;
     bool InGrid(std::int32_t layer, std::int32_t column, std::int32_t row) const;
     void ResetGrid();
@@ -156,13 +214,28 @@ private:
     std::int32_t rows_ = 0;
     std::int32_t layers_ = 0;
     std::int32_t pieceCount_ = 0;
-    std::vector<std::weak_ptr<CMahjongPiece>> grid_;
+    std::vector<SCell> grid_;
     std::vector<std::shared_ptr<CMahjongPieceType>> bag_;
     std::weak_ptr<CMahjongPiece> selected_;
     bool quietReshuffle_ = false;
     bool dealFellBack_ = false;
     bool reshufflePending_ = false;
     std::vector<std::pair<std::weak_ptr<CMahjongPiece>, std::weak_ptr<CMahjongPiece>>> dealtPairs_;
+
+    // Scratch of the counts, the hint and the reshuffle, kept so that they allocate nothing.
+    mutable std::vector<SListed> listed_;
+    mutable std::vector<SListedPair> listedPairs_;
+    mutable std::vector<std::int32_t> openByKey_;
+    mutable std::vector<std::int32_t> openWithoutKey_;
+    std::vector<char> listedPaired_;
+    std::vector<SCell> standing_;
+    std::vector<std::int32_t> dealRemaining_;
+    std::vector<std::int32_t> dealCandidates_;
+    std::vector<char> undealt_;
+    std::vector<SDealNeighbours> dealNeighbours_;
+    mutable std::vector<std::vector<std::string>> typeFaces_;
+    mutable bool faceInTwoTypes_ = false;
+    mutable std::uint32_t keyEpoch_ = 0;
 };
 
 } // namespace Velto

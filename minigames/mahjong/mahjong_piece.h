@@ -91,6 +91,20 @@ public:
     const vec2& GetMoveTarget() const { return moveTarget_; }
     const std::shared_ptr<IGfxImage2D>& GetAdditiveLayer() const { return additive_; }
 
+    // The minigame's pairing key of the face, kept while the face and the minigame's key
+    // epoch are those it was worked out under; false when it must be worked out afresh.
+    bool CachedPairingKey(std::uint32_t epoch, std::int32_t& outKey) const {
+        if (keyEpoch_ != epoch || keyFace_ != GetTextureName())
+            return false;
+        outKey = pairingKey_;
+        return true;
+    }
+    void KeepPairingKey(std::uint32_t epoch, std::int32_t key) const {
+        keyEpoch_ = epoch;
+        keyFace_ = GetTextureName();
+        pairingKey_ = key;
+    }
+
 private:
     // Made on first need; empty when no drawable can be made.
     IGfxImage2D* AdditiveLayer();
@@ -121,6 +135,9 @@ private:
     std::weak_ptr<CParticleEffect2D> collectionEffect_;
     std::shared_ptr<IGfxImage2D> additive_;
     float idleTimer_;
+    mutable std::uint32_t keyEpoch_ = 0;
+    mutable std::int32_t pairingKey_ = -1;
+    mutable std::string keyFace_;
 };
 
 } // namespace Velto

@@ -288,6 +288,48 @@ TEST_F(HierarchyObjectTest, ReorderBoundaries) {
     EXPECT_EQ(listener.reports, (std::vector<std::string>{"backward B", "forward A", "forward B"}));
 }
 
+// A move starts from where the last one left its child: steps of one child, of another one at
+// that place, of a child of another parent or of none, and turns of direction, against a model
+// of the lists that searches them at every step.
+TEST_F(HierarchyObjectTest, OneStepMovesFollowTheSearchingModel) {
+    const auto left = Make("Left");
+    const auto right = Make("Right");
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    std::vector<std::vector<CHierarchyObject*>> model(2);
+    for (int k = 0; k < 9; ++k) {
+        const auto& parent = k < 6 ? left : right;
+        objects.push_back(Make(std::string(1, static_cast<char>('A' + k)), parent));
+        model[k < 6 ? 0 : 1].push_back(objects.back().get());
+    }
+    objects.push_back(Make("Stranger"));
+    const auto modelMove = [](std::vector<CHierarchyObject*>& list, const CHierarchyObject* child, bool back) {
+        const auto at = std::find(list.begin(), list.end(), child);
+        const auto index = static_cast<std::size_t>(at - list.begin());
+        if (at == list.end() || (back && index == 0) || (!back && index + 1 == list.size()))
+            return false;
+        std::swap(list[index], list[back ? index - 1 : index + 1]);
+        return true;
+    };
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t count) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % count;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const std::size_t side = next(2);
+        const CHierarchyObject* child = objects[next(static_cast<std::uint32_t>(objects.size()))].get();
+        const bool back = next(2) == 0;
+        // Mostly the same child again, as a sort walks it.
+        for (std::uint32_t again = next(4) + 1; again > 0; --again) {
+            CHierarchyObject& parent = side == 0 ? *left : *right;
+            const bool moved = back ? parent.MoveChildBackward(child) : parent.MoveChildForward(child);
+            ASSERT_EQ(moved, modelMove(model[side], child, back)) << child->GetName();
+            ASSERT_EQ(parent.GetChildren(), model[side]);
+        }
+    }
+}
+
 TEST_F(HierarchyObjectTest, TreeQueries) {
     const auto level = Make("Level", nullptr, "CHierarchyRoot");
     const auto room = Make("Room", level);
