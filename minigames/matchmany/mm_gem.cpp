@@ -87,6 +87,7 @@ void CMMGem::RestartAnimation(const std::string& name) {
 void CMMGem::StartIdle() {
     idleTimer_ = 0.0f;
     idleTimerDrawn_ = false;
+    WakeUpdate();
     if (!idleAnimation_.empty())
         RestartAnimation(idleAnimation_);
 }
@@ -218,6 +219,10 @@ void CMMGem::Update(float seconds) {
     else if (GetState() == kTransforming)
         UpdateTransformation(seconds);
     CMMObject::Update(seconds);
+    // Resting with an idle timer that does not run: only a wrap of its picture, which the panel
+    // hears, gives the idle step work.
+    MarkUpdateIdleIf<CMMGem>(
+        [this] { return idleTimerDrawn_ && !(idleRandomInterval_ > 0.0f) && HasNothingToUpdateAsObject(); });
 }
 
 void CMMGem::StartDestruction(float delay) {

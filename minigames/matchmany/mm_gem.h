@@ -46,7 +46,10 @@ public:
     void StartIdle();
 
     float GetIdleRandomInterval() const { return idleRandomInterval_; }
-    void SetIdleRandomInterval(float seconds) { idleRandomInterval_ = seconds; }
+    void SetIdleRandomInterval(float seconds) {
+        idleRandomInterval_ = seconds;
+        WakeUpdate();
+    }
     const std::string& GetIdleAnimation() const { return idleAnimation_; }
     const std::string& GetIdleSpecialAnimation() const { return idleSpecialAnimation_; }
     void SetIdleAnimations(const std::string& idle, const std::string& special) {
