@@ -74,7 +74,8 @@ void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body) {
 
 bool CPhysicsObject2D::HasNothingToStep() const {
     const CPhysicsBody2D* body = LiveBody();
-    return body == nullptr || (body == pointBody_ && !body->IsAwake());
+    // Only a body whose wake walks this object again.
+    return body == nullptr || (body == pointBody_ && !body->IsAwake() && body->GetPanel().get() == this);
 }
 
 void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {

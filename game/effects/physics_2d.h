@@ -50,7 +50,7 @@ public:
 
     std::shared_ptr<CPhysicsBody2D> GetBody() const { return body_.lock(); }
     // The last update's step had nothing to move and the next has none: no body, or a point
-    // body that sleeps (a body's wake walks its panel again).
+    // body of this panel that sleeps (a body's wake walks its panel again).
     bool HasNothingToStep() const;
 
     // One step per frame, whatever the frame's length.
