@@ -346,6 +346,10 @@ bool CMMObject::IsOffScreen() const {
 
 void CMMObject::Update(float seconds) {
     const std::shared_ptr<CHierarchyObject> keep = GetSelf();
+    UpdateHeld(seconds);
+}
+
+void CMMObject::UpdateHeld(float seconds) {
     CPhysicsObject2D::Update(seconds);
     UpdateState(seconds);
     // The classes whose update is this one.

@@ -75,6 +75,7 @@ public:
     virtual void SetState(std::int32_t state);
     virtual void HighlightGroup() {}
     virtual void ClearHighlight() {}
+    // Empty but for a hovered gem's: the board skips its refresh while no gem is hovered.
     virtual void RefreshHighlight() {}
 
     std::shared_ptr<CMatchManyMinigame> GetMinigame() const;
@@ -106,6 +107,8 @@ public:
     bool IsOffScreen() const;
 
 protected:
+    // Update, while its caller holds the object.
+    void UpdateHeld(float seconds);
     // The update, as this class runs it, has nothing to do whatever the board does: it rests
     // with no speed left to clear, no idle scenario and no idle delay to count, and neither the
     // panel nor the body has work.
