@@ -2,8 +2,9 @@
 // which fly off while the board refills every column from above, frame by frame until it is
 // still. The reference, in the same run, is a plain flood fill from the clicked cell and a
 // compaction of every column over a flat array, whose removed count is checked against the
-// board's. Prints the ratio of the whole turn to the reference, the mean and worst
-// milliseconds per frame, and the allocations of a frame once the board is still.
+// board's. Prints the ratio of the whole turn (the click and its frames, without the benchmark's
+// own still checks between them) to the reference, the mean and worst milliseconds per frame,
+// and the allocations of a frame once the board is still.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/matchmany_classes.h"
@@ -114,8 +115,10 @@ void BM_MatchManyWholeBoardTurn(benchmark::State& state) {
         auto board = std::make_unique<Board>();
         std::vector<int> flat(static_cast<std::size_t>(kColumns * kRows), 0);
         state.ResumeTiming();
+        // The click and the frames only: the still check between frames is the benchmark's.
         const auto begin = std::chrono::steady_clock::now();
         board->game->RemoveGroupAt(board->game->TileAt(0, 0)->GetCurrentGem());
+        double turnSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         state.PauseTiming();
         const int taken = board->CountingDown();
         state.ResumeTiming();
@@ -123,15 +126,17 @@ void BM_MatchManyWholeBoardTurn(benchmark::State& state) {
         for (; frame < kFrameLimit; ++frame) {
             const auto frameBegin = std::chrono::steady_clock::now();
             board->hierarchy->Update(kStep);
-            worst = std::max(worst,
-                             std::chrono::duration<double>(std::chrono::steady_clock::now() - frameBegin).count());
+            const double frameSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameBegin).count();
+            turnSeconds += frameSeconds;
+            worst = std::max(worst, frameSeconds);
             state.PauseTiming();
             const bool still = board->IsStill();
             state.ResumeTiming();
             if (still)
                 break;
         }
-        oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        oursSeconds += turnSeconds;
         frames += frame + 1;
         const auto flatBegin = std::chrono::steady_clock::now();
         const int removed = FloodAndCompact(flat, 0, 0);

@@ -6,4 +6,9 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CGroup, CHierarchyObject, "CGroup", 0);
 
+void CGroup::Update(float seconds) {
+    CHierarchyObject::Update(seconds);
+    MarkUpdateIdleIf<CGroup>([this] { return ChildrenIdle(); });
+}
+
 } // namespace Velto

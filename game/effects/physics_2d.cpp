@@ -69,6 +69,13 @@ void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body) {
     body_ = body;
     bodyRaw_ = body.get();
     NotePhysicsChanged();
+    WakeUpdate();
+}
+
+bool CPhysicsObject2D::HasNothingToStep() const {
+    const CPhysicsBody2D* body = LiveBody();
+    // Only a body whose wake walks this object again.
+    return body == nullptr || (body == pointBody_ && !body->IsAwake() && body->GetPanel().get() == this);
 }
 
 void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
@@ -139,6 +146,12 @@ CPhysicsBody2D::CPhysicsBody2D() = default;
 CPhysicsBody2D::~CPhysicsBody2D() { NotePhysicsChanged(); }
 
 void CPhysicsBody2D::Simulate(float, float, float) {}
+
+void CPhysicsBody2D::Wake() {
+    awake_ = true;
+    if (CHierarchyObject2D* panel = LivePanel())
+        panel->WakeUpdate();
+}
 
 void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
     joints_.push_back(joint);

@@ -49,6 +49,9 @@ public:
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
 
     std::shared_ptr<CPhysicsBody2D> GetBody() const { return body_.lock(); }
+    // The last update's step had nothing to move and the next has none: no body, or a point
+    // body of this panel that sleeps (a body's wake walks its panel again).
+    bool HasNothingToStep() const;
 
     // One step per frame, whatever the frame's length.
     static constexpr float kStep = 1.0f / 60.0f;
@@ -78,7 +81,8 @@ public:
     // The base does nothing.
     virtual void Simulate(float step, float stepsPerSecond, float elapsed);
     virtual void AddJoint(const std::shared_ptr<CSpringJoint2D>& joint);
-    virtual void Wake() { awake_ = true; }
+    // The panel it moves is walked again: an object may pass by its update while its body sleeps.
+    virtual void Wake();
     virtual void AddForce(const vec2& force);
     virtual void AddConstantForce(const vec2& force);
     void OnLoaded() override;

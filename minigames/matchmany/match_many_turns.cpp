@@ -215,6 +215,10 @@ std::shared_ptr<CMMObject> CMatchManyMinigame::RefillTile(const std::shared_ptr<
 }
 
 void CMatchManyMinigame::RefreshGemHighlights() {
+    // Only a hovered gem's refresh does anything (an object's own is empty): a board whose gems
+    // land while none is hovered is not searched for one at each landing.
+    if (!CMMGem::IsAnyGemHovered())
+        return;
     for (const auto& cells : grid_)
         for (const std::shared_ptr<CHierarchyObject>& cell : cells)
             if (const std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell))

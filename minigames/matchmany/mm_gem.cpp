@@ -74,7 +74,17 @@ bool CMMGem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
 }
 
 CMMGem::CMMGem() = default;
-CMMGem::~CMMGem() = default;
+CMMGem::~CMMGem() { SetHovered(false); }
+
+void CMMGem::SetHovered(bool hovered) {
+    if (hovered == hovered_)
+        return;
+    hovered_ = hovered;
+    if (hovered)
+        hoveredGems_.fetch_add(1, std::memory_order_relaxed);
+    else
+        hoveredGems_.fetch_sub(1, std::memory_order_relaxed);
+}
 
 // Idle.
 
@@ -87,6 +97,7 @@ void CMMGem::RestartAnimation(const std::string& name) {
 void CMMGem::StartIdle() {
     idleTimer_ = 0.0f;
     idleTimerDrawn_ = false;
+    WakeUpdate();
     if (!idleAnimation_.empty())
         RestartAnimation(idleAnimation_);
 }
@@ -217,7 +228,11 @@ void CMMGem::Update(float seconds) {
         UpdateIdle(seconds);
     else if (GetState() == kTransforming)
         UpdateTransformation(seconds);
-    CMMObject::Update(seconds);
+    CMMObject::UpdateHeld(seconds);
+    // Resting with an idle timer that does not run: only a wrap of its picture, which the panel
+    // hears, gives the idle step work.
+    MarkUpdateIdleIf<CMMGem>(
+        [this] { return idleTimerDrawn_ && !(idleRandomInterval_ > 0.0f) && HasNothingToUpdateAsObject(); });
 }
 
 void CMMGem::StartDestruction(float delay) {
@@ -261,7 +276,7 @@ void CMMGem::ResetHighlightedScale() {
 }
 
 void CMMGem::HighlightGroup() {
-    hovered_ = true;
+    SetHovered(true);
     std::vector<std::shared_ptr<CMMObject>> group;
     if (const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame())
         minigame->CollectGroupOf(DynamicCast<CMMObject>(GetSelf()), group);
@@ -279,7 +294,7 @@ void CMMGem::HighlightGroup() {
 }
 
 void CMMGem::ClearHighlight() {
-    hovered_ = false;
+    SetHovered(false);
     ResetHighlightedScale();
 }
 

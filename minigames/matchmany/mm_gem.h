@@ -4,6 +4,8 @@
 // can turn into a gem of another kind.
 #include "minigames/matchmany/mm_object.h"
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +48,10 @@ public:
     void StartIdle();
 
     float GetIdleRandomInterval() const { return idleRandomInterval_; }
-    void SetIdleRandomInterval(float seconds) { idleRandomInterval_ = seconds; }
+    void SetIdleRandomInterval(float seconds) {
+        idleRandomInterval_ = seconds;
+        WakeUpdate();
+    }
     const std::string& GetIdleAnimation() const { return idleAnimation_; }
     const std::string& GetIdleSpecialAnimation() const { return idleSpecialAnimation_; }
     void SetIdleAnimations(const std::string& idle, const std::string& special) {
@@ -55,6 +60,9 @@ public:
     }
     float GetIdleTimer() const { return idleTimer_; }
     bool IsHovered() const { return hovered_; }
+    // Whether any live gem is hovered: with none, a refresh of the board's highlights has
+    // nothing to do.
+    static bool IsAnyGemHovered() { return hoveredGems_.load(std::memory_order_relaxed) != 0; }
     std::size_t GetHighlightedCount() const { return highlighted_.size(); }
     float GetTransformationTime() const { return transformationTime_; }
 
@@ -64,6 +72,7 @@ private:
     void UpdateTransformation(float seconds);
     void ApplyPendingTemplate();
     void ResetHighlightedScale();
+    void SetHovered(bool hovered);
 
     float idleRandomInterval_ = -1.0f;
     std::string idleAnimation_;
@@ -75,6 +84,7 @@ private:
     bool idleTimerDrawn_ = false;
     std::vector<std::weak_ptr<CMMGem>> highlighted_;
     bool hovered_ = false;
+    static inline std::atomic<std::size_t> hoveredGems_{0};
     std::weak_ptr<CMMObject> pendingTemplate_;
     float transformationTime_ = 0.0f;
 };

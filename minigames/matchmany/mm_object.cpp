@@ -8,6 +8,9 @@
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_common.h"
+#include "minigames/matchmany/mm_explosive_item.h"
+#include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_texture.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/class_field.h"
@@ -17,6 +20,8 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scene/scenario.h"
+
+#include <cmath>
 
 namespace Velto {
 
@@ -240,6 +245,7 @@ void CMMObject::SetState(std::int32_t state) {
     if (state == state_)
         return;
     state_ = state;
+    WakeUpdate();
     if (state == kMovingIn)
         moveSpeed_.x = GetPosition().x < 0.0f ? kSlideSpeed : -kSlideSpeed;
 }
@@ -251,6 +257,7 @@ void CMMObject::StartDestruction(float delay) {
     timer_ = delay;
     pointerPosition_ = PointerPosition();
     SetNoInput(true);
+    WakeUpdate();
 }
 
 void CMMObject::DestroyNow() {
@@ -259,6 +266,7 @@ void CMMObject::DestroyNow() {
     state_ = kEffectRunning;
     pointerPosition_ = PointerPosition();
     SetNoInput(true);
+    WakeUpdate();
     StartDestructionEffect();
     LeaveTile();
     if (HasNothingToShow())
@@ -338,7 +346,33 @@ bool CMMObject::IsOffScreen() const {
 
 void CMMObject::Update(float seconds) {
     const std::shared_ptr<CHierarchyObject> keep = GetSelf();
+    UpdateHeld(seconds);
+}
+
+void CMMObject::UpdateHeld(float seconds) {
     CPhysicsObject2D::Update(seconds);
+    UpdateState(seconds);
+    // The classes whose update is this one.
+    const auto nothingToDo = [this] { return HasNothingToUpdateAsObject(); };
+    MarkUpdateIdleIf<CMMObject>(nothingToDo);
+    MarkUpdateIdleIf<CMMObstacle>(nothingToDo);
+    MarkUpdateIdleIf<CMMShield>(nothingToDo);
+    MarkUpdateIdleIf<CMMExplosiveItem>(nothingToDo);
+}
+
+bool CMMObject::HasNothingToUpdateAsObject() const {
+    // A speed of -0 is still cleared to +0.
+    return state_ == kResting && moveSpeed_.x == 0.0f && moveSpeed_.y == 0.0f && !std::signbit(moveSpeed_.x) &&
+           !std::signbit(moveSpeed_.y) && idleScenario_.IsNull() && !(idleDelay_ > 0.0f) &&
+           HasNothingToUpdateAsPanel() && HasNothingToStep();
+}
+
+void CMMObject::OnNotification(const std::shared_ptr<CClassField>& field) {
+    WakeUpdate();
+    CPhysicsObject2D::OnNotification(field);
+}
+
+void CMMObject::UpdateState(float seconds) {
     if (seconds == 0.0f)
         return;
     const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame();

@@ -58,6 +58,8 @@ public:
     void OnCreated(bool createdWhileLoading) override;
     void OnLoaded() override;
     void SetVisible(bool visible) override;
+    // Any field set from outside may give a resting object work again.
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
 
     virtual void OnTextureStageChanged(const std::shared_ptr<CMMTexture>& record);
     virtual void AddTextureStage(const std::shared_ptr<CMMTexture>& record);
@@ -73,6 +75,7 @@ public:
     virtual void SetState(std::int32_t state);
     virtual void HighlightGroup() {}
     virtual void ClearHighlight() {}
+    // Empty but for a hovered gem's: the board skips its refresh while no gem is hovered.
     virtual void RefreshHighlight() {}
 
     std::shared_ptr<CMatchManyMinigame> GetMinigame() const;
@@ -104,6 +107,12 @@ public:
     bool IsOffScreen() const;
 
 protected:
+    // Update, while its caller holds the object.
+    void UpdateHeld(float seconds);
+    // The update, as this class runs it, has nothing to do whatever the board does: it rests
+    // with no speed left to clear, no idle scenario and no idle delay to count, and neither the
+    // panel nor the body has work.
+    bool HasNothingToUpdateAsObject() const;
     // The effect of "Destruction type" as the countdown runs out.
     void StartDestructionEffect();
     // Tells the tile, moves under "Garbage" with a unique name, keeping its place on screen.
@@ -117,6 +126,9 @@ protected:
     std::int32_t StageCountFollowing(std::int32_t depth) const;
 
 private:
+    // The board's part of the update: the countdown, the leaving, the fall and the rest.
+    void UpdateState(float seconds);
+
     std::int32_t currentTexStage_ = 0;
     std::int32_t destructionType_ = kPhysics1;
     reference_ptr<CScenario> destroyScenario_;

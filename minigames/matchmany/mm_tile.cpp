@@ -82,9 +82,15 @@ std::shared_ptr<CMMShield> CMMTile::GetShieldTemplate() const { return shield_.L
 bool CMMTile::HasNoGemTemplate() const { return !gem_.Lock(); }
 bool CMMTile::HasHeldObject() const { return currentGem_.Lock() != nullptr; }
 std::shared_ptr<CMMObject> CMMTile::GetHeldObject() const { return currentGem_.Lock(); }
-void CMMTile::SetGemTemplate(const std::shared_ptr<CMMObject>& gem) { gem_ = gem; }
+void CMMTile::SetGemTemplate(const std::shared_ptr<CMMObject>& gem) {
+    gem_ = gem;
+    WakeUpdate();
+}
 void CMMTile::SetShieldTemplate(const std::shared_ptr<CMMShield>& shield) { shield_ = shield; }
-void CMMTile::SetCurrentGem(const std::shared_ptr<CMMObject>& gem) { currentGem_ = gem; }
+void CMMTile::SetCurrentGem(const std::shared_ptr<CMMObject>& gem) {
+    currentGem_ = gem;
+    WakeUpdate();
+}
 
 std::shared_ptr<CMatchManyMinigame> CMMTile::GetMinigame() const {
     if (std::shared_ptr<CMatchManyMinigame> known = minigame_.lock())
@@ -109,6 +115,7 @@ void CMMTile::ApplyPreview() {
 }
 
 void CMMTile::OnNotification(const std::shared_ptr<CClassField>& field) {
+    WakeUpdate();
     CPanel::OnNotification(field);
     if (field && field->GetName() == "Gem")
         ApplyPreview();
@@ -190,12 +197,28 @@ void CMMTile::Instantiate(const std::shared_ptr<CMMObject>& source, bool shield)
     BindOwnScenarios(*clone, *source);
 }
 
+void CMMTile::RemoveChildAt(std::size_t index) {
+    WakeUpdate();
+    CPanel::RemoveChildAt(index);
+}
+
 void CMMTile::Update(float seconds) {
     CPanel::Update(seconds);
+    // What the tile holds is read first: a tile that holds an object asks nothing of the board.
+    const std::shared_ptr<CMMObject> held = currentGem_.Lock();
+    if (!held)
+        RefillFromBoard();
+    // Holding a child of its own, whose leaving wakes it, or with nothing to refill from.
+    MarkUpdateIdleIf<CMMTile>([&] {
+        return HasNothingToUpdateAsPanel() && (held ? held->GetParentObject() == this : gem_.IsNull());
+    });
+}
+
+void CMMTile::RefillFromBoard() {
     const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame();
     if (!minigame || !minigame->IsBoardReady() || minigame->IsTimeFrozen())
         return;
-    if (!currentGem_.Lock() && gem_.Lock())
+    if (gem_.Lock())
         currentGem_ = minigame->RefillTile(DynamicCast<CMMTile>(GetSelf()));
 }
 
@@ -216,6 +239,7 @@ void CMMTile::OnObjectDestroyed(const std::shared_ptr<CMMObject>& object) {
     if (const std::shared_ptr<CMMObject> gem = currentGem_.Lock();
         gem && GuidEquals(gem->GetGuid(), object->GetGuid())) {
         ClearReference(currentGem_);
+        WakeUpdate();
     } else if (const std::shared_ptr<CMMShield> shield = currentShield_.Lock();
                shield && GuidEquals(shield->GetGuid(), object->GetGuid())) {
         ClearReference(currentShield_);
@@ -229,12 +253,14 @@ void CMMTile::ClearTile() {
             if (const std::shared_ptr<CHierarchyObject> child = GetChild(index - 1))
                 hierarchy->DeleteObject(child);
     ClearReference(currentGem_);
+    WakeUpdate();
     ClearReference(currentShield_);
     ClearReference(shield_);
 }
 
 void CMMTile::ForgetObjects() {
     ClearReference(currentGem_);
+    WakeUpdate();
     ClearReference(currentShield_);
 }
 
@@ -247,6 +273,7 @@ std::shared_ptr<CMMObject> CMMTile::DetachGem(const std::shared_ptr<CHierarchyOb
     if (state != CMMObject::kResting && state != CMMObject::kEffectRunning)
         return nullptr;
     ClearReference(currentGem_);
+    WakeUpdate();
     const vec2 at = gem->GetPositionAbsolute();
     hierarchy->ReparentObject(gem, newParent, false);
     gem->SetPositionAbsolute(at);

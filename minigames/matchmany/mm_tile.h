@@ -41,6 +41,8 @@ public:
     void OnLoaded() override;
     // The editor preview: the gem template's first stage, "tile_template.png" without one.
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    // A child that leaves may be the held object: the tile looks again at its next update.
+    void RemoveChildAt(std::size_t index) override;
 
     bool HasHeldObject() const;
     std::shared_ptr<CMMObject> GetHeldObject() const;
@@ -81,6 +83,8 @@ public:
     }
 
 private:
+    // An empty tile's refill, when the board is running.
+    void RefillFromBoard();
     // Clones the template under the tile; the clone, or empty.
     std::shared_ptr<CMMObject> CloneTemplate(const std::shared_ptr<CMMObject>& source);
     // Texture stage 0, the tile's size, a centred pivot, (0, 0), the template and its type.

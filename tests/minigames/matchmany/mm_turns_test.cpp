@@ -7,6 +7,8 @@
 #include "reflection/class_registration.h"
 #include "support/hierarchy_doubles.h"
 
+#include <functional>
+
 namespace Velto::Test {
 namespace {
 
@@ -198,6 +200,96 @@ TEST_F(MatchManyTurnsTest, AColumnRefillsOneTilePerRequestFromAboveAndNewGemsFal
         hierarchy->Update(kFrame);
     EXPECT_EQ(States(), (std::vector<std::string>{".", ".", ".", "."})) << "the column is full and still";
     EXPECT_EQ(At(0, 3), top);
+}
+
+// A board at rest is passed by the frames' walk; whatever gives one of its objects or tiles
+// work has it done in the next frame, as when every object was walked.
+TEST_F(MatchManyTurnsTest, ARestingBoardIsPassedByUntilSomethingGivesItWork) {
+    Board({"RB.", "BRB", "RBR"});
+    const auto tiles = board->FindChild("Tiles");
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame)
+            hierarchy->Update(kFrame);
+    };
+    // Every tile and what it holds, and the tiles' parent.
+    const auto resting = [&] {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const auto tile = board->TileAt(column, row);
+                const auto held = At(column, row);
+                if (!tile->IsUpdateIdle() || (held && !held->IsUpdateIdle()))
+                    return false;
+            }
+        return tiles->IsUpdateIdle();
+    };
+    frames(3);
+    ASSERT_TRUE(resting());
+    EXPECT_FALSE(At(2, 0)) << "a tile without a template stays empty";
+
+    std::shared_ptr<CMMObject> gem;
+    std::shared_ptr<CMMGem> timed;
+    vec2 before{0.0f, 0.0f};
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"a gem deleted by something else: its tile refills at once",
+         [&] { hierarchy->DeleteObject(At(1, 0)); },
+         [&] { return At(1, 0) && At(1, 0)->GetState() == CMMObject::kMovingIn; }},
+        {"a tile whose held object is cleared through its field takes the gem above",
+         [&] {
+             gem = At(1, 0);
+             SetGuidProperty(board->TileAt(1, 1), "current gem", nullptr);
+         },
+         [&] { return At(1, 1) == gem && gem->GetState() == CMMObject::kMovingIn; }},
+        {"a state set through the field: the countdown runs out and the gem leaves",
+         [&] {
+             gem = At(0, 2);
+             ASSERT_TRUE(gem->FindProperty("state", "")->SetInt(CMMObject::kCountdown));
+         },
+         [&] { return gem->GetState() == CMMObject::kLeaving; }},
+        {"a destruction started", [&] { (gem = At(2, 2))->StartDestruction(0.0f); },
+         [&] { return gem->GetState() == CMMObject::kLeaving; }},
+        {"an idle interval given to a gem runs its idle timer",
+         [&] {
+             timed = DynamicCast<CMMGem>(At(2, 1));
+             ASSERT_TRUE(timed);
+             timed->SetIdleRandomInterval(0.5f);
+         },
+         [&] { return timed->GetIdleTimer() > 0.0f; }},
+        {"an empty tile given a template is refilled",
+         [&] { board->TileAt(2, 0)->SetGemTemplate(red); },
+         [&] { return At(2, 0) && At(2, 0)->GetState() == CMMObject::kMovingIn; }},
+        // Last: nothing stops the body, which flies on.
+        {"a steady pull on a gem's sleeping body moves it from the step after",
+         [&] {
+             // A clone's body is linked as a load links it; it falls asleep at once.
+             gem = At(0, 1);
+             gem->OnLoaded();
+             ASSERT_TRUE(gem->GetBody());
+             gem->GetBody()->OnLoaded();
+             frames(3);
+             ASSERT_TRUE(gem->IsUpdateIdle());
+             before = gem->GetPosition();
+             gem->AddConstantForce({0.0f, -6000.0f});
+             frames(1);
+         },
+         [&] { return gem->GetPosition().y < before.y; }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        entry.work();
+        frames(1);
+        EXPECT_TRUE(entry.done());
+        // Whatever fell, flew or counted rests again and is passed by once more; a running
+        // idle timer is stopped again first.
+        if (timed)
+            timed->SetIdleRandomInterval(-1.0f);
+        frames(240);
+        EXPECT_TRUE(resting() || &entry == &cases[std::size(cases) - 1]);
+    }
 }
 
 TEST_F(MatchManyTurnsTest, TheRefillsRulesForTheTopRowObstaclesAndDiagonals) {
