@@ -269,6 +269,11 @@ TEST_F(AdderTest, EachCheckReadsTheTilesAndConnectorsAsTheyStandThen) {
              game->Connectors()[0] = reference_ptr<CMinigameObject>(z);
          },
          {"Z failed"}},
+        {"Z taken out of the hierarchy, still held, and put right", [&] {
+             hierarchy->DeleteObject(z);
+             z->SetSolutionNumber(4);
+         },
+         {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
@@ -278,6 +283,7 @@ TEST_F(AdderTest, EachCheckReadsTheTilesAndConnectorsAsTheyStandThen) {
         RunFrames(1);
         EXPECT_TRUE(Reports(TakeLog()).empty()) << "once per change";
     }
+    EXPECT_FALSE(z->IsCombinationSet()) << "Z, out of the hierarchy, is not asked";
     EXPECT_FALSE(game->IsFinished()) << "Y still sums 4";
 }
 
