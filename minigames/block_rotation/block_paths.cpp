@@ -118,7 +118,7 @@ void CBlockPathNetwork::Refresh(const std::vector<std::weak_ptr<CPathpoint>>& li
         const auto first = static_cast<std::int32_t>(links_.size());
         for (const reference_ptr<CPathpoint>& reference : nodes_[i].point->GetNextPathpoints()) {
             const std::shared_ptr<CPathpoint> next = reference.Lock();
-            if (!next || !next->IsInHierarchy()) {
+            if (!next) {
                 links_.push_back(SLink{});
                 continue;
             }
@@ -127,7 +127,7 @@ void CBlockPathNetwork::Refresh(const std::vector<std::weak_ptr<CPathpoint>>& li
                 to = static_cast<std::int32_t>(nodes_.size());
                 nodes_.push_back(SNode{next.get(), next, 0, 0});
             }
-            links_.push_back(SLink{next, to});
+            links_.push_back(SLink{next, to, !next->IsInHierarchy(), -1, {}, {}});
         }
         nodes_[i].firstLink = first;
         nodes_[i].linkCount = static_cast<std::int32_t>(links_.size()) - first;
@@ -222,20 +222,36 @@ bool CBlockPathNetwork::Find(const CPathpoint& start, const CPathpoint& target, 
             return false;
         const vec2 here = PositionOf(current.node);
         for (std::int32_t i = 0; i < node.linkCount; ++i) {
-            const SLink& link = links_[static_cast<std::size_t>(node.firstLink + i)];
+            SLink& link = links_[static_cast<std::size_t>(node.firstLink + i)];
             const reference_ptr<CPathpoint>& reference = references[static_cast<std::size_t>(i)];
             if (link.to < 0) {
-                // It answered nothing in the hierarchy when the arrays were built.
+                // It answered nothing when the arrays were built.
                 if (reference.Lock())
                     return false;
                 continue;
             }
-            if (!reference.CachesSameObjectAs(link.answered))
+            if (link.askAgain) {
+                const std::shared_ptr<CPathpoint> again = reference.Lock();
+                if (!again)
+                    continue;
+                if (again.get() != nodes_[static_cast<std::size_t>(link.to)].point)
+                    return false;
+            } else if (!reference.CachesSameObjectAs(link.answered)) {
                 return false;
+            }
             SState& there = state_[static_cast<std::size_t>(link.to)];
             if (nodes_[static_cast<std::size_t>(link.to)].point->IsNoInput() || there.heldIn == search_)
                 continue;
-            const std::int64_t distance = base + LinkLengthBetween(here, PositionOf(link.to));
+            // Points rarely move between searches: the length is worked out again only when
+            // either end stands elsewhere than when it last was.
+            const vec2& thereAt = PositionOf(link.to);
+            if (link.length < 0 || link.fromAt.x != here.x || link.fromAt.y != here.y || link.toAt.x != thereAt.x ||
+                link.toAt.y != thereAt.y) {
+                link.length = LinkLengthBetween(here, thereAt);
+                link.fromAt = here;
+                link.toAt = thereAt;
+            }
+            const std::int64_t distance = base + link.length;
             if (there.reachedIn == search_ && distance >= there.distance)
                 continue;
             there.reachedIn = search_;

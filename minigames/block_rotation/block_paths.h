@@ -61,10 +61,16 @@ private:
         std::int32_t linkCount = 0;
     };
     struct SLink {
-        // The object the reference answered; empty, with to -1, when it answered none in the
-        // hierarchy, and the search asks the reference again.
+        // The object the reference answered; empty, with to -1, when it answered none, and the
+        // search asks the reference again, as it does for an object outside the hierarchy,
+        // which the reference looks up afresh at every question.
         std::weak_ptr<CPathpoint> answered;
         std::int32_t to = -1;
+        bool askAgain = false;
+        // The length last worked out and the two absolute positions it came from.
+        std::int32_t length = -1;
+        vec2 fromAt;
+        vec2 toAt;
     };
     // Each field tells whether it belongs to the search of that number.
     struct SState {

@@ -646,10 +646,13 @@ TEST_F(BlockRotationTest, TheBoardsWaysMatchThePlainSearchThroughEditsOfPointsLi
     };
     const std::vector<Edit> edits = {
         {"nothing", [] {}},
-        {"a point moved",
+        {"a point of the last way moved",
          [&] {
-             const RotPoint point = pick(lattice);
-             point->SetPosition({point->GetPosition().x + shake(random), point->GetPosition().y + shake(random)});
+             // A step of the last way, short of its end, far off it: the lengths through it the
+             // board worked out no longer hold.
+             const std::vector<RotPoint>& way = game->GetPath();
+             const RotPoint point = way.size() < 2 ? pick(lattice) : way[random() % (way.size() - 1)];
+             point->SetPosition({point->GetPosition().x + shake(random), point->GetPosition().y + 1000.0f});
          }},
         {"a point closed or opened", [&] { const RotPoint point = pick(lattice); point->SetNoInput(!point->IsNoInput()); }},
         {"a link re-pointed through its property",
@@ -727,25 +730,33 @@ TEST_F(BlockRotationTest, TheBoardsWaysMatchThePlainSearchThroughEditsOfPointsLi
         return false;
     };
     int ways = 0;
-    constexpr int kRounds = 400;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 40 == 39)
-            linkGrid();
-        const Edit& edit = edits[random() % edits.size()];
-        SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", after " + edit.label);
-        edit.apply();
-        // Mostly a block of the lattice, whose ways are longer.
-        const RotBlock block = blocks[random() % 5 == 0 ? random() % 2 : 2 + random() % (blocks.size() - 2)];
-        const vec2 target = pick(lattice)->GetPosition();
+    const auto compare = [&](const RotBlock& block, const vec2& target) {
         game->ClearPathCache();
         game->UpdatePath(target, block);
         const RotPoint nearest = game->FindNearestPathpoint(target.x, target.y);
         const std::vector<RotPoint> expected =
             block->GetPathpoint() == nearest ? std::vector<RotPoint>{} : FindBlockPath(block->GetPathpoint(), nearest, occupied);
-        ASSERT_EQ(names(game->GetPath()), names(expected));
+        EXPECT_EQ(names(game->GetPath()), names(expected));
         ways += expected.empty() ? 0 : 1;
+    };
+    RotBlock lastBlock;
+    vec2 lastTarget;
+    constexpr int kRounds = 400;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        if (round % 40 == 39)
+            linkGrid();
+        const Edit& edit = edits[random() % edits.size()];
+        SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", after " + edit.label);
+        edit.apply();
+        // The way asked last, which the edit may have changed, then a new one: mostly a block
+        // of the lattice, whose ways are longer.
+        if (lastBlock)
+            compare(lastBlock, lastTarget);
+        lastBlock = blocks[random() % 5 == 0 ? random() % 2 : 2 + random() % (blocks.size() - 2)];
+        lastTarget = pick(lattice)->GetPosition();
+        compare(lastBlock, lastTarget);
     }
-    EXPECT_GT(ways, kRounds / 4) << "most rounds find a way";
+    EXPECT_GT(ways, kRounds / 2) << "most ways asked lead somewhere";
 }
 
 TEST_F(BlockRotationTest, ASkipMidTurnCompletesTheTurnThenPlacesEveryBlock) {
