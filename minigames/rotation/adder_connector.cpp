@@ -40,8 +40,11 @@ bool CAdderConnector::IsSolved() const {
     // stand unless a reference itself changed, which the live references see. The sum runs no
     // event, so nothing moves the epoch before the answer.
     const std::uint64_t epoch = GetLinkEpoch();
-    const bool known = epoch == liveEpoch_ && liveElements_.size() == elements_.size();
+    const bool known = liveKnown_ && epoch == liveEpoch_ && liveElements_.size() == elements_.size();
     liveElements_.resize(elements_.size());
+    // Known at this epoch only once every entry has been read at it: a turning tile ends the
+    // reading early.
+    liveKnown_ = false;
     liveEpoch_ = epoch;
     // Wide, so that no authored numbers overflow the sum.
     std::int64_t sum = 0;
@@ -50,10 +53,13 @@ bool CAdderConnector::IsSolved() const {
         const CAdderElement* element = known ? live.GetKnownLive(elements_[i]) : live.Get(elements_[i]);
         if (element == nullptr)
             continue;
-        if (element->IsTurning())
+        if (element->IsTurning()) {
+            liveKnown_ = known;
             return false;
+        }
         sum += element->GetActiveNumber();
     }
+    liveKnown_ = true;
     const bool correct = sum == static_cast<std::int64_t>(solutionNumber_);
     if (correct == combinationSet_)
         return correct;

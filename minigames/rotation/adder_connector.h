@@ -47,6 +47,7 @@ private:
     // What the tiles' references answered at the last check, good while the link epoch stays there.
     mutable std::vector<CLiveReference<CAdderElement>> liveElements_;
     mutable std::uint64_t liveEpoch_ = 0;
+    mutable bool liveKnown_ = false;
 };
 
 } // namespace Velto

@@ -287,6 +287,25 @@ TEST_F(AdderTest, EachCheckReadsTheTilesAndConnectorsAsTheyStandThen) {
     EXPECT_FALSE(game->IsFinished()) << "Y still sums 4";
 }
 
+TEST_F(AdderTest, ATileDeletedWhileAnotherTurnsIsLeftOutOfTheCheckAfterTheTurn) {
+    // The turning tile ends each check before the second tile is read; the second is deleted
+    // meanwhile, and the check after the turn must not read it.
+    auto turning = Element("Turning", 1, 1, 1, 1);
+    auto other = Element("Other", 2, 2, 2, 2);
+    Connector("pair", 1, {turning, other});
+    game->Activate();
+    RunFrames(1);
+    turning->MouseClick(0, {});
+    RunFrames(2);
+    hierarchy->DeleteObject(other);
+    other.reset();
+    RunFrames(2);
+    ASSERT_TRUE(turning->IsTurning());
+    TakeLog();
+    RunFrames(40);
+    EXPECT_EQ(Reports(TakeLog()), (GameKitLog{"pair set"}));
+}
+
 TEST_F(AdderTest, StatesNumbersAndCorrectnessRoundTrip) {
     auto a = Element("A", 1, 2, 3, -4);
     a->SetRotationState(3);
