@@ -4,7 +4,8 @@
 // against a plain Dijkstra over flat adjacency arrays with a std::priority_queue, the same
 // weights and the same points left out, whose lengths are checked against the board's ways; a
 // second times a cache hit. A third drags a block across the board frame by frame through
-// its own update and counts the searches and the allocations per dragged frame.
+// its own update and counts the searches and the allocations per dragged frame;
+// VELTO_ALLOCATION_SITES=1 names the call stacks of those allocations.
 #include "minigames/block_rotation/block2.h"
 #include "minigames/block_rotation/block_paths.h"
 #include "minigames/block_rotation/block_rotation_classes.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -266,12 +268,20 @@ void BM_BlockDragAcross(benchmark::State& state) {
         std::uint64_t searches = 0;
         long long frames = 0;
         bool arrived = true;
+        const bool sites = std::getenv("VELTO_ALLOCATION_SITES") != nullptr;
+        if (sites) {
+            StartAllocationSites();
+            PauseAllocationSites();
+        }
         for (auto _ : state) {
             state.PauseTiming();
             SBlockBoard made = BuildBoard();
             const auto block = made.blocks.front();
             const vec2 from = block->GetPosition();
             const vec2 to = made.points.back()->GetPosition();
+            // The fresh hierarchy's first update sets up its pools: a board a player drags on
+            // has been updated many frames before.
+            made.hierarchy->Update(1.0f / 60.0f);
             SDragGestureEventInfo info;
             info.position = from;
             block->DragStart(info);
@@ -282,8 +292,12 @@ void BM_BlockDragAcross(benchmark::State& state) {
                 const float t = std::min(1.0f, static_cast<float>(frame) / static_cast<float>(steps));
                 info.position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
                 const long long count = AllocationCount();
+                if (sites)
+                    ResumeAllocationSites();
                 block->DragUpdate(info);
                 made.hierarchy->Update(1.0f / 60.0f);
+                if (sites)
+                    PauseAllocationSites();
                 allocations += AllocationCount() - count;
                 ++frames;
             }
@@ -294,6 +308,8 @@ void BM_BlockDragAcross(benchmark::State& state) {
             made.hierarchy->Clear();
             state.ResumeTiming();
         }
+        if (sites)
+            PrintAllocationSites("the dragged frames");
         if (!arrived)
             state.SkipWithError("the block did not reach the corner");
         const double runs = static_cast<double>(state.iterations());

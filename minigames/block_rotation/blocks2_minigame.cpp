@@ -115,9 +115,14 @@ void CBlocks2Minigame::InitMinigame() {
     const bool first = IsFirstTimeInitialized();
     ClearPathCache();
     pathpoints_ = CollectBlocks2Pieces<CPathpoint>(*this);
+    // Built now, so that the buffers of the searches a drag makes are there before it.
+    network_.Forget();
+    network_.Refresh(pathpoints_);
+    path_.reserve(network_.GetPointCount());
     for (const std::shared_ptr<CPathpoint>& point : LiveBlocks2Pieces(pathpoints_))
         point->SetNoInput(false);
     blocks_ = CollectBlocks2Pieces<CBlock2>(*this);
+    held_.reserve(blocks_.size());
     for (const std::shared_ptr<CBlock2>& block : GetBlocks()) {
         block->SetBoard(self);
         if (first)
@@ -178,10 +183,12 @@ void CBlocks2Minigame::ClearPathCache() {
 }
 
 void CBlocks2Minigame::UpdatePath(const vec2& target, const std::shared_ptr<CBlock2>& block) {
-    std::shared_ptr<CPathpoint> nearest = FindNearestPathpoint(target.x, target.y);
-    if (block && cachedBlock_ == block && cachedTarget_ == nearest)
+    network_.Refresh(pathpoints_);
+    const std::int32_t nearest = network_.FindNearest(target.x, target.y);
+    // The cached target is held, so no other point can have taken its address.
+    if (block && cachedBlock_ == block && cachedTarget_.get() == network_.PointAt(nearest))
         return;
-    cachedTarget_ = std::move(nearest);
+    cachedTarget_ = network_.LockAt(nearest);
     cachedBlock_ = block;
     path_.clear();
     if (!block)
@@ -196,6 +203,13 @@ void CBlocks2Minigame::UpdatePath(const vec2& target, const std::shared_ptr<CBlo
         if (const std::shared_ptr<CBlock2> each = entry.lock())
             if (const std::shared_ptr<CPathpoint> on = each->GetPathpoint())
                 held_.push_back(on.get());
+    if (network_.Find(*from, *cachedTarget_, held_, path_))
+        return;
+    // A link edited since the arrays were built: once more over new ones, else the plain search.
+    network_.Forget();
+    network_.Refresh(pathpoints_);
+    if (network_.Find(*from, *cachedTarget_, held_, path_))
+        return;
     path_ = FindBlockPath(from, cachedTarget_, [this](const CPathpoint& point) {
         return std::find(held_.begin(), held_.end(), &point) != held_.end();
     });
@@ -289,6 +303,7 @@ void CBlocks2Minigame::Reset() {
 
 void CBlocks2Minigame::Destroy() {
     pathpoints_.clear();
+    network_.Forget();
     blocks_.clear();
     rotators_.clear();
     ClearPathCache();

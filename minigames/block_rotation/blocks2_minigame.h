@@ -3,6 +3,7 @@
 // blocks and rotators of its hierarchy at its first start, answers the pieces' questions
 // (is the board idle, which way leads a block toward a point, does a block overlap another),
 // keeps the last way found for the block that asked, and finishes, solves and resets.
+#include "minigames/block_rotation/block_paths.h"
 #include "minigames/framework/base_minigame.h"
 
 #include <cstdint>
@@ -78,6 +79,7 @@ private:
     std::shared_ptr<CPathpoint> cachedTarget_;
     std::vector<std::shared_ptr<CPathpoint>> path_;
     std::vector<const CPathpoint*> held_;
+    CBlockPathNetwork network_;
     std::uint64_t searches_ = 0;
 };
 

@@ -254,8 +254,8 @@ void CBlock::DragUpdate(SDragGestureEventInfo& info) {
         return;
     const vec2 old = GetPosition();
     SetPosition(target);
-    const std::shared_ptr<CBlock> other = FindObjectOnPathpoint(minigame->GetBlockList(), nearest.get()).lock();
-    if (minigame->OverlapsAnotherBlock(*this) || (other && other.get() != this)) {
+    const CBlock* other = minigame->FindBlockStandingOn(nearest.get());
+    if (minigame->OverlapsAnotherBlock(*this) || (other != nullptr && other != this)) {
         SetPosition(old);
         return;
     }
@@ -495,6 +495,9 @@ void CBlocksMinigame::InitMinigame() {
     for (const std::shared_ptr<CPathpoint>& point : GetPathpoints())
         point->SetNoInput(false);
     blocks_ = CollectBlocksPieces<CBlock>(*this);
+    liveBuilt_ = false;
+    // Room for every block, so that no drag update's rebuild allocates.
+    liveBlocks_.reserve(blocks_.size());
     for (const std::shared_ptr<CBlock>& block : GetBlocks()) {
         block->SetMinigame(self);
         if (first)
@@ -538,17 +541,40 @@ bool CBlocksMinigame::IsAnyRotatorTurning() const {
 
 void CBlocksMinigame::CheckSolved() { CheckBlocksSolved(*this, blocks_); }
 
+std::vector<CBlocksMinigame::SLiveBlock>& CBlocksMinigame::LiveBlocks() const {
+    const std::uint64_t epoch = GetLinkEpoch();
+    if (liveBuilt_ && epoch == liveEpoch_)
+        return liveBlocks_;
+    liveBlocks_.clear();
+    for (const std::weak_ptr<CBlock>& entry : blocks_)
+        if (const std::shared_ptr<CBlock> block = entry.lock()) {
+            liveBlocks_.push_back(SLiveBlock{block.get(), {}});
+            liveBlocks_.back().on.Get(block->GetPathpointReference());
+        }
+    liveEpoch_ = epoch;
+    liveBuilt_ = true;
+    return liveBlocks_;
+}
+
+const CBlock* CBlocksMinigame::FindBlockStandingOn(const CPathpoint* point) const {
+    if (point == nullptr)
+        return nullptr;
+    // Every entry was resolved at this epoch: an edited reference is resolved again.
+    for (SLiveBlock& live : LiveBlocks())
+        if (live.on.GetKnownLive(live.block->GetPathpointReference()) == point)
+            return live.block;
+    return nullptr;
+}
+
 bool CBlocksMinigame::OverlapsAnotherBlock(const CBlock& block) const {
     const auto rectOf = [](const CBlock& each) {
         const std::array<vec2, 4> corners = each.GetWorldCorners();
         return BlockRectFromCorners(each.WorldToParent(corners[0], false), each.WorldToParent(corners[3], false));
     };
     const SBlockRect mine = rectOf(block);
-    for (const std::weak_ptr<CBlock>& entry : blocks_) {
-        const std::shared_ptr<CBlock> other = entry.lock();
-        if (other && other.get() != &block && BlockRectsOverlap(mine, rectOf(*other)))
+    for (const SLiveBlock& live : LiveBlocks())
+        if (live.block != &block && BlockRectsOverlap(mine, rectOf(*live.block)))
             return true;
-    }
     return false;
 }
 
@@ -586,6 +612,7 @@ void CBlocksMinigame::Reset() {
 void CBlocksMinigame::Destroy() {
     pathpoints_.clear();
     blocks_.clear();
+    liveBuilt_ = false;
     rotators_.clear();
     CBaseMinigame::Destroy();
 }

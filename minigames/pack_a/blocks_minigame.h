@@ -6,6 +6,7 @@
 // stands on its correct path point with its correct rotation, tested when a drag ends.
 #include "minigames/framework/base_minigame.h"
 #include "minigames/path_points/pathpoint.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
@@ -53,6 +54,7 @@ public:
     bool IsTurning() const { return angleToRotate_ > 0.0f; }
     // The current path point, for the search of the block standing on a point.
     std::shared_ptr<CPathpoint> GetPathpoint() const { return currentPathpoint_.Lock(); }
+    const reference_ptr<CPathpoint>& GetPathpointReference() const { return currentPathpoint_; }
     std::shared_ptr<CPathpoint> GetNextPathpoint() const { return nextPathpoint_.Lock(); }
     std::shared_ptr<CPathpoint> GetStartPathpoint() const { return startPathpoint_.Lock(); }
     std::shared_ptr<CPathpoint> GetCorrectPathpoint() const { return correctPathpoint_.Lock(); }
@@ -172,6 +174,8 @@ public:
     void CheckSolved();
     // The block's rectangle meets another block's in an area of positive width and height.
     bool OverlapsAnotherBlock(const CBlock& block) const;
+    // The first listed block whose current point is the point; null for none.
+    const CBlock* FindBlockStandingOn(const CPathpoint* point) const;
     // Plays the move sound unless its name is empty.
     void PlayMoveSound();
     float GetSoundDuration() const { return soundDuration_; }
@@ -188,6 +192,17 @@ private:
     std::vector<std::weak_ptr<CPathpoint>> pathpoints_;
     std::vector<std::weak_ptr<CBlock>> blocks_;
     std::vector<std::weak_ptr<CBlocksRotator>> rotators_;
+
+    // The listed blocks alive, by address, each with what its current point's reference
+    // answered: read by every drag update, rebuilt once an object has died or been relinked.
+    struct SLiveBlock {
+        CBlock* block = nullptr;
+        CLiveReference<CPathpoint> on;
+    };
+    std::vector<SLiveBlock>& LiveBlocks() const;
+    mutable std::vector<SLiveBlock> liveBlocks_;
+    mutable std::uint64_t liveEpoch_ = 0;
+    mutable bool liveBuilt_ = false;
 };
 
 // The rectangle spanned by two corners, as left, top, right, bottom.

@@ -25,11 +25,22 @@ void CCheckSolutionMinigame::Update(float seconds) {
     CBaseMinigame::Update(seconds);
     if (IsFinished())
         return;
-    // Every entry is asked; one that no longer resolves does not block.
+    // Every entry is asked; one that no longer resolves does not block. While no object died
+    // or was relinked since the last update, the references' answers stand unless a reference
+    // changed, which the live references see; a piece's check may run events that delete or
+    // relink, and the pieces after it are then resolved afresh.
+    const std::uint64_t epoch = GetLinkEpoch();
+    bool known = epoch == liveEpoch_ && liveConnectors_.size() == connectors_.size();
+    liveConnectors_.resize(connectors_.size());
+    liveEpoch_ = epoch;
     bool solved = true;
-    for (const reference_ptr<CMinigameObject>& entry : connectors_)
-        if (const std::shared_ptr<CMinigameObject> piece = entry.Lock(); piece && !piece->IsSolved())
+    for (std::size_t i = 0; i < connectors_.size(); ++i) {
+        known = known && GetLinkEpoch() == epoch;
+        CLiveReference<CMinigameObject>& live = liveConnectors_[i];
+        CMinigameObject* piece = known ? live.GetKnownLive(connectors_[i]) : live.Get(connectors_[i]);
+        if (piece != nullptr && !piece->IsSolved())
             solved = false;
+    }
     // Finish ends only an active minigame, so the check retries every frame until then.
     if (solved)
         Finish();

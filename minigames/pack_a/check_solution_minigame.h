@@ -3,8 +3,10 @@
 // which every listed piece that still exists reports itself solved. The puzzle lives in the
 // pieces and the scene's scripts; a skip tells each piece to take its solved state.
 #include "minigames/framework/base_minigame.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,9 @@ public:
 
 private:
     std::vector<reference_ptr<CMinigameObject>> connectors_;
+    // What the references answered at the last update, good while the link epoch stays there.
+    std::vector<CLiveReference<CMinigameObject>> liveConnectors_;
+    std::uint64_t liveEpoch_ = 0;
 };
 
 } // namespace Velto

@@ -3,6 +3,7 @@
 // adder tiles and is solved while the sum is its solution number. It reports each change of
 // correctness once, by its events, and stays silent while one of its tiles turns.
 #include "minigames/framework/minigame_object.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     // The check-solution minigame asks this every frame: false at once while a listed tile
     // turns; otherwise the sum test, running an event when the answer changed.
     bool IsSolved() const override;
+    // A minigame object's update and no more: at rest it is passed by until something wakes it.
+    void Update(float seconds) override;
     // Every listed tile takes its solution state at once; the next check reports it.
     void ApplySolution() override;
 
@@ -41,6 +44,10 @@ private:
     std::vector<reference_ptr<CAdderElement>> elements_;
     // The check's record of its last answer; the minigame asks through a const query.
     mutable bool combinationSet_ = false;
+    // What the tiles' references answered at the last check, good while the link epoch stays there.
+    mutable std::vector<CLiveReference<CAdderElement>> liveElements_;
+    mutable std::uint64_t liveEpoch_ = 0;
+    mutable bool liveKnown_ = false;
 };
 
 } // namespace Velto

@@ -42,19 +42,9 @@ std::shared_ptr<CBaseMinigame> CAdderElement::GetMinigame() {
     return found;
 }
 
-bool CAdderElement::IsTurning() const { return lastTurn_ && !lastTurn_->IsDone(); }
-
-std::int32_t CAdderElement::GetActiveNumber() const {
-    switch (rotationState_) {
-    case 1:
-        return right_;
-    case 2:
-        return down_;
-    case 3:
-        return left_;
-    default:
-        return up_;
-    }
+void CAdderElement::Update(float seconds) {
+    CPanel::Update(seconds);
+    MarkUpdateIdleIf<CAdderElement>([this] { return HasNothingToUpdateAsPanel(); });
 }
 
 void CAdderElement::ApplySolutionState() {

@@ -1,6 +1,7 @@
 #pragma once
 // CAdderElement: a tile of the adder with a number on each side. A click turns it a quarter
 // turn, animated by its minigame; the rotation state picks the side whose number counts.
+#include "minigames/framework/forwarder.h"
 #include "widgets/panel.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 namespace Velto {
 
 class CBaseMinigame;
-class CForwarder;
 
 class CAdderElement : public CPanel {
 public:
@@ -26,11 +26,25 @@ public:
     // The widget's click events first; the turn only for a left or touch click on an idle tile
     // of a minigame taking input, with the cursor shown.
     void MouseClick(std::int32_t button, const vec2& position) override;
+    // A panel's update and no more: a tile at rest is passed by until something wakes it.
+    void Update(float seconds) override;
 
-    // Up in state 0, right in 1, down in 2, left in 3; up for any other state.
-    std::int32_t GetActiveNumber() const;
+    // Up in state 0, right in 1, down in 2, left in 3; up for any other state. Inline, as the
+    // turn test: a connector adds its tiles every frame.
+    std::int32_t GetActiveNumber() const {
+        switch (rotationState_) {
+        case 1:
+            return right_;
+        case 2:
+            return down_;
+        case 3:
+            return left_;
+        default:
+            return up_;
+        }
+    }
     // The last quarter turn runs.
-    bool IsTurning() const;
+    bool IsTurning() const { return lastTurn_ && !lastTurn_->IsDone(); }
     // At once, no animation.
     void ApplySolutionState();
     std::shared_ptr<CBaseMinigame> GetMinigame();

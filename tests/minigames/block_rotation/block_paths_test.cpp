@@ -2,11 +2,14 @@
 // it may not enter, and random lattices against networkx.
 #include "minigames/block_rotation/block_paths.h"
 #include "minigames/path_points/pathpoint.h"
+#include "reflection/field_property.h"
 #include "support/game_kit.h"
 #include "support/test_support.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -113,6 +116,68 @@ TEST_F(BlockPathsTest, APointReachedFirstAtAShorterDistanceIsNeverOvertakenByALo
     EXPECT_EQ(Names(FindBlockPath(s, s, nullptr)), "-") << "already there";
     EXPECT_EQ(Names(FindBlockPath(nullptr, t, nullptr)), "-");
     EXPECT_EQ(Names(FindBlockPath(s, nullptr, nullptr)), "-");
+}
+
+// The board's kept arrays against FindBlockPath on one small network, edited between searches
+// in every way that leaves the link epoch where it was, and in ways that move it.
+TEST_F(BlockPathsTest, TheKeptNetworkAnswersAsThePlainSearchAfterEachEdit) {
+    // S (0, 0) lists A (10, 0) then B (0, 12); both list T (10, 12): S-A-T weighs 22, S-B-T 22.
+    const PathPoint s = At("S", 0, 0);
+    const PathPoint a = At("A", 10, 0);
+    const PathPoint b = At("B", 0, 12);
+    const PathPoint t = At("T", 10, 12);
+    const PathPoint loose = At("Loose", 5, 6);
+    List(s, a);
+    List(s, b);
+    List(a, t);
+    List(b, t);
+    std::vector<std::weak_ptr<CPathpoint>> listed{s, a, b, t};
+    CBlockPathNetwork network;
+    std::vector<const CPathpoint*> held;
+    struct Step {
+        const char* label;
+        std::function<void()> edit;
+        std::string expected;
+    };
+    const std::vector<Step> steps = {
+        {"as built: the tie goes to A, listed first", [] {}, "A T"},
+        {"A moved far off", [&] { a->SetPosition({10, -500}); }, "B T"},
+        {"A back, B moved far off", [&] { a->SetPosition({10, 0}); b->SetPosition({0, 500}); }, "A T"},
+        {"B back, A held", [&] { b->SetPosition({0, 12}); held = {a.get()}; }, "B T"},
+        {"both held", [&] { held = {a.get(), b.get()}; }, "-"},
+        {"none held, B closed", [&] { held.clear(); b->SetNoInput(true); }, "A T"},
+        {"B open, S's first link re-pointed in place at the loose point",
+         [&] {
+             b->SetNoInput(false);
+             s->GetNextPathpoints()[0] = reference_ptr<CPathpoint>(loose);
+         },
+         "B T"},
+        {"the loose point, not listed, links to T", [&] { List(loose, t); }, "Loose T"},
+        {"S's second link re-pointed through its property at A",
+         [&] { s->FindProperty("Next pathpoints", "")->SetElementGuid(1, a->GetGuid()); }, "Loose T"},
+        {"the loose point taken out of the hierarchy, still held", [&] { hierarchy->DeleteObject(loose); }, "A T"},
+        {"S's links cleared", [&] { s->GetNextPathpoints().clear(); }, "-"},
+        {"S lists B again", [&] { List(s, b); }, "B T"},
+        {"B deleted", [&] { hierarchy->DeleteObject(b); }, "-"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.edit();
+        const auto occupied = [&](const CPathpoint& point) {
+            return std::find(held.begin(), held.end(), &point) != held.end();
+        };
+        const std::string plain = Names(FindBlockPath(s, t, occupied));
+        ASSERT_EQ(plain, step.expected) << "the plain search";
+        // As the board asks: once over the kept arrays, once more over new ones, else the plain search.
+        std::vector<PathPoint> path{s};
+        network.Refresh(listed);
+        if (!network.Find(*s, *t, held, path)) {
+            network.Forget();
+            network.Refresh(listed);
+            ASSERT_TRUE(network.Find(*s, *t, held, path)) << "new arrays answer";
+        }
+        EXPECT_EQ(Names(path), plain);
+    }
 }
 
 // Random lattices of jittered points with random one-way and two-way links, some points taking

@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_event_info.h"
 #include "minigames/block_rotation/block2.h"
+#include "minigames/block_rotation/block_paths.h"
 #include "minigames/block_rotation/blocks2_minigame.h"
 #include "minigames/block_rotation/blocks2_rotator.h"
 #include "minigames/path_points/block_routines.h"
@@ -20,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -572,6 +575,188 @@ TEST_F(BlockRotationTest, AWayFoundBeforeADragOrATurnIsSearchedAfreshAndNoBoardC
     EXPECT_EQ(On(blue), "T");
     EXPECT_EQ(blue->GetPosition().y, 140.0f);
     EXPECT_EQ(blue->GetRotationDegrees(), 0);
+}
+
+TEST_F(BlockRotationTest, TheBoardsWaysMatchThePlainSearchThroughEditsOfPointsLinksAndBlocks) {
+    // A 7 x 6 lattice Q0..Q41, some points shaken, beside the fixture's, its neighbours linked one or both
+    // ways at random, with four blocks more. Each round makes one edit of the table, then asks
+    // the board for a block's way to a point and compares it with FindBlockPath's over the
+    // points and blocks as they stand: the board's kept arrays must never answer stale.
+    std::mt19937 random(77);
+    std::vector<RotPoint> lattice;
+    const auto pick = [&](const std::vector<RotPoint>& from) { return from[random() % from.size()]; };
+    const auto oneWay = [&](const RotPoint& from, const RotPoint& to) {
+        reference_ptr<CPathpoint> entry;
+        entry = to;
+        from->GetNextPathpoints().push_back(entry);
+    };
+    constexpr int kWidth = 7;
+    constexpr int kHeight = 6;
+    std::uniform_real_distribution<float> shake(-12.0f, 12.0f);
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const std::string name = "Q" + std::to_string(i);
+        // Two points in three on the grid itself, where equal ways tie.
+        const float jitter = random() % 3 == 0 ? 1.0f : 0.0f;
+        Place(name, 700.0f + 60.0f * static_cast<float>(i % kWidth) + jitter * shake(random),
+              100.0f + 60.0f * static_cast<float>(i / kWidth) + jitter * shake(random));
+        lattice.push_back(points[name]);
+    }
+    // Links again between the grid neighbours still there, duplicates and all, every point
+    // opened: the edits below wear the lattice down.
+    const auto linkGrid = [&] {
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            for (const int j : {i % kWidth + 1 < kWidth ? i + 1 : -1, i + kWidth < kWidth * kHeight ? i + kWidth : -1}) {
+                const auto a = points.find("Q" + std::to_string(i));
+                const auto b = points.find("Q" + std::to_string(j));
+                if (j < 0 || a == points.end() || b == points.end() || !a->second->IsInHierarchy() ||
+                    !b->second->IsInHierarchy())
+                    continue;
+                a->second->SetNoInput(false);
+                b->second->SetNoInput(false);
+                const unsigned way = random() % 5;
+                if (way != 1)
+                    oneWay(a->second, b->second);
+                if (way != 2)
+                    oneWay(b->second, a->second);
+            }
+    };
+    linkGrid();
+    Link("P02", "Q0");
+    std::vector<RotBlock> blocks{red, blue};
+    for (const int at : {8, 17, 24, 33})
+        blocks.push_back(MakeBlock("K" + std::to_string(at), "Q" + std::to_string(at), "Q0", 0));
+    Start();
+
+    std::vector<RotPoint> kept;  // out of the hierarchy, still held here
+    int made = 0;
+    const auto linked = [&]() -> RotPoint {
+        for (int tries = 0; tries < 50; ++tries)
+            if (RotPoint point = pick(lattice); !point->GetNextPathpoints().empty())
+                return point;
+        return nullptr;
+    };
+    const auto reference = [](const RotPoint& to) {
+        reference_ptr<CPathpoint> entry;
+        entry = to;
+        return entry;
+    };
+    struct Edit {
+        const char* label;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"nothing", [] {}},
+        {"a point of the last way moved",
+         [&] {
+             // A step of the last way, short of its end, far off it: the lengths through it the
+             // board worked out no longer hold.
+             const std::vector<RotPoint>& way = game->GetPath();
+             const RotPoint point = way.size() < 2 ? pick(lattice) : way[random() % (way.size() - 1)];
+             point->SetPosition({point->GetPosition().x + shake(random), point->GetPosition().y + 1000.0f});
+         }},
+        {"a point closed or opened", [&] { const RotPoint point = pick(lattice); point->SetNoInput(!point->IsNoInput()); }},
+        {"a link re-pointed through its property",
+         [&] {
+             if (const RotPoint point = linked())
+                 point->FindProperty("Next pathpoints", "")
+                     ->SetElementGuid(random() % point->GetNextPathpoints().size(), pick(lattice)->GetGuid());
+         }},
+        {"a link replaced in place",
+         [&] {
+             if (const RotPoint point = linked())
+                 point->GetNextPathpoints()[random() % point->GetNextPathpoints().size()] = reference(pick(lattice));
+         }},
+        {"a link added", [&] { oneWay(pick(lattice), pick(lattice)); }},
+        {"a link removed",
+         [&] {
+             if (const RotPoint point = linked()) {
+                 auto& list = point->GetNextPathpoints();
+                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(random() % list.size()));
+             }
+         }},
+        {"a point deleted",
+         [&] {
+             if (lattice.size() < 30)
+                 return;
+             const std::size_t at = random() % lattice.size();
+             hierarchy->DeleteObject(lattice[at]);
+             points.erase(lattice[at]->GetName());
+             lattice.erase(lattice.begin() + static_cast<std::ptrdiff_t>(at));
+         }},
+        {"a point taken out but held",
+         [&] {
+             if (lattice.size() < 30)
+                 return;
+             const std::size_t at = random() % lattice.size();
+             hierarchy->DeleteObject(lattice[at]);
+             kept.push_back(lattice[at]);
+             lattice.erase(lattice.begin() + static_cast<std::ptrdiff_t>(at));
+         }},
+        {"a point made after the start, linked both ways",
+         [&] {
+             const RotPoint near = pick(lattice);
+             const std::string name = "N" + std::to_string(made++);
+             Place(name, near->GetPosition().x + 20.0f, near->GetPosition().y + 20.0f);
+             oneWay(near, points[name]);
+             oneWay(points[name], pick(lattice));
+             lattice.push_back(points[name]);
+         }},
+        {"a link to a point deleted since",
+         [&] {
+             const std::string name = "G" + std::to_string(made++);
+             Place(name, 0.0f, 0.0f);
+             oneWay(pick(lattice), points[name]);
+             hierarchy->DeleteObject(points[name]);
+             points.erase(name);
+         }},
+        {"a block set on another point",
+         [&] {
+             const RotBlock block = blocks[random() % blocks.size()];
+             const RotPoint point = pick(lattice);
+             SetRef(block, "Current pathpoint", point);
+             block->SetPosition(point->GetPosition());
+         }},
+    };
+    const auto names = [](const std::vector<RotPoint>& path) {
+        std::string out;
+        for (const RotPoint& point : path)
+            out += (out.empty() ? "" : " ") + point->GetName();
+        return out.empty() ? "-" : out;
+    };
+    const auto occupied = [&](const CPathpoint& point) {
+        for (const RotBlock& block : blocks)
+            if (block->GetPathpoint().get() == &point)
+                return true;
+        return false;
+    };
+    int ways = 0;
+    const auto compare = [&](const RotBlock& block, const vec2& target) {
+        game->ClearPathCache();
+        game->UpdatePath(target, block);
+        const RotPoint nearest = game->FindNearestPathpoint(target.x, target.y);
+        const std::vector<RotPoint> expected =
+            block->GetPathpoint() == nearest ? std::vector<RotPoint>{} : FindBlockPath(block->GetPathpoint(), nearest, occupied);
+        EXPECT_EQ(names(game->GetPath()), names(expected));
+        ways += expected.empty() ? 0 : 1;
+    };
+    RotBlock lastBlock;
+    vec2 lastTarget;
+    constexpr int kRounds = 400;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        if (round % 40 == 39)
+            linkGrid();
+        const Edit& edit = edits[random() % edits.size()];
+        SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", after " + edit.label);
+        edit.apply();
+        // The way asked last, which the edit may have changed, then a new one: mostly a block
+        // of the lattice, whose ways are longer.
+        if (lastBlock)
+            compare(lastBlock, lastTarget);
+        lastBlock = blocks[random() % 5 == 0 ? random() % 2 : 2 + random() % (blocks.size() - 2)];
+        lastTarget = pick(lattice)->GetPosition();
+        compare(lastBlock, lastTarget);
+    }
+    EXPECT_GT(ways, kRounds / 2) << "most ways asked lead somewhere";
 }
 
 TEST_F(BlockRotationTest, ASkipMidTurnCompletesTheTurnThenPlacesEveryBlock) {

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -423,6 +424,54 @@ TEST_F(BlocksTest, AMoveIntoAnotherBlockOrOntoItsPointSnapsBackInThatUpdate) {
     }
     EXPECT_EQ(On(first), "C") << "the nearest point D holds the other block";
     EXPECT_EQ(first->GetPosition().x, 160.0f) << "back where it was";
+}
+
+TEST_F(BlocksTest, EachDragUpdateReadsTheOtherBlocksAsTheyStandThen) {
+    // Blocks 4 x 4, Red on B dragged toward C: the step onto C is refused while a listed block
+    // stands on C or covers the spot. Between updates the blocks' points, places and lives
+    // change; each update must see them as they stand, whatever it read the update before.
+    auto green = MakeBlock("Green", "F", "F", 0);
+    for (const TrackBlock& block : {first, second, green})
+        block->SetWidth(4.0f), block->SetHeight(4.0f);
+    SetRef(first, "Start pathpoint", points["B"]);
+    first->SetPosition(points["B"]->GetPosition());
+    Start();
+    SDragGestureEventInfo info;
+    first->DragStart(info);
+    TrackBlock late;
+    struct Step {
+        const char* label;
+        std::function<void()> edit;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"C free", [] {}, true},
+        {"Blue's point set to C through its property", [&] { SetRef(second, "Current pathpoint", points["C"]); }, false},
+        {"Blue's point set to D", [&] { SetRef(second, "Current pathpoint", points["D"]); }, true},
+        {"Blue back on C", [&] { SetRef(second, "Current pathpoint", points["C"]); }, false},
+        {"Blue deleted", [&] { hierarchy->DeleteObject(second); second.reset(); }, true},
+        {"a block made after the start on C, not listed", [&] {
+             late = MakeBlock("Late", "C", "C", 0);
+             SetRef(late, "Current pathpoint", points["C"]);
+         },
+         true},
+        {"Green over the spot", [&] { green->SetPosition({134.0f, 101.0f}); }, false},
+        {"Green away again", [&] { green->SetPosition(points["F"]->GetPosition()); }, true},
+        {"Green's point set to C", [&] { SetRef(green, "Current pathpoint", points["C"]); }, false},
+        {"Green taken out of the hierarchy, still held: its point still counts", [&] { hierarchy->DeleteObject(green); },
+         false},
+        {"Green released", [&] { green.reset(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.edit();
+        SetRef(first, "Current pathpoint", points["B"]);
+        first->SetPosition(points["B"]->GetPosition());
+        info.position = {135.0f, 100.0f};
+        first->DragUpdate(info);
+        EXPECT_EQ(On(first), step.moves ? "C" : "B");
+        EXPECT_EQ(first->GetPosition().x, step.moves ? 135.0f : 80.0f);
+    }
 }
 
 TEST_F(BlocksTest, TheMoveSoundWaitsForItsDurationAndSkipsMovesOfOneUnit) {

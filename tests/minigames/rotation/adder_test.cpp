@@ -227,6 +227,85 @@ TEST_F(AdderTest, ASkipPutsEveryTileAtItsSolutionAtOnceAndTheNextCheckFinishes) 
     EXPECT_TRUE(game->IsFinished());
 }
 
+TEST_F(AdderTest, EachCheckReadsTheTilesAndConnectorsAsTheyStandThen) {
+    // A 1, B 2, C 4, D 8; X = A + B (3), Y = B + C (6), Z = C (5, wrong). Between frames the lists,
+    // their references and the objects change; each frame's check must see them as they stand,
+    // whatever it read the frame before.
+    auto a = Element("A", 1, 0, 0, 0);
+    auto b = Element("B", 2, 0, 0, 0);
+    auto c = Element("C", 4, 0, 0, 0);
+    auto d = Element("D", 8, 0, 0, 0);
+    auto x = Connector("X", 3, {a, b});
+    auto y = Connector("Y", 6, {b, c});
+    auto z = Connector("Z", 5, {c});
+    auto w = Make<CAdderConnector>("W", game);
+    w->SetSolutionNumber(1);
+    w->Elements().emplace_back(a);
+    LogEvent(w, CAdderConnector::kSetEvent)->label = "W set";
+    LogEvent(w, CAdderConnector::kFailedEvent)->label = "W failed";
+    game->Activate();
+    RunFrames(1);
+    ASSERT_EQ(Reports(TakeLog()), (GameKitLog{"X set", "Y set"}));
+    struct Step {
+        const char* label;
+        std::function<void()> edit;
+        GameKitLog reports;
+    };
+    const std::vector<Step> steps = {
+        {"X's second tile re-pointed to D through its property",
+         [&] { x->FindProperty("Elements list", "")->SetElementGuid(1, d->GetGuid()); },
+         {"X failed"}},
+        {"B deleted", [&] { hierarchy->DeleteObject(b); b.reset(); }, {"Y failed"}},
+        {"A added to Z's list in place", [&] { z->Elements().emplace_back(a); }, {"Z set"}},
+        {"X's first tile replaced in place by C, which makes 12", [&] { x->Elements()[0] = reference_ptr<CAdderElement>(c); x->SetSolutionNumber(12); },
+         {"X set"}},
+        {"the minigame's third entry re-pointed to W", [&] { game->Connectors()[2] = reference_ptr<CMinigameObject>(w); },
+         {"W set"}},
+        {"Z, no longer listed, put wrong", [&] { z->Elements().pop_back(); }, {}},
+        {"A taken out of the hierarchy, still held", [&] { hierarchy->DeleteObject(a); }, {"W failed"}},
+        {"X deleted, then its entry re-pointed at Z", [&] {
+             hierarchy->DeleteObject(x);
+             x.reset();
+             game->Connectors()[0] = reference_ptr<CMinigameObject>(z);
+         },
+         {"Z failed"}},
+        {"Z taken out of the hierarchy, still held, and put right", [&] {
+             hierarchy->DeleteObject(z);
+             z->SetSolutionNumber(4);
+         },
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.edit();
+        RunFrames(1);
+        EXPECT_EQ(Reports(TakeLog()), step.reports);
+        RunFrames(1);
+        EXPECT_TRUE(Reports(TakeLog()).empty()) << "once per change";
+    }
+    EXPECT_FALSE(z->IsCombinationSet()) << "Z, out of the hierarchy, is not asked";
+    EXPECT_FALSE(game->IsFinished()) << "Y still sums 4";
+}
+
+TEST_F(AdderTest, ATileDeletedWhileAnotherTurnsIsLeftOutOfTheCheckAfterTheTurn) {
+    // The turning tile ends each check before the second tile is read; the second is deleted
+    // meanwhile, and the check after the turn must not read it.
+    auto turning = Element("Turning", 1, 1, 1, 1);
+    auto other = Element("Other", 2, 2, 2, 2);
+    Connector("pair", 1, {turning, other});
+    game->Activate();
+    RunFrames(1);
+    turning->MouseClick(0, {});
+    RunFrames(2);
+    hierarchy->DeleteObject(other);
+    other.reset();
+    RunFrames(2);
+    ASSERT_TRUE(turning->IsTurning());
+    TakeLog();
+    RunFrames(40);
+    EXPECT_EQ(Reports(TakeLog()), (GameKitLog{"pair set"}));
+}
+
 TEST_F(AdderTest, StatesNumbersAndCorrectnessRoundTrip) {
     auto a = Element("A", 1, 2, 3, -4);
     a->SetRotationState(3);
