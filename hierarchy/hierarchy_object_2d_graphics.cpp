@@ -246,7 +246,20 @@ void CHierarchyObject2D::Update(float seconds) {
         GetWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
-    ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
+    // A board of many still pictures would otherwise make as many calls a frame for nothing.
+    if (GetGfxUpdates() == GfxUpdates::Busy) {
+        ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
+    } else if (GetGfxUpdates() == GfxUpdates::Unknown) {
+        // Set first: a wake during these updates asks again next frame.
+        SetGfxUpdates(GfxUpdates::Idle);
+        bool idle = true;
+        ForEachGfxObject([seconds, &idle](IGfxObject2D& object) {
+            object.Update(seconds);
+            idle = idle && object.IsUpdateIdle();
+        });
+        if (!idle && GetGfxUpdates() == GfxUpdates::Idle)
+            SetGfxUpdates(GfxUpdates::Busy);
+    }
     CVisibleObject::Update(seconds);
     MarkUpdateIdleIf<CHierarchyObject2D>([this] { return HasNothingToUpdate(); });
 }
@@ -254,6 +267,8 @@ void CHierarchyObject2D::Update(float seconds) {
 bool CHierarchyObject2D::HasNothingToUpdate() const {
     if (flight_ || matrixDirty_ || colorDirty_ || !ChildrenIdle())
         return false;
+    if (GetGfxUpdates() == GfxUpdates::Idle)
+        return true;
     bool idle = true;
     ForEachGfxObject([&idle](IGfxObject2D& object) { idle = idle && object.IsUpdateIdle(); });
     return idle;
