@@ -101,6 +101,29 @@ void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& ob
     SyncSoleGfxObject();
 }
 
+void CHierarchyObject2D::RemoveGfxObjects(std::vector<const IGfxObject2D*> objects) {
+    if (IsHierarchyClearing() || objects.empty())
+        return;
+    std::sort(objects.begin(), objects.end());
+    // Let go only once the list is whole again, as a single removal does.
+    std::vector<std::shared_ptr<IGfxObject2D>> removed;
+    soleGfxObject_ = nullptr;
+    auto kept = gfxObjects_.begin();
+    for (std::shared_ptr<IGfxObject2D>& object : gfxObjects_) {
+        if (std::binary_search(objects.begin(), objects.end(), object.get())) {
+            removed.push_back(std::move(object));
+            continue;
+        }
+        if (&*kept != &object)
+            *kept = std::move(object);
+        ++kept;
+    }
+    gfxObjects_.erase(kept, gfxObjects_.end());
+    SyncSoleGfxObject();
+    for (std::shared_ptr<IGfxObject2D>& object : removed)
+        object.reset();
+}
+
 void CHierarchyObject2D::DestroyAllGfxObjects() {
     if (!IsHierarchyClearing() && GetScene())
         SetScene(nullptr, false);
