@@ -226,7 +226,8 @@ vec2 CMazeMinigame::GetCellPosition(std::int32_t column, std::int32_t row) const
 
 vec2 CMazeMinigame::GetCellCenter(std::int32_t column, std::int32_t row) const {
     const vec2 cell = MazeCellSize(blocks_, GetWidth(), GetHeight());
-    const vec2 corner = GetCellPosition(column, row);
+    // GetCellPosition's sums on the same cell size: every step asks.
+    const vec2 corner{static_cast<float>(column) * cell.x, static_cast<float>(row) * cell.y};
     return {corner.x + 0.75f * cell.x, corner.y + 0.75f * cell.y};
 }
 
@@ -437,7 +438,7 @@ void CMazeMinigame::StepForward() {
     ApplyArrow(here.get(), direction_);
     RemoveArrow(*here, true);
     CollectKey(*here);
-    const std::shared_ptr<CMazeBlock> next = GetNextBlock();
+    std::shared_ptr<CMazeBlock> next = GetNextBlock();
     if (!next || next->isWall) {
         state_ = MazeState::Returning;
         RunEventActions(EventName(kReturn));
@@ -445,7 +446,7 @@ void CMazeMinigame::StepForward() {
         return;
     }
     moveForwarder_ = MoveObjectRelative(character, GetCellCenter(next->column, next->row), moveTime_);
-    currentBlock_ = next;
+    currentBlock_ = std::move(next);
     moveHistory_.push_back(direction_);
     FireMoveEvent();
 }
@@ -472,13 +473,13 @@ void CMazeMinigame::StepBack() {
         return;
     const vec2& last = moveHistory_.back();
     direction_ = {-last.x, -last.y};
-    const std::shared_ptr<CMazeBlock> next = GetNextBlock();
+    std::shared_ptr<CMazeBlock> next = GetNextBlock();
     if (!next) {
         EndReturn();
         return;
     }
     moveForwarder_ = MoveObjectRelative(character, GetCellCenter(next->column, next->row), 0.5f * moveTime_);
-    currentBlock_ = next;
+    currentBlock_ = std::move(next);
     moveHistory_.pop_back();
     FireMoveEvent();
 }
