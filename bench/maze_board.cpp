@@ -2,7 +2,8 @@
 // and its 2,500 wall images built by a graphics renderer without a device, against a plain
 // reading of the same text into a character grid with the same wall-pattern indices; and a GO
 // walk along a corridor of 1,000 cells, arrows on the way, at a move time of 0 (a step an
-// update), there and back. Prints the ratios and the allocations per walking step, 0 expected.
+// update), there and back, against an index walk moving a widget of its own. Prints the
+// ratios and the allocations per walking step, 0 expected.
 #include "core/value_text.h"
 #include "minigames/maze/maze_classes.h"
 #include "minigames/maze/maze_minigame.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int kSide = 100;
 constexpr int kCorridor = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
+// The walk's row (the text's second, below a border row) at cells of 10: its anchor's height.
+constexpr float kRowCenter = 27.5f;
 
 // Walls on a fixed scatter, so every wall pattern occurs.
 std::string BoardText() {
@@ -146,6 +149,8 @@ void BM_MazeWalk(benchmark::State& state) {
         MakeMaze(world, walls + "\\n" + row + "\\n" + walls, 10.0f * static_cast<float>(columns), 60.0f);
     const auto arrow = DynamicCast<CWidget>(world.hierarchy->NewObject("Arrow", "CWidget", world.hierarchy->GetRoot()));
     const auto hero = DynamicCast<CWidget>(world.hierarchy->NewObject("Hero", "CWidget", maze));
+    // The plain walk's own walker: what the player sees of a step is the walker moved.
+    const auto walker = DynamicCast<CWidget>(world.hierarchy->NewObject("Walker", "CWidget", world.hierarchy->GetRoot()));
     maze->FindProperty("Arrow Pattern Object", "")->SetText(FormatGuid(arrow->GetGuid()));
     maze->FindProperty("Character", "")->SetText(FormatGuid(hero->GetGuid()));
     maze->FindProperty("Character move time", "")->SetText("0");
@@ -177,8 +182,8 @@ void BM_MazeWalk(benchmark::State& state) {
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         allocations += AllocationCount() - allocationsBefore;
         steps += updates;
-        // The plain walk: a cell index along the row, out to the wall and back, placing a point
-        // at every step's anchor.
+        // The plain walk: a cell index along the row, out to the wall and back, moving its
+        // walker to every step's anchor.
         begin = std::chrono::steady_clock::now();
         int cell = 1;
         int direction = 1;
@@ -191,6 +196,7 @@ void BM_MazeWalk(benchmark::State& state) {
             }
             cell += direction;
             referenceX = 10.0f * static_cast<float>(cell) + 7.5f;
+            walker->SetPosition({referenceX, kRowCenter});
             ++walked;
             if (direction < 0 && cell == 1)
                 break;
@@ -199,7 +205,8 @@ void BM_MazeWalk(benchmark::State& state) {
         referenceSteps += walked;
         theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
-    if (hero->GetPosition().x != referenceX || maze->GetCurrentBlock() != maze->GetBlock(1, 2))
+    if (hero->GetPosition().x != referenceX || hero->GetPosition().y != kRowCenter ||
+        walker->GetPosition().x != referenceX || maze->GetCurrentBlock() != maze->GetBlock(1, 2))
         state.SkipWithError("the hero did not end where the reference walk did");
     const double walkedSteps = static_cast<double>(steps);
     state.counters["steps_per_walk"] = walkedSteps / static_cast<double>(state.iterations());

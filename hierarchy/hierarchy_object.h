@@ -165,8 +165,10 @@ public:
     // declares its update may be skipped then (MarkUpdateIdleIf); the walks over child lists
     // pass such children by until something gives them work again (WakeUpdate).
     bool IsUpdateIdle() const { return updateIdle_; }
-    // Whatever gives this object work for its update: it and its ancestors are walked again.
+    // Whatever gives this object work for its update: it and its ancestors are walked again,
+    // and a 2D object asks its graphics objects again whether they have work.
     void WakeUpdate() {
+        gfxUpdates_ = GfxUpdates::Unknown;
         if (updateIdle_)
             WakeFromIdle();
     }
@@ -352,6 +354,13 @@ protected:
     // so name searches ask it through GetName instead of reading the stored name.
     void MarkNameAnsweredElsewhere() { storedNameIsName_ = false; }
 
+    // What a 2D object's update found of its graphics objects since the last WakeUpdate: all
+    // idle (passed by until woken, as one that starts to animate wakes its owner first), some
+    // with work (each updated), or not yet asked.
+    enum class GfxUpdates : std::uint8_t { Unknown, Idle, Busy };
+    GfxUpdates GetGfxUpdates() const { return gfxUpdates_; }
+    void SetGfxUpdates(GfxUpdates state) { gfxUpdates_ = state; }
+
 private:
     // The update walk over a list that is not empty.
     void UpdateChildren(float seconds);
@@ -403,6 +412,7 @@ private:
     // The busy marks hold: neither the list nor a child's idle state has changed since the
     // last walk wrote them, so a walk may pass by the children they leave unmarked unread.
     bool busyMarksValid_ = false;
+    GfxUpdates gfxUpdates_ = GfxUpdates::Unknown;
 
     // The pointer search's links, first in the next line.
     CHierarchyObject* parent_ = nullptr;

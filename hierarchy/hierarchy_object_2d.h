@@ -225,6 +225,9 @@ public:
     // Out of the list (nothing while the hierarchy clears); the graphics
     // object goes when no one else holds it.
     void RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& object);
+    // Each of the objects the list holds goes, let go in list order, the others keeping
+    // theirs: one pass, where a removal apiece would shift the list each time.
+    void RemoveGfxObjects(std::vector<const IGfxObject2D*> objects);
     void DestroyGfxObject(const std::shared_ptr<IGfxObject2D>& object) { RemoveGfxObject(object); }
     void DestroyAllGfxObjects();
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return gfxObjects_; }

@@ -101,6 +101,29 @@ void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& ob
     SyncSoleGfxObject();
 }
 
+void CHierarchyObject2D::RemoveGfxObjects(std::vector<const IGfxObject2D*> objects) {
+    if (IsHierarchyClearing() || objects.empty())
+        return;
+    std::sort(objects.begin(), objects.end());
+    // Let go only once the list is whole again, as a single removal does.
+    std::vector<std::shared_ptr<IGfxObject2D>> removed;
+    soleGfxObject_ = nullptr;
+    auto kept = gfxObjects_.begin();
+    for (std::shared_ptr<IGfxObject2D>& object : gfxObjects_) {
+        if (std::binary_search(objects.begin(), objects.end(), object.get())) {
+            removed.push_back(std::move(object));
+            continue;
+        }
+        if (&*kept != &object)
+            *kept = std::move(object);
+        ++kept;
+    }
+    gfxObjects_.erase(kept, gfxObjects_.end());
+    SyncSoleGfxObject();
+    for (std::shared_ptr<IGfxObject2D>& object : removed)
+        object.reset();
+}
+
 void CHierarchyObject2D::DestroyAllGfxObjects() {
     if (!IsHierarchyClearing() && GetScene())
         SetScene(nullptr, false);
@@ -246,7 +269,20 @@ void CHierarchyObject2D::Update(float seconds) {
         GetWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
-    ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
+    // A board of many still pictures would otherwise make as many calls a frame for nothing.
+    if (GetGfxUpdates() == GfxUpdates::Busy) {
+        ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
+    } else if (GetGfxUpdates() == GfxUpdates::Unknown) {
+        // Set first: a wake during these updates asks again next frame.
+        SetGfxUpdates(GfxUpdates::Idle);
+        bool idle = true;
+        ForEachGfxObject([seconds, &idle](IGfxObject2D& object) {
+            object.Update(seconds);
+            idle = idle && object.IsUpdateIdle();
+        });
+        if (!idle && GetGfxUpdates() == GfxUpdates::Idle)
+            SetGfxUpdates(GfxUpdates::Busy);
+    }
     CVisibleObject::Update(seconds);
     MarkUpdateIdleIf<CHierarchyObject2D>([this] { return HasNothingToUpdate(); });
 }
@@ -254,6 +290,8 @@ void CHierarchyObject2D::Update(float seconds) {
 bool CHierarchyObject2D::HasNothingToUpdate() const {
     if (flight_ || matrixDirty_ || colorDirty_ || !ChildrenIdle())
         return false;
+    if (GetGfxUpdates() == GfxUpdates::Idle)
+        return true;
     bool idle = true;
     ForEachGfxObject([&idle](IGfxObject2D& object) { idle = idle && object.IsUpdateIdle(); });
     return idle;

@@ -7,78 +7,100 @@ namespace Velto {
 
 namespace {
 
-std::shared_ptr<CMazeBlock> EmptyCell() { return std::make_shared<CMazeBlock>(); }
+enum class CellKind { None, Empty, Wall, Key, Start, Finish };
+
+CellKind KindOf(char c) {
+    switch (c) {
+    case '0':
+    case ' ':
+    case '.':
+        return CellKind::Empty;
+    case '1':
+    case 'x':
+    case 'X':
+        return CellKind::Wall;
+    case 'k':
+    case 'K':
+        return CellKind::Key;
+    case 'c':
+    case 'C':
+        return CellKind::Start;
+    case 'f':
+    case 'F':
+        return CellKind::Finish;
+    default:
+        return CellKind::None;
+    }
+}
+
+// A backslash followed by "n" ends a row; the backslash itself is no cell.
+bool EndsRow(std::string_view text, std::size_t i) { return i > 0 && text[i - 1] == '\\' && text[i] == 'n'; }
 
 bool WallAt(const MazeRows& rows, std::int32_t column, std::int32_t row) {
-    const std::shared_ptr<CMazeBlock> cell =
-        MazeBlockAt(rows, static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
-    return cell && cell->isWall;
+    const auto r = static_cast<std::uint32_t>(row);
+    const auto c = static_cast<std::uint32_t>(column);
+    if (r >= rows.size() || c >= rows[r].size())
+        return false;
+    const CMazeBlock* cell = rows[r][c].get();
+    return cell != nullptr && cell->isWall;
 }
 
 } // namespace
 
 SMazeBoardText ReadMazeBoardText(std::string_view text) {
-    SMazeBoardText board;
-    MazeRows& rows = board.rows;
-    rows.emplace_back();
+    // The rows' count and the widest row first, so that one block holds every cell: a board
+    // of 100 x 100 would otherwise make ten thousand allocations.
+    std::size_t textRows = 1;
     std::size_t width = 1;
+    std::size_t cellsInRow = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i > 0 && text[i - 1] == '\\' && c == 'n') {
-            width = std::max(width, rows.back().size());
-            rows.emplace_back();
-            continue;
+        if (EndsRow(text, i)) {
+            width = std::max(width, cellsInRow);
+            ++textRows;
+            cellsInRow = 0;
+        } else if (KindOf(text[i]) != CellKind::None) {
+            ++cellsInRow;
         }
-        std::shared_ptr<CMazeBlock> cell;
-        switch (c) {
-        case '0':
-        case ' ':
-        case '.':
-            cell = EmptyCell();
-            break;
-        case '1':
-        case 'x':
-        case 'X':
-            cell = EmptyCell();
-            cell->isWall = true;
-            break;
-        case 'k':
-        case 'K':
-            cell = EmptyCell();
-            cell->hasKey = true;
-            break;
-        case 'c':
-        case 'C':
-            cell = EmptyCell();
-            board.start = cell;
-            break;
-        case 'f':
-        case 'F':
-            cell = EmptyCell();
-            cell->isFinish = true;
-            break;
-        default:
-            break;
-        }
-        if (cell)
-            rows.back().push_back(std::move(cell));
     }
-    width = std::max(width, rows.back().size());
+    width = std::max(width, cellsInRow);
     if (width % 2 != 0)
         ++width;
-    rows.insert(rows.begin(), std::vector<std::shared_ptr<CMazeBlock>>{});
-    rows.emplace_back();
-    if (rows.size() % 2 != 0)
-        rows.emplace_back();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    // A border row above and below, and one more for an even count.
+    std::size_t rowCount = textRows + 2;
+    if (rowCount % 2 != 0)
+        ++rowCount;
+    const std::shared_ptr<CMazeBlock[]> cells = std::make_shared<CMazeBlock[]>(rowCount * width);
+    SMazeBoardText board;
+    MazeRows& rows = board.rows;
+    rows.resize(rowCount);
+    for (std::size_t r = 0; r < rowCount; ++r) {
         std::vector<std::shared_ptr<CMazeBlock>>& line = rows[r];
         line.reserve(width);
-        while (line.size() < width)
-            line.push_back(EmptyCell());
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            line[c]->column = static_cast<std::int32_t>(c);
-            line[c]->row = static_cast<std::int32_t>(r);
+        for (std::size_t c = 0; c < width; ++c) {
+            CMazeBlock* cell = &cells[r * width + c];
+            cell->column = static_cast<std::int32_t>(c);
+            cell->row = static_cast<std::int32_t>(r);
+            line.emplace_back(cells, cell);
         }
+    }
+    std::size_t row = 1;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (EndsRow(text, i)) {
+            ++row;
+            column = 0;
+            continue;
+        }
+        const CellKind kind = KindOf(text[i]);
+        if (kind == CellKind::None)
+            continue;
+        const std::shared_ptr<CMazeBlock>& cell = rows[row][column++];
+        cell->isWall = kind == CellKind::Wall;
+        cell->hasKey = kind == CellKind::Key;
+        cell->isFinish = kind == CellKind::Finish;
+        // Of two starts the later.
+        if (kind == CellKind::Start)
+            board.start = cell;
     }
     return board;
 }

@@ -15,6 +15,8 @@
 #include "widgets/widget.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Velto {
 
@@ -165,9 +167,13 @@ void CMazeMinigame::ParseBoard() {
 }
 
 void CMazeMinigame::ClearPieces() {
+    // Taken out together: one at a time, each removal shifts the rest of the list.
+    std::vector<const IGfxObject2D*> alive;
+    alive.reserve(pieces_.size());
     for (const std::weak_ptr<IGfxImage2D>& piece : pieces_)
         if (const std::shared_ptr<IGfxImage2D> image = piece.lock())
-            RemoveGfxObject(image);
+            alive.push_back(image.get());
+    RemoveGfxObjects(std::move(alive));
     pieces_.clear();
 }
 
@@ -176,18 +182,20 @@ void CMazeMinigame::BuildPieces() {
     if (blocks_.empty())
         return;
     const vec2 cell = MazeCellSize(blocks_, GetWidth(), GetHeight());
+    pieces_.reserve(blocks_.size() / 2 * (blocks_.front().size() / 2));
     for (std::size_t r = 0; r < blocks_.size(); r += 2) {
         const std::int32_t row = static_cast<std::int32_t>(r);
         for (std::int32_t c = static_cast<std::int32_t>(blocks_[r].size()) - 2; c >= 0; c -= 2) {
             const std::shared_ptr<IGfxImage2D> image = std::dynamic_pointer_cast<IGfxImage2D>(CreateImage2D());
             if (!image)
                 return;
-            const vec2 corner = GetCellPosition(c, row);
+            // GetCellPosition's sums, the cell size taken once.
+            const vec2 corner{static_cast<float>(c) * cell.x, static_cast<float>(row) * cell.y};
             image->SetMatrix(Matrix4::MakeTranslation(vec3{corner.x, corner.y, 0.0f}));
             image->SetVisible(true);
             image->SetSize(2.5f * cell.x, 2.5f * cell.y);
             image->SetBlendMode(1);
-            image->SetImage(GetPieceTexture(c, row));
+            image->SetImage(PieceTextureName(c, row));
             pieces_.push_back(image);
         }
     }
@@ -202,8 +210,13 @@ std::vector<std::shared_ptr<IGfxImage2D>> CMazeMinigame::GetPieces() const {
 }
 
 std::string CMazeMinigame::GetPieceTexture(std::int32_t column, std::int32_t row) const {
+    return PieceTextureName(column, row);
+}
+
+const std::string& CMazeMinigame::PieceTextureName(std::int32_t column, std::int32_t row) const {
+    static const std::string none;
     const std::size_t index = static_cast<std::size_t>(MazePieceIndex(blocks_, column, row));
-    return index < textureFiles_.size() ? textureFiles_[index] : std::string();
+    return index < textureFiles_.size() ? textureFiles_[index] : none;
 }
 
 vec2 CMazeMinigame::GetCellPosition(std::int32_t column, std::int32_t row) const {
@@ -213,7 +226,8 @@ vec2 CMazeMinigame::GetCellPosition(std::int32_t column, std::int32_t row) const
 
 vec2 CMazeMinigame::GetCellCenter(std::int32_t column, std::int32_t row) const {
     const vec2 cell = MazeCellSize(blocks_, GetWidth(), GetHeight());
-    const vec2 corner = GetCellPosition(column, row);
+    // GetCellPosition's sums on the same cell size: every step asks.
+    const vec2 corner{static_cast<float>(column) * cell.x, static_cast<float>(row) * cell.y};
     return {corner.x + 0.75f * cell.x, corner.y + 0.75f * cell.y};
 }
 
@@ -424,7 +438,7 @@ void CMazeMinigame::StepForward() {
     ApplyArrow(here.get(), direction_);
     RemoveArrow(*here, true);
     CollectKey(*here);
-    const std::shared_ptr<CMazeBlock> next = GetNextBlock();
+    std::shared_ptr<CMazeBlock> next = GetNextBlock();
     if (!next || next->isWall) {
         state_ = MazeState::Returning;
         RunEventActions(EventName(kReturn));
@@ -432,7 +446,7 @@ void CMazeMinigame::StepForward() {
         return;
     }
     moveForwarder_ = MoveObjectRelative(character, GetCellCenter(next->column, next->row), moveTime_);
-    currentBlock_ = next;
+    currentBlock_ = std::move(next);
     moveHistory_.push_back(direction_);
     FireMoveEvent();
 }
@@ -459,13 +473,13 @@ void CMazeMinigame::StepBack() {
         return;
     const vec2& last = moveHistory_.back();
     direction_ = {-last.x, -last.y};
-    const std::shared_ptr<CMazeBlock> next = GetNextBlock();
+    std::shared_ptr<CMazeBlock> next = GetNextBlock();
     if (!next) {
         EndReturn();
         return;
     }
     moveForwarder_ = MoveObjectRelative(character, GetCellCenter(next->column, next->row), 0.5f * moveTime_);
-    currentBlock_ = next;
+    currentBlock_ = std::move(next);
     moveHistory_.pop_back();
     FireMoveEvent();
 }

@@ -81,6 +81,8 @@ public:
     void PlaceOrRotateArrow(const std::shared_ptr<CMazeBlock>& cell);
 
 private:
+    // GetPieceTexture's name without a copy; empty past the texture list.
+    const std::string& PieceTextureName(std::int32_t column, std::int32_t row) const;
     void StepForward();
     void StepBack();
     void EndWalk();

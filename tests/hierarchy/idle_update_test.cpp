@@ -239,6 +239,74 @@ TEST_F(IdleUpdateTest, GraphicsObjectsThatAnimateKeepTheirOwnerWalked) {
     EXPECT_FALSE(object->IsUpdateIdle());
 }
 
+// An object with an update of its own is walked every frame, yet its still pictures are
+// updated only in the frame after it is woken (which a picture that starts to animate does
+// first), and every one of them each frame while one of them has work.
+TEST_F(IdleUpdateTest, StillPicturesOfAWalkedObjectArePassedByUntilItWakes) {
+    const auto counting = DynamicCast<CCountingUpdate2D>(Make("Counting", hierarchy->GetRoot(), "CTestCountingUpdate2D"));
+    std::vector<RecordingGfxObject*> images;
+    for (int index = 0; index < 3; ++index)
+        images.push_back(StillImage(*counting));
+    const auto updatesOf = [&] {
+        std::vector<int> counts;
+        for (const RecordingGfxObject* image : images)
+            counts.push_back(image->updates);
+        return counts;
+    };
+    Frames(1);
+    EXPECT_EQ(updatesOf(), (std::vector<int>{1, 1, 1})) << "asked once";
+    Frames(3);
+    EXPECT_EQ(updatesOf(), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(counting->updates, 4);
+
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        // The picture that animates after the work, or none.
+        int animated;
+    };
+    const Case cases[] = {
+        {"a picture that starts to move",
+         [&] {
+             images[1]->standsStill = false;
+             counting->WakeUpdate();
+         },
+         1},
+        {"a new still picture", [&] { images.push_back(StillImage(*counting)); }, -1},
+        // The last picture's update wakes the owner for the first, already asked: it is asked
+        // again in the next frame.
+        {"a picture set moving during the pictures' updates",
+         [&] {
+             images[2]->duringUpdate = [&] {
+                 images[2]->duringUpdate = nullptr;
+                 images[0]->standsStill = false;
+                 counting->WakeUpdate();
+             };
+             counting->WakeUpdate();
+         },
+         0},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        entry.work();
+        Frames(2);
+        const std::vector<int> before = updatesOf();
+        Frames(3);
+        const std::vector<int> after = updatesOf();
+        for (std::size_t index = 0; index < images.size(); ++index) {
+            EXPECT_EQ(after[index] - before[index], entry.animated < 0 ? 0 : 3) << "picture " << index;
+            EXPECT_EQ(images[index]->updatedSeconds, 0.5f * static_cast<float>(images[index]->updates));
+        }
+        for (RecordingGfxObject* image : images)
+            image->standsStill = true;
+        counting->WakeUpdate();
+        Frames(1);
+        const std::vector<int> still = updatesOf();
+        Frames(2);
+        EXPECT_EQ(updatesOf(), still) << "passed by again once all stand still";
+    }
+}
+
 // A long list, its marks over several words: a child woken by a sibling's update is updated in
 // the same frame when the walk has not reached it yet, else in the next; reorders and removals
 // keep each child's own count right.
@@ -249,7 +317,9 @@ TEST_F(IdleUpdateTest, ALongListWalksEachChildItsWorkGivesIt) {
     for (int index = 0; index < 150; ++index) {
         if (index == 70) {
             children.push_back(DynamicCast<CHierarchyObject2D>(Make("Waker", holder, "CTestCountingUpdate2D")));
-            images.push_back(StillImage(*children.back()));
+            // A moving picture, so that its count follows the waker's updates: a still one is
+            // updated only after a wake.
+            images.push_back(Recorded(children.back()->CreateImage2D()));
             continue;
         }
         children.push_back(Make2D("C" + std::to_string(index), holder));

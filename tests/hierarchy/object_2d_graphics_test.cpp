@@ -260,6 +260,23 @@ TEST_F(Object2DGraphicsTest, PassesReachExactlyTheListedGraphicsObjectsWhateverT
              made.push_back(object->CreateImage2D());
          }},
         {"one of two left", [&] { object->DestroyGfxObject(made.back()); }},
+        {"four more made", [&] {
+             for (int count = 0; count < 4; ++count)
+                 made.push_back(object->CreateImage2D());
+         }},
+        // Taken out together, as the maze's wall images are: the rest keep their order.
+        {"the second and fourth of five taken together with a stranger", [&] {
+             const auto stranger = std::make_shared<RecordingGfxObject>("image");
+             const std::size_t first = made.size() - 4;
+             object->RemoveGfxObjects({made[first + 2].get(), stranger.get(), made[first].get()});
+         }},
+        {"all but the last taken together", [&] {
+             std::vector<const IGfxObject2D*> taken;
+             for (std::size_t index = 0; index + 1 < made.size(); ++index)
+                 taken.push_back(made[index].get());
+             object->RemoveGfxObjects(taken);
+         }},
+        {"the last one taken alone", [&] { object->RemoveGfxObjects({made.back().get()}); }},
     };
     for (const Step& step : steps) {
         step.change();

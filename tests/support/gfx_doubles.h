@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,8 @@ public:
     void Update(float seconds) override {
         updatedSeconds += seconds;
         ++updates;
+        if (duringUpdate)
+            duringUpdate();
     }
     // Off: the counts above see every update. On, it stands for a still picture, whose owner
     // may pass it by.
@@ -295,6 +298,8 @@ public:
     int updates = 0;
     float updatedSeconds = 0.0f;
     bool standsStill = false;
+    // Run at the end of each update, e.g. to give another object work meanwhile.
+    std::function<void()> duringUpdate;
     RecordingGfxScene* scene = nullptr;
     // The custom shape's arrays and modes.
     enum class ShapeMode { Idle, Building, Updating };
