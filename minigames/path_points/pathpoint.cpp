@@ -115,8 +115,12 @@ void CPathpoint::OnNotification(const std::shared_ptr<CClassField>& field) {
 
 void CPathpoint::Update(float seconds) {
     CPanel::Update(seconds);
-    if (!IsInEditor())
+    // Outside the editor a point's frame is its panel's (a hierarchy's mode never changes):
+    // it rests as a panel does and is woken as one, so a board's hundreds of points cost no walk.
+    if (!IsInEditor()) {
+        MarkUpdateIdleIf<CPathpoint>([this] { return HasNothingToUpdateAsPanel(); });
         return;
+    }
     IKyve* core = GetMinigamesCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!renderer)

@@ -119,6 +119,26 @@ TEST_P(PathpointTest, TheEditorShowsAMarkerAndLinesWhilePlayHidesBoth) {
     }
 }
 
+// In play a point rests after its frame, as a panel does, until it is given work (a fade); in
+// the editor it draws its lines every frame and never rests.
+TEST_P(PathpointTest, InPlayAPointRestsUntilItHasWorkAndInTheEditorItDrawsEveryFrame) {
+    auto points = Graph();
+    RunFrames(2);
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        EXPECT_EQ(points[name]->IsUpdateIdle(), !IsEditor()) << name;
+    points["A"]->FadeOut(0.5f);
+    RunFrames(2);
+    EXPECT_FALSE(points["A"]->IsUpdateIdle()) << "fading";
+    EXPECT_EQ(points["B"]->IsUpdateIdle(), !IsEditor());
+    RunFrames(64);
+    EXPECT_FALSE(points["A"]->IsFading());
+    RunFrames(1);
+    EXPECT_EQ(points["A"]->IsUpdateIdle(), !IsEditor()) << "the fade over";
+    const std::size_t lines = renderer->debugLines.size();
+    RunFrames(1);
+    EXPECT_EQ(renderer->debugLines.size() - lines, IsEditor() ? 3u : 0u) << "three lines a frame";
+}
+
 TEST_P(PathpointTest, BlockAndUnblockByNameSetTheFlagAndTheFieldsSurviveBothObjectForms) {
     const Point a = Make<CPathpoint>("A");
     const Point b = Make<CPathpoint>("B");
