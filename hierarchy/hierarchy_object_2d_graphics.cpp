@@ -285,7 +285,12 @@ void CHierarchyObject2D::CancelFlight() {
     if (!flight_)
         return;
     const std::shared_ptr<CObject2DFlight> flight = flight_;
-    flight->Finish();
+    // This object outlives the call, as the read of its flight below needs: a flight that
+    // targets it finishes without a counted copy of it.
+    if (flight->IsTargeting(this))
+        flight->FinishOn(*this);
+    else
+        flight->Finish();
     // A flight started by "OnFlightFinished" is kept, also the same flight started again.
     if (flight_ == flight && !flight->IsRunning())
         flight_.reset();
