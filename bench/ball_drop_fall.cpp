@@ -109,7 +109,9 @@ Grid GridOf(const std::string& escaped) {
     return grid;
 }
 
-void BM_BallDropFall(benchmark::State& state) {
+// On a cache line of its own: the reference's loops are inlined here, and their alignment
+// followed the link, moving the reference's time by a quarter from build to build.
+[[gnu::aligned(64)]] void BM_BallDropFall(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();

@@ -383,7 +383,11 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
 Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
     const std::uint64_t epoch = CameraEpoch();
     if (matrixDirty_) {
-        worldMatrix_ = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
+        // A 2D parent made its matrix already in the pass: read in place, not copied out.
+        if (parent2D_ != nullptr && !parent2D_->matrixDirty_ && parent2D_->matrixEpoch_ == epoch)
+            worldMatrix_ = Matrix4::Multiply(LocalMatrix(), parent2D_->worldMatrix_);
+        else
+            worldMatrix_ = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
         matrixDirty_ = false;
         matrixEpoch_ = epoch;
         inverseDirty_ = true;
@@ -434,7 +438,11 @@ const vec2& CHierarchyObject2D::GetPositionAbsolute() const {
     if (positionDirty_ || positionEpoch_ != epoch) {
         positionEpoch_ = epoch;
         if (parent2D_ != nullptr) {
-            absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->GetWorldMatrix()));
+            // A parent's matrix made already is read in place, not copied out.
+            if (!parent2D_->matrixDirty_ && parent2D_->matrixEpoch_ == epoch)
+                absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->worldMatrix_));
+            else
+                absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->GetWorldMatrix()));
         } else {
             // The scene's matrix read once: its translation row is the parent's absolute position.
             const Matrix4 parent = GetParentMatrix();

@@ -67,7 +67,8 @@ void CObject2DFlight::Update(float seconds) {
     elapsed_ += seconds;
     const float progress = elapsed_ / duration_;
     if (progress >= 1.0f) {
-        Finish();
+        // The target is held here already.
+        FinishOn(*target);
         return;
     }
     vec2 point{};
@@ -100,6 +101,14 @@ void CObject2DFlight::Finish() {
         return;
     Place(*target, end_);
     target->FireFlightFinished();
+}
+
+void CObject2DFlight::FinishOn(CHierarchyObject2D& target) {
+    if (!running_)
+        return;
+    running_ = false;
+    Place(target, end_);
+    target.FireFlightFinished();
 }
 
 } // namespace Velto

@@ -37,6 +37,9 @@ public:
     void Update(float seconds);
     // Puts the object exactly at the end point and reports the flight finished.
     void Finish();
+    // Finish on the target held, which IsTargeting told is the object, and which the caller
+    // keeps alive through the report: it is not locked again.
+    void FinishOn(CHierarchyObject2D& target);
     void Stop() { Finish(); }
     // For a save: true puts a running flight's object at the end point, telling nobody and
     // leaving the flight where it is; false puts the object back where the flight had it.

@@ -783,6 +783,8 @@ void CBallDropMinigame::CheckResult() {
     bool anyBall = false;
     bool allProperDown = true;
     bool improperDown = false;
+    // NamedLister's test of this board, whose place in the hierarchy the loop's reads keep.
+    const bool listed = IsInHierarchy();
     for (const CBallDropEntry<CBDBall>& entry : balls_) {
         const CBDBall* ball = entry.Peek();
         if (ball == nullptr)
@@ -790,9 +792,10 @@ void CBallDropMinigame::CheckResult() {
         anyBall = true;
         bool proper = ball->IsProper();
         // A ball naming this board answers from the board's own rows, as IsInBottomRow would.
-        const bool down = NamedLister(ball->minigame_, ball->lister_) == this
-                              ? ball->currentRow_ >= 0 && static_cast<std::size_t>(ball->currentRow_) + 1 == rows_.size()
-                              : ball->IsInBottomRow(proper);
+        const bool named =
+            listed && ball->lister_.Peek() == this && ball->minigame_.CachesSameObjectAs(ball->lister_.Weak());
+        const bool down = named ? ball->currentRow_ >= 0 && static_cast<std::size_t>(ball->currentRow_) + 1 == rows_.size()
+                                : ball->IsInBottomRow(proper);
         if (down && !proper)
             improperDown = true;
         if (proper && !down)

@@ -527,5 +527,53 @@ TEST_F(Object2DGraphicsTest, AKeptFlightMovesTheObjectThatFlewItLast) {
     EXPECT_EQ(Events(*second), (std::vector<std::string>{"OnFlightFinished", "hook"}));
 }
 
+// Cancelling finishes the flight where the flight moves: on the cancelled object, on the object
+// that took the flight over (the former holder's cancel moves that one), and on an object its
+// own hook deletes while the caller holds it, which lands and reports once.
+TEST_F(Object2DGraphicsTest, CancellingFinishesTheObjectTheFlightMoves) {
+    struct Case {
+        const char* label;
+        bool takenOver;
+        bool deletedByHook;
+    };
+    const Case cases[] = {
+        {"its own flight", false, false},
+        {"a flight another object took over", true, false},
+        {"its own flight, the hook deleting it", false, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        const auto kept = std::make_shared<CObject2DFlight>();
+        const auto holder = Make2D("Holder");
+        const auto other = Make2D("Other");
+        ASSERT_TRUE(holder->FlyTo({0, 0}, {30, 0}, 1.0f, false, 0, kept));
+        if (each.takenOver)
+            ASSERT_TRUE(other->FlyTo({0, 0}, {0, 70}, 1.0f, false, 0, kept));
+        const auto& mover = each.takenOver ? other : holder;
+        const vec2 end = each.takenOver ? vec2{0, 70} : vec2{30, 0};
+        bool stillListed = true;
+        if (each.deletedByHook)
+            mover->onFinished = [this, &stillListed](CLoggingGfx2D& self) {
+                hierarchy->DeleteObject(self.GetSelf());
+                stillListed = self.IsInHierarchy();
+            };
+        holder->log.clear();
+        other->log.clear();
+        holder->CancelFlight();
+        EXPECT_TRUE(At(mover->GetPosition(), end));
+        EXPECT_EQ(Events(*mover), (std::vector<std::string>{"OnFlightFinished", "hook"}));
+        EXPECT_FALSE(kept->IsRunning());
+        EXPECT_EQ(holder->GetFlight(), nullptr) << "the finished flight is dropped";
+        if (each.takenOver) {
+            EXPECT_TRUE(Events(*holder).empty()) << "the holder is not moved";
+            EXPECT_TRUE(At(holder->GetPosition(), {0, 0}));
+        }
+        if (each.deletedByHook)
+            EXPECT_FALSE(stillListed) << "deleted inside its hook";
+        holder->CancelFlight();
+        EXPECT_EQ(Events(*mover).size(), 2u) << "reported once";
+    }
+}
+
 } // namespace
 } // namespace Velto::Test
