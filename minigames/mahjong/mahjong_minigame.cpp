@@ -283,17 +283,9 @@ void CMahjongMinigame::BuildPieces() {
         dealRemaining_.push_back(static_cast<std::int32_t>(index));
     MarkUndealtCells();
     while (dealRemaining_.size() > 2) {
-        CollectMarkedCandidates();
         std::int32_t a = 0;
         std::int32_t b = 0;
-        if (dealCandidates_.size() >= 2) {
-            const std::size_t first = RandomIndex(dealCandidates_.size());
-            std::size_t second = RandomIndex(dealCandidates_.size() - 1);
-            if (second >= first)
-                ++second;
-            a = dealCandidates_[first];
-            b = dealCandidates_[second];
-        } else {
+        if (!DrawCandidatePair(a, b)) {
             dealFellBack_ = true;
             a = dealRemaining_[0];
             b = dealRemaining_[1];
@@ -462,6 +454,19 @@ void CMahjongMinigame::CollectMarkedCandidates() {
         if (looks.edge || !present(looks.left) || !present(looks.right))
             dealCandidates_.push_back(index);
     }
+}
+
+bool CMahjongMinigame::DrawCandidatePair(std::int32_t& a, std::int32_t& b) {
+    CollectMarkedCandidates();
+    if (dealCandidates_.size() < 2)
+        return false;
+    const std::size_t first = RandomIndex(dealCandidates_.size());
+    std::size_t second = RandomIndex(dealCandidates_.size() - 1);
+    if (second >= first)
+        ++second;
+    a = dealCandidates_[first];
+    b = dealCandidates_[second];
+    return true;
 }
 
 // Pairs.
@@ -867,17 +872,9 @@ void CMahjongMinigame::ReshuffleCells() {
             continue;
         if (dealRemaining_.size() < 2)
             break;
-        CollectMarkedCandidates();
         std::int32_t a = 0;
         std::int32_t b = 0;
-        if (dealCandidates_.size() >= 2) {
-            const std::size_t first = RandomIndex(dealCandidates_.size());
-            std::size_t second = RandomIndex(dealCandidates_.size() - 1);
-            if (second >= first)
-                ++second;
-            a = dealCandidates_[first];
-            b = dealCandidates_[second];
-        } else {
+        if (!DrawCandidatePair(a, b)) {
             dealFellBack_ = true;
             a = dealRemaining_[dealRemaining_.size() - 1];
             b = dealRemaining_[dealRemaining_.size() - 2];

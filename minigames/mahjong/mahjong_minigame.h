@@ -153,6 +153,8 @@ private:
     void MarkDealt(std::int32_t index);
     // The places of dealRemaining_ whose pieces are free for the deal, into dealCandidates_.
     void CollectMarkedCandidates();
+    // Two different free candidates drawn at random, as a deal draws them; false with fewer than two.
+    bool DrawCandidatePair(std::int32_t& a, std::int32_t& b);
     // Each piece of the grid with its cell, in layer, column, row order.
     template <class Visit>
     void ForEachGridPiece(Visit visit) const;
