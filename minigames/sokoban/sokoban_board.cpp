@@ -279,8 +279,11 @@ void CSokobanBoard::RegisterObject(const std::shared_ptr<CSokobanObject>& piece)
             blocks_.push_back(block);
         break;
     case CSokobanObject::kTrap:
-        if (auto trap = DynamicCast<CSokobanTrap>(piece))
+        if (auto trap = DynamicCast<CSokobanTrap>(piece)) {
             traps_.push_back(trap);
+            // The walk's end visits a copy of the list: its room is made here, not in play.
+            trapSnapshot_.reserve(traps_.capacity());
+        }
         break;
     case CSokobanObject::kPlayer:
         if (!player_)

@@ -145,6 +145,9 @@ private:
     void IndexCell(const CSokobanCell& cell);
     void UnindexCell(const CSokobanCell& cell, std::int32_t column, std::int32_t row);
     void TakePushedBlockAt(const std::shared_ptr<CSokobanCell>& cell);
+    // Calls visit(trap) over the traps listed at the call until it answers false.
+    template <class Visit>
+    void ForEachListedTrap(Visit&& visit);
 
     std::string boardLayout_;
     float walkSpeed_ = 10.0f;
@@ -156,6 +159,8 @@ private:
     bool buildPending_ = true;
     std::vector<std::shared_ptr<CSokobanCell>> cells_;
     std::vector<std::shared_ptr<CSokobanTrap>> traps_;
+    std::vector<std::shared_ptr<CSokobanTrap>> trapSnapshot_;
+    bool trapSnapshotInUse_ = false;
     std::vector<std::shared_ptr<CSokobanBlock>> blocks_;
     std::shared_ptr<CSokobanPlayer> player_;
     std::vector<std::shared_ptr<CSokobanObject>> pieces_;

@@ -129,6 +129,31 @@ bool FindWalkPath(const CSokobanBoard& board, const std::shared_ptr<CSokobanCell
     return true;
 }
 
+template <class Visit>
+void CSokobanBoard::ForEachListedTrap(Visit&& visit) {
+    // A trap's actions may change the list, so the visit runs over the traps as listed now; the
+    // copy's room is kept for the next walk's end, and a visit inside a visit copies its own.
+    std::vector<std::shared_ptr<CSokobanTrap>> nested;
+    const bool outermost = !trapSnapshotInUse_;
+    std::vector<std::shared_ptr<CSokobanTrap>>& listed = outermost ? trapSnapshot_ : nested;
+    listed.assign(traps_.begin(), traps_.end());
+    struct SRelease {
+        std::vector<std::shared_ptr<CSokobanTrap>>& listed;
+        bool& inUse;
+        bool outermost;
+        ~SRelease() {
+            listed.clear();
+            if (outermost)
+                inUse = false;
+        }
+    } release{listed, trapSnapshotInUse_, outermost};
+    if (outermost)
+        trapSnapshotInUse_ = true;
+    for (const std::shared_ptr<CSokobanTrap>& trap : listed)
+        if (!visit(*trap))
+            break;
+}
+
 // Input.
 
 void CSokobanBoard::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
@@ -402,11 +427,12 @@ void CSokobanBoard::UpdateWalk(float seconds) {
                         player->FireEvent("OnPushEnd");
                     }
                     if (escapePlanned_ && nextDirection == Square{-stepDirection_.first, -stepDirection_.second}) {
-                        for (const std::shared_ptr<CSokobanTrap>& trap : std::vector(traps_))
-                            if (trap->IsActiveOnBoard() && trap->CoversCell(cur->GetColumn(), cur->GetRow())) {
-                                trap->ScarePlayer();
-                                break;
-                            }
+                        ForEachListedTrap([&](CSokobanTrap& trap) {
+                            if (!trap.IsActiveOnBoard() || !trap.CoversCell(cur->GetColumn(), cur->GetRow()))
+                                return true;
+                            trap.ScarePlayer();
+                            return false;
+                        });
                         player->FireEvent("OnEscape");
                     }
                 }
@@ -481,9 +507,11 @@ void CSokobanBoard::FinishWalk() {
     }
     if (player)
         player->FireEvent("OnMoveEnd");
-    for (const std::shared_ptr<CSokobanTrap>& trap : std::vector(traps_))
-        if (trap->IsActiveOnBoard())
-            trap->Attack();
+    ForEachListedTrap([](CSokobanTrap& trap) {
+        if (trap.IsActiveOnBoard())
+            trap.Attack();
+        return true;
+    });
     if (solved_ && !solvedReported_) {
         solvedReported_ = true;
         FireEvent("OnSolved");
