@@ -739,6 +739,41 @@ TEST_F(SokobanTrapTest, ATriggerCellEmptiedBeforeTheWalkEndsOnlyEndsTheTrigger) 
     EXPECT_EQ(TakeLog(), GameKitLog{"Trap OnTriggerEnd"});
 }
 
+// The board visits its traps over a copy it keeps from one walk's end to the next: a trap it
+// attacked with, or scared at an escape, must still go when it leaves the board.
+TEST_F(SokobanTrapTest, ATrapVisitedAtAWalkEndOrAnEscapeIsNotKeptByTheBoard) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "an escape" : "a walk's end");
+        Fresh({spark});
+        TrapScene(false);
+        Set(block, "Is Immune", "1");
+        TakeLog();
+        if (escape) {
+            hierarchy->DeleteObject(block);
+            RunFrames(1);
+            TakeLog();
+        }
+        Click(3, escape ? 2 : 1);
+        WalkOut();
+        const GameKitLog expected =
+            escape ? GameKitLog{"Trap OnTriggerBegin", "Trap OnScarePlayer", "Player OnEscape", "Player OnMoveEnd",
+                                "Trap OnTriggerEnd"}
+                   : GameKitLog{"Trap OnTriggerBegin", "Player OnMoveEnd", "Trap OnAttackBegin", "Block OnAttacked",
+                                "Trap OnAttackEnd", "Trap OnTriggerEnd"};
+        EXPECT_EQ(TakeLog(), expected);
+        const std::weak_ptr<CSokobanTrap> left = trap;
+        hierarchy->DeleteObject(trap);
+        trap.reset();
+        RunFrames(1);
+        EXPECT_TRUE(left.expired());
+        EXPECT_TRUE(board->GetTraps().empty());
+        // The next walk's end runs with no trap to visit.
+        Click(6, 0);
+        WalkOut();
+        EXPECT_EQ(TakeLog(), GameKitLog{"Player OnMoveEnd"});
+    }
+}
+
 TEST_F(SokobanTrapTest, ABlockThatDoesNotMoveNeverTriggers) {
     TrapScene(false);
     block->SetMovable(false);
