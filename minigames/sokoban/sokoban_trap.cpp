@@ -109,6 +109,15 @@ void CSokobanTrap::ReloadTrapLayout() {
             VELTO_LOG(LogWarning, "%s: \"Trap Layout\" %s", GetFullPath().c_str(), issue.Text().c_str());
         influenceCells_.clear();
     }
+    influenceLow_ = {1, 1};
+    influenceHigh_ = {0, 0};
+    for (std::size_t k = 0; k < influenceCells_.size(); ++k) {
+        const SokobanOffset& cell = influenceCells_[k];
+        influenceLow_ = k == 0 ? cell : SokobanOffset{std::min(influenceLow_.first, cell.first),
+                                                      std::min(influenceLow_.second, cell.second)};
+        influenceHigh_ = k == 0 ? cell : SokobanOffset{std::max(influenceHigh_.first, cell.first),
+                                                       std::max(influenceHigh_.second, cell.second)};
+    }
     ResetOwnBoard();
 }
 
@@ -118,6 +127,10 @@ bool CSokobanTrap::CoversCell(std::int32_t column, std::int32_t row) const {
     if (std::llabs(dc64) > INT32_MAX || std::llabs(dr64) > INT32_MAX)
         return false;
     const SokobanOffset offset{static_cast<std::int32_t>(dc64), static_cast<std::int32_t>(dr64)};
+    // Most squares a walk asks about lie outside the field's box: no list search for them.
+    if (offset.first < influenceLow_.first || offset.first > influenceHigh_.first ||
+        offset.second < influenceLow_.second || offset.second > influenceHigh_.second)
+        return false;
     const std::vector<SokobanOffset>& own = GetLayoutCells();
     if (std::find(own.begin(), own.end(), offset) != own.end())
         return false;

@@ -58,6 +58,9 @@ private:
     std::string trapLayout_;
     bool triggered_ = false;
     std::vector<SokobanOffset> influenceCells_;
+    // The box around the field's squares (low above high when there are none).
+    SokobanOffset influenceLow_{1, 1};
+    SokobanOffset influenceHigh_{0, 0};
     reference_ptr<CParticleEffect2D> attackEffect_;
     float attackSpeed_ = 1.0f;
     std::int32_t attacksInFlight_ = 0;
