@@ -342,13 +342,18 @@ std::shared_ptr<CSokobanCell> CSokobanBoard::FindCellByScan(std::int32_t column,
     return nullptr;
 }
 
-std::shared_ptr<CSokobanCell> CSokobanBoard::GetCellAt(std::int32_t column, std::int32_t row) const {
+const CSokobanCell* CSokobanBoard::FindCellAt(std::int32_t column, std::int32_t row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
         return nullptr;
     const auto found = cellIndex_.find({column, row});
     if (found == cellIndex_.end() || found->second.empty())
         return nullptr;
-    return std::static_pointer_cast<CSokobanCell>(found->second.front()->GetSelf());
+    return found->second.front();
+}
+
+std::shared_ptr<CSokobanCell> CSokobanBoard::GetCellAt(std::int32_t column, std::int32_t row) const {
+    const CSokobanCell* cell = FindCellAt(column, row);
+    return cell != nullptr ? std::static_pointer_cast<CSokobanCell>(cell->GetSelf()) : nullptr;
 }
 
 std::shared_ptr<CSokobanCell> CSokobanBoard::GetCellNextTo(const CSokobanObject& piece, std::int32_t columnStep,

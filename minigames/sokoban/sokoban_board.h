@@ -84,6 +84,8 @@ public:
     void NoteCellMoved(const CSokobanObject& cell, std::int32_t oldColumn, std::int32_t oldRow);
 
     std::shared_ptr<CSokobanCell> GetCellAt(std::int32_t column, std::int32_t row) const;
+    // GetCellAt's cell without a reference taken, for searches that hold none past the call.
+    const CSokobanCell* FindCellAt(std::int32_t column, std::int32_t row) const;
     // The same answer by walking the cell list, as a check of the look-up.
     std::shared_ptr<CSokobanCell> FindCellByScan(std::int32_t column, std::int32_t row) const;
     std::shared_ptr<CSokobanCell> GetCellNextTo(const CSokobanObject& piece, std::int32_t columnStep,

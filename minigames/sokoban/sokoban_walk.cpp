@@ -78,16 +78,18 @@ bool FindWalkPath(const CSokobanBoard& board, const std::shared_ptr<CSokobanCell
         return static_cast<std::size_t>(cell.GetRow() * columns + cell.GetColumn());
     };
     const std::size_t count = static_cast<std::size_t>(rows * columns);
+    // The search holds plain pointers: the board's list keeps every cell alive, and a shared
+    // reference per square visited was most of a click's cost. Only the walk found takes them.
     std::vector<float> cost(count, kFarthest);
-    std::vector<std::shared_ptr<CSokobanCell>> previous(count);
-    std::vector<std::shared_ptr<CSokobanCell>> reachedCell(count);
+    std::vector<const CSokobanCell*> previous(count, nullptr);
+    std::vector<const CSokobanCell*> reachedCell(count, nullptr);
     std::vector<bool> settled(count, false);
     const float threatenedStep = static_cast<float>(rows) * static_cast<float>(columns) + 1.0f;
     using Entry = std::pair<float, std::size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     const std::size_t first = squareOf(*start);
     cost[first] = 0.0f;
-    reachedCell[first] = start;
+    reachedCell[first] = start.get();
     open.push({0.0f, first});
     static constexpr Square kOffsets[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     bool reached = false;
@@ -96,15 +98,15 @@ bool FindWalkPath(const CSokobanBoard& board, const std::shared_ptr<CSokobanCell
         open.pop();
         if (settled[index] || best > cost[index])
             continue;
-        const std::shared_ptr<CSokobanCell> cell = reachedCell[index];
-        if (cell == target) {
+        const CSokobanCell* cell = reachedCell[index];
+        if (cell == target.get()) {
             reached = true;
             break;
         }
         settled[index] = true;
         for (const Square& offset : kOffsets) {
-            std::shared_ptr<CSokobanCell> next = board.GetCellNextTo(*cell, offset.first, offset.second);
-            if (!next || !next->IsWalkable() || next->GetOccupant())
+            const CSokobanCell* next = board.FindCellAt(cell->GetColumn() + offset.first, cell->GetRow() + offset.second);
+            if (next == nullptr || !next->IsWalkable() || next->GetOccupant())
                 continue;
             const std::size_t at = squareOf(*next);
             if (settled[at])
@@ -113,7 +115,7 @@ bool FindWalkPath(const CSokobanBoard& board, const std::shared_ptr<CSokobanCell
             if (sum < cost[at]) {
                 cost[at] = sum;
                 previous[at] = cell;
-                reachedCell[at] = std::move(next);
+                reachedCell[at] = next;
                 open.push({sum, at});
             }
         }
@@ -121,8 +123,9 @@ bool FindWalkPath(const CSokobanBoard& board, const std::shared_ptr<CSokobanCell
     if (!reached)
         return false;
     SokobanPath walk;
-    for (std::shared_ptr<CSokobanCell> step = target; step && step != start; step = previous[squareOf(*step)])
-        walk.push_back(step);
+    for (const CSokobanCell* step = target.get(); step != nullptr && step != start.get();
+         step = previous[squareOf(*step)])
+        walk.push_back(step == target.get() ? target : std::static_pointer_cast<CSokobanCell>(step->GetSelf()));
     if (includeStart || walk.empty())
         walk.push_back(start);
     out.insert(out.end(), walk.rbegin(), walk.rend());
