@@ -138,6 +138,7 @@ void CSokobanBoard::Destroy() {
     walkPath_.clear();
     pushedBlock_.reset();
     cellIndex_.clear();
+    cellGrid_.clear();
     CGameObject::Destroy();
 }
 
@@ -161,10 +162,12 @@ bool CSokobanBoard::ParseBoardLayout(const std::string& layout) {
     if (!text.hasRows) {
         rows_ = 0;
         columns_ = 0;
+        RebuildCellGrid();
         return true;
     }
     rows_ = text.rows;
     columns_ = text.columns;
+    RebuildCellGrid();
     CHierarchy* hierarchy = GetOwningHierarchy();
     const std::shared_ptr<CHierarchyObject> self = GetSelf();
     std::shared_ptr<CHierarchyObject> group = FindChild("Cells");
@@ -246,6 +249,7 @@ void CSokobanBoard::IndexCell(const CSokobanCell& cell) {
                                          return sequence < held->boardSequence;
                                      });
     here.insert(at, &cell);
+    RefreshGridSquare(cell.GetColumn(), cell.GetRow());
 }
 
 void CSokobanBoard::UnindexCell(const CSokobanCell& cell, std::int32_t column, std::int32_t row) {
@@ -256,6 +260,21 @@ void CSokobanBoard::UnindexCell(const CSokobanCell& cell, std::int32_t column, s
     here.erase(std::remove(here.begin(), here.end(), &cell), here.end());
     if (here.empty())
         cellIndex_.erase(found);
+    RefreshGridSquare(column, row);
+}
+
+void CSokobanBoard::RefreshGridSquare(std::int32_t column, std::int32_t row) {
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+        return;
+    const auto found = cellIndex_.find({column, row});
+    cellGrid_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] =
+        found == cellIndex_.end() || found->second.empty() ? nullptr : found->second.front();
+}
+
+void CSokobanBoard::RebuildCellGrid() {
+    cellGrid_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), nullptr);
+    for (const auto& [square, here] : cellIndex_)
+        RefreshGridSquare(square.first, square.second);
 }
 
 void CSokobanBoard::NoteCellMoved(const CSokobanObject& cell, std::int32_t oldColumn, std::int32_t oldRow) {
@@ -345,10 +364,7 @@ std::shared_ptr<CSokobanCell> CSokobanBoard::FindCellByScan(std::int32_t column,
 const CSokobanCell* CSokobanBoard::FindCellAt(std::int32_t column, std::int32_t row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
         return nullptr;
-    const auto found = cellIndex_.find({column, row});
-    if (found == cellIndex_.end() || found->second.empty())
-        return nullptr;
-    return found->second.front();
+    return cellGrid_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
 }
 
 std::shared_ptr<CSokobanCell> CSokobanBoard::GetCellAt(std::int32_t column, std::int32_t row) const {

@@ -146,6 +146,8 @@ private:
     void BuildNow();
     void IndexCell(const CSokobanCell& cell);
     void UnindexCell(const CSokobanCell& cell, std::int32_t column, std::int32_t row);
+    void RefreshGridSquare(std::int32_t column, std::int32_t row);
+    void RebuildCellGrid();
     void TakePushedBlockAt(const std::shared_ptr<CSokobanCell>& cell);
     // Calls visit(trap) over the traps listed at the call until it answers false.
     template <class Visit>
@@ -197,6 +199,9 @@ private:
     std::unordered_map<std::pair<std::int32_t, std::int32_t>, std::vector<const CSokobanCell*>, SquareHash>
         cellIndex_;
     std::uint64_t nextCellSequence_ = 1;
+    // The index's first cell of every square of the grid, row by row: a walk frame's look-ups
+    // read it instead of hashing.
+    std::vector<const CSokobanCell*> cellGrid_;
 };
 
 } // namespace Velto
