@@ -367,6 +367,11 @@ const CSokobanCell* CSokobanBoard::FindCellAt(std::int32_t column, std::int32_t 
     return cellGrid_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
 }
 
+CSokobanCell* CSokobanBoard::ListedCellAt(std::int32_t column, std::int32_t row) {
+    // Every cell of the grid is one of cells_, which the board holds as changeable.
+    return const_cast<CSokobanCell*>(FindCellAt(column, row));
+}
+
 std::shared_ptr<CSokobanCell> CSokobanBoard::GetCellAt(std::int32_t column, std::int32_t row) const {
     const CSokobanCell* cell = FindCellAt(column, row);
     return cell != nullptr ? std::static_pointer_cast<CSokobanCell>(cell->GetSelf()) : nullptr;
@@ -481,8 +486,7 @@ void CSokobanBoard::OccupyCells(const std::shared_ptr<CSokobanObject>& piece) {
     if (!piece || piece->GetKind() == CSokobanObject::kCell)
         return;
     for (const SokobanOffset& offset : piece->GetLayoutCells())
-        if (const std::shared_ptr<CSokobanCell> cell =
-                GetCellAt(piece->GetColumn() + offset.first, piece->GetRow() + offset.second))
+        if (CSokobanCell* cell = ListedCellAt(piece->GetColumn() + offset.first, piece->GetRow() + offset.second))
             cell->SetOccupant(piece);
 }
 
@@ -490,8 +494,7 @@ void CSokobanBoard::VacateCells(const std::shared_ptr<CSokobanObject>& piece) {
     if (!piece)
         return;
     for (const SokobanOffset& offset : piece->GetLayoutCells())
-        if (const std::shared_ptr<CSokobanCell> cell =
-                GetCellAt(piece->GetColumn() + offset.first, piece->GetRow() + offset.second))
+        if (CSokobanCell* cell = ListedCellAt(piece->GetColumn() + offset.first, piece->GetRow() + offset.second))
             if (cell->GetOccupant() == piece)
                 cell->SetOccupant(nullptr);
 }

@@ -148,6 +148,7 @@ private:
     void UnindexCell(const CSokobanCell& cell, std::int32_t column, std::int32_t row);
     void RefreshGridSquare(std::int32_t column, std::int32_t row);
     void RebuildCellGrid();
+    CSokobanCell* ListedCellAt(std::int32_t column, std::int32_t row);
     void TakePushedBlockAt(const std::shared_ptr<CSokobanCell>& cell);
     // Calls visit(trap) over the traps listed at the call until it answers false.
     template <class Visit>
