@@ -519,7 +519,8 @@ void CSokobanBoard::PlaceObjects() {
 
 bool CSokobanBoard::IsCellThreatened(const CSokobanObject& piece) const {
     for (const std::shared_ptr<CSokobanTrap>& trap : traps_)
-        if (trap->IsActiveOnBoard() && trap->CoversCell(piece.GetColumn(), piece.GetRow()))
+        if (trap->IsActiveOnBoard() && trap->FieldBoxHolds(piece.GetColumn(), piece.GetRow()) &&
+            trap->CoversCell(piece.GetColumn(), piece.GetRow()))
             return true;
     return false;
 }
@@ -534,11 +535,15 @@ void CSokobanBoard::TriggerTrapsAt(const std::shared_ptr<CSokobanCell>& cell) {
     // By index, not over a copy: this runs in every walk frame, and a trigger's actions may
     // change the list.
     for (std::size_t k = 0; k < traps_.size(); ++k) {
-        const std::shared_ptr<CSokobanTrap> trap = traps_[k];
+        const CSokobanTrap& candidate = *traps_[k];
         const std::shared_ptr<CSokobanObject>& occupant = cell->GetOccupant();
-        if (trap->IsActiveOnBoard() && trap->CoversCell(cell->GetColumn(), cell->GetRow()) && occupant &&
-            (occupant->IsMovable() || occupant->GetKind() == CSokobanObject::kPlayer))
+        if (candidate.IsActiveOnBoard() && candidate.FieldBoxHolds(cell->GetColumn(), cell->GetRow()) &&
+            candidate.CoversCell(cell->GetColumn(), cell->GetRow()) && occupant &&
+            (occupant->IsMovable() || occupant->GetKind() == CSokobanObject::kPlayer)) {
+            // Held while it triggers: its actions may take it off the list.
+            const std::shared_ptr<CSokobanTrap> trap = traps_[k];
             trap->Trigger(cell);
+        }
     }
 }
 

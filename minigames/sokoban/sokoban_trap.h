@@ -39,6 +39,13 @@ public:
     // Whether the square lies in the field, seen from the trap's current square; the trap's own
     // activity is its callers' concern.
     bool CoversCell(std::int32_t column, std::int32_t row) const;
+    // False where CoversCell is sure to be: the square lies outside the field's box.
+    bool FieldBoxHolds(std::int32_t column, std::int32_t row) const {
+        const std::int64_t dc = static_cast<std::int64_t>(column) - GetColumn();
+        const std::int64_t dr = static_cast<std::int64_t>(row) - GetRow();
+        return dc >= influenceLow_.first && dc <= influenceHigh_.first && dr >= influenceLow_.second &&
+               dr <= influenceHigh_.second;
+    }
     void Trigger(const std::shared_ptr<CSokobanCell>& cell);
     void EndTrigger();
     void ScarePlayer();
