@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace Velto {
 
@@ -175,7 +174,11 @@ bool CSokobanBoard::ParseBoardLayout(const std::string& layout) {
         group = hierarchy->NewObjectOfClass("Cells", CGroup::StaticClassInfo(), self);
     const std::vector<std::shared_ptr<CSokobanCell>> stale = cells_;
     // Squares of the five board characters keep the cells found there.
-    std::set<std::pair<std::int32_t, std::int32_t>> kept;
+    // One flag per square of the grid: a tree of squares allocated a node per cell per parse.
+    std::vector<char> kept(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), 0);
+    const auto keptAt = [&](std::int32_t column, std::int32_t row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+    };
     for (std::int32_t row = 0; row < rows_; ++row) {
         for (std::int32_t column = 0; column < columns_; ++column) {
             const char square = text.At(column, row);
@@ -215,12 +218,13 @@ bool CSokobanBoard::ParseBoardLayout(const std::string& layout) {
             default: break;
             }
             if (IsBoardSquareCharacter(square))
-                kept.insert({column, row});
+                kept[keptAt(column, row)] = 1;
         }
     }
     if (hierarchy != nullptr)
         for (const std::shared_ptr<CSokobanCell>& cell : stale)
-            if (kept.count({cell->GetColumn(), cell->GetRow()}) == 0)
+            if (cell->GetColumn() < 0 || cell->GetRow() < 0 || cell->GetColumn() >= columns_ ||
+                cell->GetRow() >= rows_ || kept[keptAt(cell->GetColumn(), cell->GetRow())] == 0)
                 hierarchy->DeleteObject(cell);
     return true;
 }
