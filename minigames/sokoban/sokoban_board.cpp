@@ -137,7 +137,7 @@ void CSokobanBoard::Destroy() {
     walkPath_.clear();
     pushedBlock_.reset();
     cellIndex_.clear();
-    cellGrid_.clear();
+    cellGrid_.assign(cellGrid_.size(), nullptr);
     CGameObject::Destroy();
 }
 
@@ -276,9 +276,17 @@ void CSokobanBoard::RefreshGridSquare(std::int32_t column, std::int32_t row) {
 }
 
 void CSokobanBoard::RebuildCellGrid() {
-    cellGrid_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), nullptr);
+    const std::size_t squares = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+    // The same shape keeps the grid: every change of the index since has refreshed its square.
+    if (cellGrid_.size() == squares && gridColumns_ == columns_)
+        return;
+    gridColumns_ = columns_;
+    cellGrid_.assign(squares, nullptr);
     for (const auto& [square, here] : cellIndex_)
-        RefreshGridSquare(square.first, square.second);
+        if (square.first >= 0 && square.second >= 0 && square.first < columns_ && square.second < rows_ &&
+            !here.empty())
+            cellGrid_[static_cast<std::size_t>(square.second) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(square.first)] = here.front();
 }
 
 void CSokobanBoard::NoteCellMoved(const CSokobanObject& cell, std::int32_t oldColumn, std::int32_t oldRow) {

@@ -203,6 +203,7 @@ private:
     // The index's first cell of every square of the grid, row by row: a walk frame's look-ups
     // read it instead of hashing.
     std::vector<const CSokobanCell*> cellGrid_;
+    std::int32_t gridColumns_ = 0;
 };
 
 } // namespace Velto
