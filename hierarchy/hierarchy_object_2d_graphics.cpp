@@ -12,28 +12,6 @@
 
 namespace Velto {
 
-namespace {
-
-// The flight an outermost cancel is finishing on its object, which it holds by address: a drop
-// of that flight from the object's slot while the report runs moves it here, so it lives to the
-// cancel's end as the counted copy the cancel would otherwise take. One at a time per thread:
-// a cancel inside a report takes the copy.
-struct SFinishingFlight {
-    const CHierarchyObject2D* object = nullptr;
-    const CObject2DFlight* flight = nullptr;
-    std::shared_ptr<CObject2DFlight> parked;
-};
-thread_local SFinishingFlight* finishingFlight = nullptr;
-
-// Before the object's flight slot is given another flight or none.
-void KeepIfFinishing(const CHierarchyObject2D* object, std::shared_ptr<CObject2DFlight>& slot) {
-    SFinishingFlight* const finishing = finishingFlight;
-    if (finishing != nullptr && finishing->object == object && finishing->flight == slot.get() && !finishing->parked)
-        finishing->parked = std::move(slot);
-}
-
-} // namespace
-
 // Out of line: the graphics objects and the flight are complete only here.
 CHierarchyObject2D::~CHierarchyObject2D() {
     // In this order whatever the members' order: the flight, the scene link, then the list,
@@ -284,10 +262,8 @@ void CHierarchyObject2D::Update(float seconds) {
         // Held for the call: the flight's events may start another flight.
         const std::shared_ptr<CObject2DFlight> flight = flight_;
         flight->Update(seconds);
-        if (flight_ == flight && !flight->IsRunning()) {
-            KeepIfFinishing(this, flight_);
+        if (flight_ == flight && !flight->IsRunning())
             flight_.reset();
-        }
     }
     if (NeedsMatrixNow())
         GetWorldMatrix();
@@ -324,13 +300,10 @@ bool CHierarchyObject2D::HasNothingToUpdate() const {
 bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,
                                const std::shared_ptr<CObject2DFlight>& flight) {
     // Assigned from the given flight itself: a copy made first would be counted up and down again.
-    if (!flight) {
-        KeepIfFinishing(this, flight_);
+    if (!flight)
         flight_ = std::make_shared<CObject2DFlight>();
-    } else if (flight_ != flight || flight_.owner_before(flight) || flight.owner_before(flight_)) {
-        KeepIfFinishing(this, flight_);
+    else if (flight_ != flight || flight_.owner_before(flight) || flight.owner_before(flight_))
         flight_ = flight;
-    }
     WakeUpdate();
     // A start only works out the path's duration, which every path does by plain sums: nothing
     // it calls could drop the flight, so it is not held again for the call.
@@ -339,10 +312,8 @@ bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bo
         started->IsTargeting(this)
             ? started->Restart(from, to, value, absolute, kind)
             : started->Start(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()), from, to, value, absolute, kind);
-    if (!running && flight_.get() == started) {
-        KeepIfFinishing(this, flight_);
+    if (!running && flight_.get() == started)
         flight_.reset();
-    }
     return running;
 }
 
@@ -351,33 +322,16 @@ bool CHierarchyObject2D::IsFlightActive() const { return flight_ && flight_->IsR
 void CHierarchyObject2D::CancelFlight() {
     if (!flight_)
         return;
-    CObject2DFlight* const flight = flight_.get();
+    const std::shared_ptr<CObject2DFlight> flight = flight_;
     // This object outlives the call, as the read of its flight below needs: a flight that
-    // targets it finishes without a counted copy of it, and the outermost cancel keeps the
-    // flight alive through the report without one of the flight either.
-    if (finishingFlight == nullptr && flight->IsTargeting(this)) {
-        SFinishingFlight finishing{this, flight, nullptr};
-        {
-            struct SPublished {
-                explicit SPublished(SFinishingFlight& entry) { finishingFlight = &entry; }
-                ~SPublished() { finishingFlight = nullptr; }
-            } const published{finishing};
-            flight->FinishOn(*this);
-        }
-        // A flight started by "OnFlightFinished" is kept, also the same flight started again.
-        if (flight_.get() == flight && !flight->IsRunning())
-            flight_.reset();
-        return;
-    }
-    const std::shared_ptr<CObject2DFlight> held = flight_;
+    // targets it finishes without a counted copy of it.
     if (flight->IsTargeting(this))
         flight->FinishOn(*this);
     else
         flight->Finish();
-    if (flight_ == held && !held->IsRunning()) {
-        KeepIfFinishing(this, flight_);
+    // A flight started by "OnFlightFinished" is kept, also the same flight started again.
+    if (flight_ == flight && !flight->IsRunning())
         flight_.reset();
-    }
 }
 
 void CHierarchyObject2D::FireFlightFinished() {
