@@ -48,21 +48,22 @@ std::shared_ptr<CClassField> FluidTextureField(const std::shared_ptr<CClassTypeI
         kImageFileFilter);
 }
 
-// Row vector times matrix, w kept.
+// Row vector times matrix, w kept. The per-point helpers are forced inline: the evaluation's
+// loops call them for every point, and out of line each call spilled the matrix's terms.
 struct SFluidVec4 {
     float x, y, z, w;
 };
-SFluidVec4 Transform4(float x, float y, float z, const Matrix4& m) {
+[[gnu::always_inline]] inline SFluidVec4 Transform4(float x, float y, float z, const Matrix4& m) {
     return {x * m.m[0] + y * m.m[4] + z * m.m[8] + m.m[12], x * m.m[1] + y * m.m[5] + z * m.m[9] + m.m[13],
             x * m.m[2] + y * m.m[6] + z * m.m[10] + m.m[14], x * m.m[3] + y * m.m[7] + z * m.m[11] + m.m[15]};
 }
 
-vec3 TimesMatrix3(const vec3& v, const Matrix3& m) {
+[[gnu::always_inline]] inline vec3 TimesMatrix3(const vec3& v, const Matrix3& m) {
     return {v.x * m.m[0] + v.y * m.m[3] + v.z * m.m[6], v.x * m.m[1] + v.y * m.m[4] + v.z * m.m[7],
             v.x * m.m[2] + v.y * m.m[5] + v.z * m.m[8]};
 }
 
-float FastInverseSqrt(float value) {
+[[gnu::always_inline]] inline float FastInverseSqrt(float value) {
     const float e = std::bit_cast<float>(0x5F3759DFu - (std::bit_cast<std::uint32_t>(value) >> 1));
     return e * (1.5f - 0.5f * value * e * e);
 }
@@ -356,7 +357,8 @@ namespace {
 
 // The sum of the enabled waves at a plane point; in this file, so that the evaluation's loop
 // over the grid makes no call for it.
-float WaveHeight(const std::vector<SFluidWave>& waves, float multiplier, float x, float y, float waveTime) {
+[[gnu::always_inline]] inline float WaveHeight(const std::vector<SFluidWave>& waves, float multiplier, float x,
+                                               float y, float waveTime) {
     float sum = 0.0f;
     for (const SFluidWave& wave : waves) {
         if (!wave.enabled)
