@@ -25,7 +25,7 @@ struct SGfxVertex2T {
 static_assert(sizeof(SGfxVertex2T) == 32);
 inline constexpr int kGfxVertexType2T = VertexPosition | VertexDiffuse | VertexTexCoord2;
 
-class CGfxCustom2D : public CGfxObject2D, public IGfxCustom2D {
+class CGfxCustom2D final : public CGfxObject2D, public IGfxCustom2D {
 public:
     CGfxCustom2D();
     ~CGfxCustom2D() override;

@@ -79,14 +79,6 @@ void SGfxShapeGeometry::Resize(std::int32_t newType, std::uint32_t vertexCount, 
         indices.resize(indexCount, 0);
 }
 
-void SGfxShapeGeometry::AddVertex(const vec3& position) {
-    if (building) {
-        positions.push_back(position);
-    } else if (updating && vertexWrite < positions.size()) {
-        positions[vertexWrite++] = position;
-    }
-}
-
 void SGfxShapeGeometry::AddVertices(const vec2* points, std::size_t count) {
     if (building) {
         for (std::size_t k = 0; k < count; ++k)
@@ -98,26 +90,6 @@ void SGfxShapeGeometry::AddVertices(const vec2* points, std::size_t count) {
         for (std::size_t k = 0; k < written; ++k)
             out[k] = {points[k].x, points[k].y, 0.0f};
         vertexWrite += static_cast<std::uint32_t>(written);
-    }
-}
-
-void SGfxShapeGeometry::AddColor(const color& value) {
-    if (building) {
-        colors.push_back(value);
-    } else if (updating && colorWrite < colors.size()) {
-        colors[colorWrite++] = value;
-    }
-}
-
-void SGfxShapeGeometry::AddTexCoord(int set, float u, float v) {
-    std::vector<float>& coords = texCoords[set];
-    if (building) {
-        coords.push_back(u);
-        coords.push_back(v);
-    } else if (updating && texCoordWrite[set] + 1 < coords.size()) {
-        coords[texCoordWrite[set]] = u;
-        coords[texCoordWrite[set] + 1] = v;
-        texCoordWrite[set] += 2;
     }
 }
 

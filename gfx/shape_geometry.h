@@ -69,6 +69,35 @@ struct SGfxShapeGeometry {
     std::uint32_t primitiveCount = 0;
 };
 
+// Inline: a shape's user hands its vertices one call each, a water mesh some thousands a frame.
+inline void SGfxShapeGeometry::AddVertex(const vec3& position) {
+    if (building) {
+        positions.push_back(position);
+    } else if (updating && vertexWrite < positions.size()) {
+        positions[vertexWrite++] = position;
+    }
+}
+
+inline void SGfxShapeGeometry::AddColor(const color& value) {
+    if (building) {
+        colors.push_back(value);
+    } else if (updating && colorWrite < colors.size()) {
+        colors[colorWrite++] = value;
+    }
+}
+
+inline void SGfxShapeGeometry::AddTexCoord(int set, float u, float v) {
+    std::vector<float>& coords = texCoords[set];
+    if (building) {
+        coords.push_back(u);
+        coords.push_back(v);
+    } else if (updating && texCoordWrite[set] + 1 < coords.size()) {
+        coords[texCoordWrite[set]] = u;
+        coords[texCoordWrite[set] + 1] = v;
+        texCoordWrite[set] += 2;
+    }
+}
+
 // Why packing stopped, when it did.
 enum class EShapePack { Packed, Mismatch, NoRenderer, OutOfRange, NoRanges, UploadFailed };
 

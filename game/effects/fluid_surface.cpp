@@ -48,21 +48,22 @@ std::shared_ptr<CClassField> FluidTextureField(const std::shared_ptr<CClassTypeI
         kImageFileFilter);
 }
 
-// Row vector times matrix, w kept.
+// Row vector times matrix, w kept. The per-point helpers are forced inline: the evaluation's
+// loops call them for every point, and out of line each call spilled the matrix's terms.
 struct SFluidVec4 {
     float x, y, z, w;
 };
-SFluidVec4 Transform4(float x, float y, float z, const Matrix4& m) {
+[[gnu::always_inline]] inline SFluidVec4 Transform4(float x, float y, float z, const Matrix4& m) {
     return {x * m.m[0] + y * m.m[4] + z * m.m[8] + m.m[12], x * m.m[1] + y * m.m[5] + z * m.m[9] + m.m[13],
             x * m.m[2] + y * m.m[6] + z * m.m[10] + m.m[14], x * m.m[3] + y * m.m[7] + z * m.m[11] + m.m[15]};
 }
 
-vec3 TimesMatrix3(const vec3& v, const Matrix3& m) {
+[[gnu::always_inline]] inline vec3 TimesMatrix3(const vec3& v, const Matrix3& m) {
     return {v.x * m.m[0] + v.y * m.m[3] + v.z * m.m[6], v.x * m.m[1] + v.y * m.m[4] + v.z * m.m[7],
             v.x * m.m[2] + v.y * m.m[5] + v.z * m.m[8]};
 }
 
-float FastInverseSqrt(float value) {
+[[gnu::always_inline]] inline float FastInverseSqrt(float value) {
     const float e = std::bit_cast<float>(0x5F3759DFu - (std::bit_cast<std::uint32_t>(value) >> 1));
     return e * (1.5f - 0.5f * value * e * e);
 }
@@ -232,6 +233,7 @@ void CFluidSurface::SFluidCamera::Update() {
 CFluidSurface::CFluidSurface() {
     ResetProjection();
     field_.reserve(kKeptPoints);
+    cellVertices_.reserve(kKeptPoints);
     waves_.reserve(16);
     // The waves of a surface without generators.
     const auto builtIn = [&](float a, float wavelength, float speed, float ox, float oy) {
@@ -356,7 +358,8 @@ namespace {
 
 // The sum of the enabled waves at a plane point; in this file, so that the evaluation's loop
 // over the grid makes no call for it.
-float WaveHeight(const std::vector<SFluidWave>& waves, float multiplier, float x, float y, float waveTime) {
+[[gnu::always_inline]] inline float WaveHeight(const std::vector<SFluidWave>& waves, float multiplier, float x,
+                                               float y, float waveTime) {
     float sum = 0.0f;
     for (const SFluidWave& wave : waves) {
         if (!wave.enabled)
@@ -452,27 +455,29 @@ void CFluidSurface::Evaluate(float waveTime) {
     const float sv = spanV != 0.0f ? 1.0f / spanV : 0.0f;
     const Matrix4 detail = screenSpaceDetail_ ? Matrix4::Multiply(full_, DetailMatrix()) : Matrix4{};
 
-    IGfxCustom2D& surface = *mesh_.surface;
-    IGfxCustom2D* grid = mesh_.grid.get();
-    surface.BeginUpdate();
-    if (grid != nullptr)
-        grid->BeginUpdate();
+    // The loop reads copies: a member could change under each store to the cells, as far as
+    // the compiler knows, and would be read again.
     const float k3 = waves3D_ ? 10.0f * waves3DMultiplier_ : 0.0f;
-    const color tint = GetColor();
+    const Matrix4 view = view_;
+    const Matrix3 normalRotation = normalRotation_;
+    const vec2 sphereTopLeft = sphereTopLeft_;
+    const bool screenSpaceDetail = screenSpaceDetail_;
+    const SPoint* const field = field_.data();
+    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    if (cellVertices_.size() != cells)
+        cellVertices_.resize(cells);
+    SCellVertex* out = cellVertices_.data();
     for (std::int32_t j = 0; j < ny; ++j) {
-        for (std::int32_t i = 0; i < nx; ++i) {
+        for (std::int32_t i = 0; i < nx; ++i, ++out) {
             const std::size_t at = static_cast<std::size_t>(j) * columns + static_cast<std::size_t>(i);
-            const SPoint& p = field_[at];
-            surface.AddVertex(p.x, p.y, p.z * k3);
-            surface.AddColor(tint);
-            if (grid != nullptr) {
-                grid->AddVertex(p.x, p.y, p.z * k3);
-                grid->AddColor(tint);
-            }
-            const float dx = field_[at + 1].z - p.z;
-            const float dy = field_[at + columns].z - p.z;
-            const vec3 n = TimesMatrix3(FastNormalize({-dx / fy, -dy / fx, 1.0f / (fx * fy)}), normalRotation_);
-            const SFluidVec4 q = Transform4(p.x, p.y, p.z, view_);
+            const SPoint& p = field[at];
+            out->x = p.x;
+            out->y = p.y;
+            out->z = p.z * k3;
+            const float dx = field[at + 1].z - p.z;
+            const float dy = field[at + columns].z - p.z;
+            const vec3 n = TimesMatrix3(FastNormalize({-dx / fy, -dy / fx, 1.0f / (fx * fy)}), normalRotation);
+            const SFluidVec4 q = Transform4(p.x, p.y, p.z, view);
             const vec3 eye = FastNormalize({-q.x, -q.y, -q.z});
             const float twice = 2.0f * (eye.x * n.x + eye.y * n.y + eye.z * n.z);
             const vec3 r{eye.x - twice * n.x, eye.y - twice * n.y, eye.z - twice * n.z};
@@ -480,15 +485,35 @@ void CFluidSurface::Evaluate(float waveTime) {
             const float m = 0.5f * FastInverseSqrt(length);
             const float us = r.x * m + 0.5f;
             const float vs = 1.0f - (r.y * m + 0.5f);
-            surface.AddTexCoord((us - sphereTopLeft_.x) * su, (vs - sphereTopLeft_.y) * sv);
-            if (screenSpaceDetail_) {
+            out->u = (us - sphereTopLeft.x) * su;
+            out->v = (vs - sphereTopLeft.y) * sv;
+            if (screenSpaceDetail) {
                 const SFluidVec4 s = Transform4(p.x, p.y, p.z * k3, detail);
                 const float inverseW = s.w != 0.0f ? 1.0f / s.w : 0.0f;
-                surface.AddSecondTexCoord(s.x * inverseW, s.y * inverseW);
+                out->secondU = s.x * inverseW;
+                out->secondV = s.y * inverseW;
             } else {
-                surface.AddSecondTexCoord(static_cast<float>(i) / (fx - 1.0f), static_cast<float>(j) / (fy - 1.0f));
+                out->secondU = static_cast<float>(i) / (fx - 1.0f);
+                out->secondV = static_cast<float>(j) / (fy - 1.0f);
             }
         }
+    }
+
+    IGfxCustom2D& surface = *mesh_.surface;
+    IGfxCustom2D* grid = mesh_.grid.get();
+    surface.BeginUpdate();
+    if (grid != nullptr)
+        grid->BeginUpdate();
+    const color tint = GetColor();
+    for (const SCellVertex& vertex : cellVertices_) {
+        surface.AddVertex(vertex.x, vertex.y, vertex.z);
+        surface.AddColor(tint);
+        if (grid != nullptr) {
+            grid->AddVertex(vertex.x, vertex.y, vertex.z);
+            grid->AddColor(tint);
+        }
+        surface.AddTexCoord(vertex.u, vertex.v);
+        surface.AddSecondTexCoord(vertex.secondU, vertex.secondV);
     }
     PlaceProbes(nx, ny);
     surface.EndUpdate();

@@ -74,6 +74,10 @@ public:
     struct SPoint {
         float x, y, z;
     };
+    // What a frame hands the water mesh for one cell's vertex.
+    struct SCellVertex {
+        float x, y, z, u, v, secondU, secondV;
+    };
     // Height fields up to this many points live in a buffer kept by the surface.
     static constexpr std::size_t kKeptPoints = 65 * 65;
 
@@ -155,6 +159,9 @@ private:
 
     // Kept between frames (reserved for kKeptPoints) so that the steady state allocates nothing.
     std::vector<SPoint> field_;
+    // Worked out before any is handed to the mesh, so that the arithmetic runs without a call
+    // between cells; kept like the field.
+    std::vector<SCellVertex> cellVertices_;
     std::vector<SFluidWave> waves_;
     std::vector<SFluidWave> builtInWaves_;
 };

@@ -353,7 +353,10 @@ bool CWaver::IsAnimating(float& remainingSeconds) const { return HasTransitions(
 void CWaver::StopAnimations() { FinishTransitions(); }
 
 void CWaver::Update(float seconds) {
-    CWaverWaveOwner::Update(seconds);
+    // The base's update only walks the children: none is to be visited while all stay idle,
+    // as the elements and their group do.
+    if (!ChildrenIdle())
+        CWaverWaveOwner::Update(seconds);
     float value = 0.0f;
     if (!StepWave(seconds, !elements_.empty(), value))
         return;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -428,6 +429,79 @@ TEST_F(FluidSurfaceTest, DegenerateAndOversizedMeshesDrawNothingWrongOrAtMostSix
         std::int32_t stored = 0;
         ASSERT_TRUE(surface->FindProperty("Mesh Segments X", "")->GetInt(stored));
         EXPECT_EQ(stored, c.nx);
+    }
+}
+
+// The bits the surface put out before its per-point helpers were made inline, recorded from
+// that code as one hash a case over three frames: the height field, every array of the water
+// mesh and the probe's target.
+TEST_F(FluidSurfaceTest, TheFramesKeepTheirBits) {
+    struct Case {
+        const char* label;
+        bool generators;
+        bool screenSpaceDetail;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"the built-in waves", false, false, 0x76ede1a7848fe2cdull},
+        {"generators, a stretch, a probe and screen-space detail", true, true, 0x5578f6c946fa586bull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto surface = MakeSurface();
+        const auto leaf = Make<CWidget>("Leaf");
+        MakeProbe("Probes_leaf", surface, leaf, 0.35f, 0.6f);
+        if (c.generators) {
+            MakeGenerator("Generators_a", surface, 0.4f, 0.9f, 2.5f, {1.0f, -0.5f});
+            MakeGenerator("Generators_b", surface, 0.2f, 0.5f, 4.0f, {-2.0f, 1.5f});
+            ASSERT_TRUE(surface->FindProperty("Vertical Stretch", "")->SetFloat(0.3f));
+            ASSERT_TRUE(surface->FindProperty("Wave Multiplier", "")->SetFloat(1.5f));
+        }
+        if (c.screenSpaceDetail) {
+            const auto helper = Make<CWidget>("Helper");
+            helper->SetPosition({40.0f, 30.0f});
+            helper->SetWidth(300.0f);
+            helper->SetHeight(200.0f);
+            ASSERT_TRUE(surface->FindProperty("Detail Texture Helper", "")->SetGuid(helper->GetGuid()));
+            ASSERT_TRUE(surface->FindProperty("Screen SpaceDeatil Mapping", "")->SetBool(true));
+        }
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto add = [&hash](float value) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, &value, sizeof word);
+            for (int shift = 0; shift < 32; shift += 8)
+                hash = (hash ^ ((word >> shift) & 0xFFu)) * 1099511628211ull;
+        };
+        for (const float dt : {0.3f, 0.2f, 1.0f / 60.0f}) {
+            surface->Update(dt);
+            for (const CFluidSurface::SPoint& p : surface->GetHeightField()) {
+                add(p.x);
+                add(p.y);
+                add(p.z);
+            }
+            const RecordingGfxObject& water = *Water(*surface);
+            for (const vec2& p : water.positions) {
+                add(p.x);
+                add(p.y);
+            }
+            for (const float z : water.depths)
+                add(z);
+            for (const color& tint : water.colors) {
+                add(tint.r);
+                add(tint.g);
+                add(tint.b);
+                add(tint.a);
+            }
+            for (const std::vector<vec2>* coords : {&water.texCoords, &water.secondTexCoords}) {
+                for (const vec2& t : *coords) {
+                    add(t.x);
+                    add(t.y);
+                }
+            }
+            add(leaf->GetPosition().x);
+            add(leaf->GetPosition().y);
+        }
+        EXPECT_EQ(hash, c.hash);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "reflection/field_property.h"
 #include "io/xml_node_ex.h"
 #include "support/game_kit.h"
+#include "support/gfx_doubles.h"
 #include "support/object_round_trip.h"
 #include "support/test_support.h"
 #include "widgets/panel.h"
@@ -674,6 +675,67 @@ TEST_F(WaverTest, TheFramesKeepTheirBits) {
         }
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(rotation, c.rotation);
+    }
+}
+
+// A waver passes by its children while they all stay idle, as its elements and their group do,
+// and walks them again in the frame something gives one work, the wave moving its target
+// either way.
+TEST_F(WaverTest, IdleChildrenArePassedByUntilGivenWork) {
+    RendererInstallation installation{std::make_shared<RecordingGfxRenderer>()};
+    SRig rig = MakeRig();
+    SetFlag(*rig.waver, "X", "Affect", true);
+    SetFloat(*rig.waver, "Amplitude", 4.0f);
+    SetFloat(*rig.waver, "Frequency", 0.9f);
+    Load(rig);
+    const auto decor = Make<CHierarchyObject2D>("Decor", rig.waver);
+    const auto leaf = Make<CHierarchyObject2D>("Leaf", decor);
+    RecordingGfxObject* image = Recorded(leaf->CreateImage2D());
+    ASSERT_TRUE(image);
+    // Each work answers the picture that must be updated in the next frame.
+    struct Case {
+        const char* name;
+        std::function<RecordingGfxObject*()> work;
+    };
+    const Case cases[] = {
+        {"a moved leaf",
+         [&] {
+             leaf->SetPosition({3.0f, 4.0f});
+             return image;
+         }},
+        {"a new child",
+         [&] {
+             Make<CHierarchyObject2D>("New", leaf);
+             return image;
+         }},
+        {"a picture that starts to move",
+         [&] {
+             image->standsStill = false;
+             leaf->WakeUpdate();
+             return image;
+         }},
+        {"a new child of the elements' group",
+         [&] {
+             const auto extra = Make<CHierarchyObject2D>("Extra", rig.element->GetParent());
+             return Recorded(extra->CreateImage2D());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->standsStill = true;
+        for (int frame = 0; frame < 3; ++frame)
+            rig.waver->Update(kFrame);
+        ASSERT_TRUE(decor->IsUpdateIdle() && rig.element->GetParent()->IsUpdateIdle());
+        const int before = image->updates;
+        const float x = rig.target->GetPosition().x;
+        rig.waver->Update(kFrame);
+        EXPECT_EQ(image->updates, before) << "passed by while idle";
+        EXPECT_NE(rig.target->GetPosition().x, x) << "the wave still moves its target";
+        RecordingGfxObject* watched = c.work();
+        ASSERT_TRUE(watched);
+        const int watchedBefore = watched->updates;
+        rig.waver->Update(kFrame);
+        EXPECT_EQ(watched->updates, watchedBefore + 1) << "updated in the next frame";
     }
 }
 
