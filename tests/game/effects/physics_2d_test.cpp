@@ -398,6 +398,159 @@ TEST_F(Physics2DTest, ABodyStepsWithItsJointsAsTheyAreNow) {
     }
 }
 
+// Bodies under a turned, scaled and offset parent, one body on another's panel, and between
+// steps: an end moved by hand, the parent scaled, a body added with its spring, a spring
+// re-pointed, a body's panel deleted, a body deleted, a sleeping body pushed awake and a
+// sleeping one moved and woken. Every frame's positions and velocities are the ones the
+// stepping through the panels' absolute positions gave, bit for bit.
+TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
+    const auto anchor = Make<CPanel>("Anchor");
+    anchor->SetPosition({-15.0f, 5.0f});
+    const auto holder = Make<CPanel>("Holder");
+    holder->SetPosition({12.0f, -7.0f});
+    holder->SetScale({1.5f, 0.75f});
+    holder->SetRotation(0.3f);
+    const auto bodyUnder = [&](const std::string& name, const std::shared_ptr<CHierarchyObject>& parent, vec2 at) {
+        SRig rig;
+        rig.object = Make<CPhysicsObject2D>(name, parent);
+        rig.object->SetPosition(at);
+        rig.body = Make<CPhysicsBodyPoint2D>("Body", Make<CHierarchyObject>("PhysicsBody", rig.object));
+        rig.object->OnLoaded();
+        rig.body->OnLoaded();
+        return rig;
+    };
+    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
+                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
+        const auto joint = Make<CSpringJoint2D>(name);
+        joint->SetPosition({-20.0f, 150.0f});
+        if (a)
+            joint->nodeA = a;
+        if (b)
+            joint->nodeB = b;
+        joint->k = k;
+        joint->b = damping;
+        joint->OnLoaded();
+        return joint;
+    };
+    SRig a = MakeBody("A", {0.0f, 40.0f});
+    SRig b = bodyUnder("B", holder, {10.0f, 30.0f});
+    SRig c = bodyUnder("C", holder, {30.0f, 45.0f});
+    // On B's panel: B's moves carry it.
+    SRig d = bodyUnder("D", b.object, {8.0f, 20.0f});
+    SRig resting = MakeBody("Resting", {200.0f, 200.0f});
+    // At its rest length from the anchor: it sleeps from its first step until woken.
+    SRig hanging = MakeBody("Hanging", {-15.0f, 85.0f});
+    join("Hanger", anchor, hanging.object, 18.0f, 0.5f);
+    join("Top", anchor, a.object, 30.0f, 1.0f);
+    const auto middle = join("Middle", a.object, b.object, 20.0f, 0.5f);
+    join("Low", b.object, c.object, 25.0f, 0.75f);
+    join("Nested", c.object, d.object, 15.0f, 0.25f);
+    join("Loose", nullptr, d.object, 10.0f, 0.25f);
+    a.object->SetPosition({3.0f, 52.0f});
+    c.object->SetPosition({36.0f, 40.0f});
+    a.body->velocity = {-4.0f, 2.0f};
+    d.body->velocity = {1.0f, 6.0f};
+    b.object->AddConstantForce({0.0f, 20.0f});
+
+    std::vector<SRig> rigs = {a, b, c, d, resting, hanging};
+    SRig added;
+    // FNV-1a over every frame's bits, and the bits of a few frames kept whole.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](float value) {
+        hash = (hash ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ull;
+    };
+    std::vector<std::uint32_t> bits;
+    const int kept[] = {1, 9, 13, 19, 26, 31, 36, 41, 51, 60};
+    std::size_t nextKept = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        switch (frame) {
+        case 8:
+            anchor->SetPosition({-25.0f, 15.0f});
+            a.body->Wake();
+            break;
+        case 12:
+            holder->SetScale({1.25f, 1.0f});
+            break;
+        case 18:
+            added = MakeBody("Added", {60.0f, 10.0f});
+            join("To added", c.object, added.object, 12.0f, 0.5f);
+            rigs.push_back(added);
+            break;
+        case 25:
+            ASSERT_TRUE(middle->FindProperty("Node B", "")->SetGuid(c.object->GetGuid()));
+            break;
+        case 30:
+            hierarchy->DeleteObject(c.object);
+            rigs.erase(rigs.begin() + 2);
+            c = SRig{};
+            break;
+        case 35:
+            hierarchy->DeleteObject(b.body);
+            b.body.reset();
+            rigs[1].body.reset();
+            break;
+        case 40:
+            ASSERT_FALSE(resting.body->IsAwake()) << "a body without springs sleeps";
+            resting.object->AddConstantForce({30.0f, -12.0f});
+            break;
+        case 44:
+            ASSERT_FALSE(hanging.body->IsAwake()) << "a body at rest sleeps";
+            hanging.body->Wake();
+            break;
+        case 50:
+            resting.object->SetPosition({190.0f, 215.0f});
+            resting.body->Wake();
+            break;
+        default:
+            break;
+        }
+        for (const SRig& rig : rigs)
+            rig.object->Update(kStep);
+        const bool keep = nextKept < std::size(kept) && kept[nextKept] == frame + 1;
+        for (const SRig& rig : rigs) {
+            const vec2& at = rig.object->GetPositionAbsolute();
+            const vec2& local = rig.object->GetPosition();
+            const vec2 velocity = rig.body ? rig.body->velocity : vec2{};
+            for (const float value : {at.x, at.y, local.x, local.y, velocity.x, velocity.y})
+                mix(value);
+            if (keep) {
+                bits.push_back(std::bit_cast<std::uint32_t>(at.x));
+                bits.push_back(std::bit_cast<std::uint32_t>(at.y));
+            }
+        }
+        nextKept += keep ? 1 : 0;
+    }
+    // x and y of each stepping body, in the update order, after each frame of kept.
+    const std::uint32_t recorded[] = {
+        0x40406d02, 0x424ffec0, 0x419daa87, 0x4197f3fe, 0x425ab37b, 0x421677d8,
+        0x41d6266a, 0x4213f740, 0x43480000, 0x43480000, 0xc1700000, 0x42aa0000,
+        0x403ce2b6, 0x42372b43, 0x41ab0a3c, 0x41b9e6c7, 0x4247afac, 0x42130c01,
+        0x4206ba79, 0x421fca84, 0x43480000, 0x43480000, 0xc1700000, 0x42aa0000,
+        0x3ffe476a, 0x4229d04a, 0x4185e1e8, 0x420653cd, 0x421392e0, 0x42303308,
+        0x41dbde20, 0x424e2308, 0x43480000, 0x43480000, 0xc1700000, 0x42aa0000,
+        0xc00470e5, 0x421d139e, 0x419383be, 0x420bd86a, 0x42140bc6, 0x422df6b0,
+        0x41f66a1d, 0x424b84d1, 0x43480000, 0x43480000, 0xc1700000, 0x42aa0000,
+        0x42700000, 0x41200000, 0xc0f14bea, 0x42113027, 0x41864267, 0x42097bf1,
+        0x42309f82, 0x422343b5, 0x41f579dd, 0x42426b55, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x427053ce, 0x411da9b0, 0xc0d5a257, 0x4213a59c,
+        0x41960b0c, 0x420ddd02, 0x4208b024, 0x4241d084, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x4271645b, 0x41140f07, 0xc0417ef9, 0x424cf8a8,
+        0x413bbfb2, 0x428ab75e, 0x410a0ef7, 0x42dd0f72, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x42675f00, 0x415a460c, 0x3e14321c, 0x429f38b7,
+        0x413bbfb2, 0x428ab75e, 0xc0a97fe0, 0x4301baa0, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x424ac079, 0x41d166ec, 0xc0467abe, 0x42eeb890,
+        0x413bbfb2, 0x428ab75e, 0x41e48ad5, 0x42a6149c, 0x433e1555, 0x4356f777,
+        0xc16dd76f, 0x42abe37f, 0x41cc552a, 0x428c72e4, 0xc0922e24, 0x42b0749b,
+        0x413bbfb2, 0x428ab75e, 0x41a93694, 0x42ba8792, 0x433f3555, 0x43568444,
+        0xc164c3c1, 0x42b3d4b7, 0xc04ab3bf, 0x42f1071a,
+    };
+    ASSERT_EQ(bits.size(), std::size(recorded));
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        EXPECT_EQ(bits[i], recorded[i]) << "value " << i << ": " << std::bit_cast<float>(bits[i]) << " for "
+                                        << std::bit_cast<float>(recorded[i]);
+    EXPECT_EQ(hash, 0x6bc305ec0b80829aull) << "every frame's positions and velocities";
+}
+
 TEST(IntegrateEulerTest, ThePositionMovesBeforeTheVelocity) {
     float position = 1.0f;
     float velocity = 2.0f;
