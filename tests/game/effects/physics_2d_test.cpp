@@ -551,6 +551,71 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
     EXPECT_EQ(hash, 0x6bc305ec0b80829aull) << "every frame's positions and velocities";
 }
 
+// Moves made between two bodies' steps of one frame, of a spring's end, of a stepped body's
+// panel and of a body's parent, reach the next body's step: the bits the stepping through the
+// panels' absolute positions gave.
+TEST_F(Physics2DTest, MovesBetweenTwoStepsOfAFrameReachTheNextStep) {
+    const auto holder = Make<CPanel>("Holder");
+    holder->SetPosition({4.0f, -3.0f});
+    holder->SetScale({1.25f, 0.8f});
+    const auto end = Make<CPanel>("End");
+    end->SetPosition({60.0f, 10.0f});
+    SRig first = MakeBody("First", {0.0f, 0.0f});
+    SRig second;
+    second.object = Make<CPhysicsObject2D>("Second", holder);
+    second.object->SetPosition({20.0f, 5.0f});
+    second.body = Make<CPhysicsBodyPoint2D>("Body", Make<CHierarchyObject>("PhysicsBody", second.object));
+    second.object->OnLoaded();
+    second.body->OnLoaded();
+    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
+                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
+        const auto joint = Make<CSpringJoint2D>(name);
+        joint->nodeA = a;
+        joint->nodeB = b;
+        joint->k = k;
+        joint->b = damping;
+        joint->OnLoaded();
+    };
+    join("Pair", first.object, second.object, 22.0f, 0.5f);
+    join("To end", second.object, end, 17.0f, 0.25f);
+    first.body->velocity = {5.0f, -3.0f};
+    second.body->velocity = {-2.0f, 4.0f};
+    std::uint64_t hash = 14695981039346656037ull;
+    std::vector<std::uint32_t> bits;
+    for (int frame = 0; frame < 24; ++frame) {
+        first.object->Update(kStep);
+        // Between the two steps of the frame.
+        end->SetPosition({60.0f + 0.5f * static_cast<float>(frame), 10.0f - 0.25f * static_cast<float>(frame)});
+        if (frame % 5 == 2)
+            first.object->SetPosition({first.object->GetPosition().x + 1.5f, first.object->GetPosition().y});
+        if (frame == 9)
+            holder->SetScale({1.5f, 0.8f});
+        if (frame == 15)
+            holder->SetPosition({1.0f, 2.0f});
+        second.object->Update(kStep);
+        for (const SRig* rig : {&first, &second}) {
+            const vec2& at = rig->object->GetPositionAbsolute();
+            for (const float value : {at.x, at.y, rig->body->velocity.x, rig->body->velocity.y})
+                hash = (hash ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ull;
+            if (frame % 8 == 7) {
+                bits.push_back(std::bit_cast<std::uint32_t>(at.x));
+                bits.push_back(std::bit_cast<std::uint32_t>(at.y));
+            }
+        }
+    }
+    // x and y of First and Second after frames 8, 16 and 24.
+    const std::uint32_t recorded[] = {
+        0x40605fea, 0x3c931c60, 0x41ea7a4e, 0x3f8748ec,
+        0x40a395e6, 0x3cb55388, 0x4202cc3d, 0x40c6c872,
+        0x4103ae5e, 0x3d4892ed, 0x420bbe60, 0x40ce009b,
+    };
+    ASSERT_EQ(bits.size(), std::size(recorded));
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        EXPECT_EQ(bits[i], recorded[i]) << "value " << i << ": " << std::bit_cast<float>(bits[i]) << " for "
+                                        << std::bit_cast<float>(recorded[i]);
+    EXPECT_EQ(hash, 0x2854475ed224b73eull) << "every frame's positions and velocities";
+}
+
 TEST(IntegrateEulerTest, ThePositionMovesBeforeTheVelocity) {
     float position = 1.0f;
     float velocity = 2.0f;
