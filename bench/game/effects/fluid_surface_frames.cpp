@@ -1,9 +1,11 @@
 // The water surface a frame at a time, on a graphics layer without a device: the default
 // 24 x 24 mesh with its three built-in waves, and 64 x 64 with ten generators and five probes.
 // Each against a plain loop, in the same run, computing the same height field, normals and
-// sphere-map coordinates into flat arrays. Also the heap allocations per frame of the surface
-// (0 expected up to 65 x 65).
+// sphere-map coordinates into flat arrays, whose heights and coordinates are checked against
+// the surface's own after the run. Also the heap allocations per frame of the surface (0
+// expected up to 65 x 65).
 #include "game/effects/fluid_surface.h"
+#include "gfx/custom_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/field_property.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -131,6 +134,29 @@ void RunWater(benchmark::State& state, int segments, int generators, int probes)
         benchmark::DoNotOptimize(plain.u.data());
         theirs += Seconds(start);
         ++frames;
+    }
+    // The plain side did the surface's work: its heights are the field's, its coordinates the
+    // water mesh's, cell for cell (the float chains differ in order, not in what they compute).
+    const std::vector<CFluidSurface::SPoint>& field = water->GetHeightField();
+    const auto* mesh = dynamic_cast<const CGfxCustom2D*>(water->GetWaterMesh().get());
+    if (field.size() != plain.z.size() || mesh == nullptr) {
+        state.SkipWithError("the surface's field or mesh is not the plain side's shape");
+        return;
+    }
+    float heightApart = 0.0f, heightRange = 0.0f;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        heightApart = std::max(heightApart, std::fabs(field[at].z - plain.z[at]));
+        heightRange = std::max(heightRange, std::fabs(plain.z[at] - plain.z[0]));
+    }
+    const std::vector<float>& coords = mesh->GetGeometry().texCoords[0];
+    float coordApart = coords.size() < 2 * plain.u.size() ? 1.0f : 0.0f;
+    for (std::size_t cell = 0; coordApart < 1.0f && cell < plain.u.size(); ++cell) {
+        coordApart = std::max({coordApart, std::fabs(coords[2 * cell] - plain.u[cell]),
+                               std::fabs(coords[2 * cell + 1] - plain.v[cell])});
+    }
+    if (!(heightApart < 1e-4f) || !(heightRange > 1e-4f) || !(coordApart < 1e-3f)) {
+        state.SkipWithError("the plain water computed another surface");
+        return;
     }
     const auto perFrame = static_cast<double>(frames);
     state.counters["waves"] = static_cast<double>(water->GetWaves().size());
