@@ -172,10 +172,20 @@ void CScenario::SetDirection(bool forward) {
         ChangeDirection();
 }
 
+CTrack* CScenario::PeekTrack(std::uint32_t index) const {
+    if (index >= tracks_.size() || tracks_[index]->IsSelfGone())
+        return nullptr;
+    return tracks_[index];
+}
+
 void CScenario::ApplyTracksAt(float t) {
+    // A scrubbed scenario writes every track each frame: each is held for its write, whose
+    // notification may delete it, without a counted copy.
     for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
-        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+        if (CTrack* track = PeekTrack(i)) {
+            const CObjectKeepAlive hold(*track);
             track->ApplyAtTime(t);
+        }
     }
 }
 
@@ -217,8 +227,10 @@ void CScenario::Seek(float t) {
     if (forward ? t < end : t > 0.0f) {
         time_ = t;
         for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
-            if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            if (CTrack* track = PeekTrack(i)) {
+                const CObjectKeepAlive hold(*track);
                 track->Seek(t);
+            }
         }
         return;
     }

@@ -38,6 +38,8 @@ public:
     virtual std::uint32_t GetTrackCount() const { return static_cast<std::uint32_t>(tracks_.size()); }
     // Empty out of range.
     virtual std::shared_ptr<CTrack> GetTrack(std::uint32_t index) const;
+    // The track GetTrack answers, uncounted: the caller holds it while it runs anything.
+    CTrack* PeekTrack(std::uint32_t index) const;
     // A playing scenario is not restarted (Replay is the restart).
     virtual void Play();
     virtual void PlayBackward();

@@ -220,24 +220,33 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
 
 void CTrack::KeepFloatSlot() const {
     floatSlot_ = nullptr;
+    colorSlot_ = nullptr;
     notifyGeneration_ = 0;
     if (notifyingFloat_)
         return;
     floatField_.reset();
-    // Only the plain view of a plain float field: its SetFloat is the compare, the store
-    // and the notification that ApplyFloatInPlace does.
+    // Only the plain view of a plain float or colour field: its SetFloat or SetColor is the
+    // compare, the store and the notification that ApplyFloatInPlace and ApplyColorInPlace do.
     const IProperty* view = targetProperty_.get();
-    if (view == nullptr || typeid(*view) != typeid(cFieldProperty) || view->GetValueKind() != kValueFloat)
+    if (view == nullptr || typeid(*view) != typeid(cFieldProperty))
+        return;
+    const std::int32_t kind = view->GetValueKind();
+    if (kind != kValueFloat && kind != kValueColor)
         return;
     const std::shared_ptr<CRttiClass> owner = view->GetObject();
     std::shared_ptr<CClassField> field = view->GetField();
     if (!owner || owner.get() != static_cast<const CRttiClass*>(propertyObjectRaw_) || !field)
         return;
     const CClassField& fieldRef = *field;
-    if (typeid(fieldRef) != typeid(cClassSimpleFieldImpl<float>))
-        return;
-    floatSlot_ = const_cast<float*>(static_cast<const float*>(field->GetValueAddress(owner.get())));
-    if (floatSlot_ != nullptr)
+    void* slot = nullptr;
+    if (kind == kValueFloat && typeid(fieldRef) == typeid(cClassSimpleFieldImpl<float>)) {
+        floatSlot_ = const_cast<float*>(static_cast<const float*>(field->GetValueAddress(owner.get())));
+        slot = floatSlot_;
+    } else if (kind == kValueColor && typeid(fieldRef) == typeid(cClassSimpleFieldImpl<color>)) {
+        colorSlot_ = const_cast<color*>(static_cast<const color*>(field->GetValueAddress(owner.get())));
+        slot = colorSlot_;
+    }
+    if (slot != nullptr)
         floatField_ = std::move(field);
 }
 
@@ -280,6 +289,28 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
     if (*floatSlot_ == value)
         return true;
     *floatSlot_ = value;
+    NotifySlotWrite();
+    return true;
+}
+
+bool CTrack::ApplyColorInPlace(std::uint32_t index, float fraction, bool& outApplied) {
+    // A store applies through the view, and only key children blend here as the view's path does.
+    if (compactKeys_)
+        return false;
+    color value{};
+    outApplied = BlendFromKeyChildren<color>(*this, kValueColor, index, fraction, value);
+    if (!outApplied)
+        return true;
+    // As the view's SetColor: a value equal in every channel is neither written nor notified.
+    const color& shown = *colorSlot_;
+    if (shown.r == value.r && shown.g == value.g && shown.b == value.b && shown.a == value.a)
+        return true;
+    *colorSlot_ = value;
+    NotifySlotWrite();
+    return true;
+}
+
+void CTrack::NotifySlotWrite() {
     if (floatField_->MarksHitData())
         NoteHitDataChanged();
     // The view's lock and the caller's counted copy kept the target and the track alive
@@ -290,7 +321,6 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
     notifyingFloat_ = true;
     NotifyFloatTarget(target);
     notifyingFloat_ = outer;
-    return true;
 }
 
 void CTrack::NotifyFloatTarget(CHierarchyObject& target) {
@@ -549,6 +579,8 @@ void CTrack::StopAt(float t) {
 
 void CTrack::Seek(float t) {
     time_ = t;
+    if (actions_.empty())
+        return;
     for (CAction* action : std::vector<CAction*>(actions_))
         action->SetPlayingTime(t);
 }
@@ -655,9 +687,10 @@ bool CTrack::CanCompact() const {
 }
 
 bool CTrack::ApplyKeyValue(std::uint32_t index, float fraction) {
-    if (floatSlot_ != nullptr && IsKeptPropertyCurrent()) {
+    if ((floatSlot_ != nullptr || colorSlot_ != nullptr) && IsKeptPropertyCurrent()) {
         bool applied = false;
-        if (ApplyFloatInPlace(index, fraction, applied))
+        if (floatSlot_ != nullptr ? ApplyFloatInPlace(index, fraction, applied)
+                                  : ApplyColorInPlace(index, fraction, applied))
             return applied;
     }
     // Held for the write: the target's notification may make the track resolve again.
@@ -947,6 +980,7 @@ void CTrack::Destroy() {
     ForgetKeyKind();
     targetProperty_.reset();
     floatSlot_ = nullptr;
+    colorSlot_ = nullptr;
     if (!notifyingFloat_)
         floatField_.reset();
     CHierarchyObject::Destroy();

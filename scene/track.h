@@ -212,6 +212,8 @@ private:
     // The last resolved target property.
     mutable std::shared_ptr<IProperty> targetProperty_;
     mutable std::shared_ptr<CClassField> floatField_;
+    // As floatSlot_, for a plain colour field (floatField_ then names it); never both.
+    mutable color* colorSlot_ = nullptr;
     // How the float slot's target hears a change, found for the class map of that generation
     // (0 none yet; the count starts at 1).
     enum NotifyDelivery : std::uint8_t { kNotifyThroughHook, kNotifyTarget, kNotifyNobody };
@@ -243,10 +245,14 @@ private:
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):
     // asked for at once, they arrive together rather than one after another.
     void PrefetchFrameReads() const;
-    // Finds the float slot of the property just resolved, when there is one.
+    // Finds the float or colour slot of the property just resolved, when there is one.
     void KeepFloatSlot() const;
     // The frame's value written straight into the float slot; false when it must go through the view.
     bool ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApplied);
+    // The same for the colour slot.
+    bool ApplyColorInPlace(std::uint32_t index, float fraction, bool& outApplied);
+    // The view's write of a changed value kept in a slot: the hit-data note and the notification.
+    void NotifySlotWrite();
     // NotifyFieldChanged(target, floatField_), its answer for the target kept per class map.
     void NotifyFloatTarget(CHierarchyObject& target);
 

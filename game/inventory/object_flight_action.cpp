@@ -16,6 +16,16 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CObjectFlightAction, CHierarchyObject, "CObjectFlightAction", 0);
 
+namespace {
+
+// Lengths whose square is a normal float: sqrt(d * d) is then |d| exactly, so d / |d| is ±1.
+bool IsExactRootRange(float length) {
+    const float size = std::fabs(length);
+    return size >= 0x1p-60f && size <= 0x1p60f;
+}
+
+} // namespace
+
 bool CObjectFlightAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CObjectFlightAction;
     bool ok = true;
@@ -71,6 +81,9 @@ void CObjectFlightAction::StartFlight(bool start) {
 }
 
 void CObjectFlightAction::UpdateDestination() {
+    // A flight to a place (every slot's) has no object to resolve: a null reference never does.
+    if (destination_.IsNull() && !destination_.HasCachedObject())
+        return;
     // Reading a position runs nothing that could delete the object: no hold is taken.
     if (const CHierarchyObject2D* destination = liveDestination_.Get(destination_))
         destinationPos_ = PositionOf(*destination);
@@ -90,10 +103,25 @@ void CObjectFlightAction::Update(float seconds) {
         UpdateDestination();
         const vec2 goal{destinationPos_.x + destinationShift_.x, destinationPos_.y + destinationShift_.y};
         const vec2 towards{goal.x - currentPos_.x, goal.y - currentPos_.y};
-        const float distance = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+        // Along one axis (every slide of a strip) the root of the one square is the length
+        // itself within these bounds: the unit vector is ±1 and the other axis's signed 0, so
+        // the steps below are the general ones' bits without the root and the two quotients.
+        const bool alongX = towards.y == 0.0f && IsExactRootRange(towards.x);
+        const bool alongY = !alongX && towards.x == 0.0f && IsExactRootRange(towards.y);
+        const float distance = alongX   ? std::fabs(towards.x)
+                               : alongY ? std::fabs(towards.y)
+                                        : std::sqrt(towards.x * towards.x + towards.y * towards.y);
         if (step <= distance && distance > 0.0f) {
-            currentPos_.x += towards.x / distance * step;
-            currentPos_.y += towards.y / distance * step;
+            if (alongX) {
+                currentPos_.x += towards.x > 0.0f ? step : -step;
+                currentPos_.y += towards.y * step;
+            } else if (alongY) {
+                currentPos_.x += towards.x * step;
+                currentPos_.y += towards.y > 0.0f ? step : -step;
+            } else {
+                currentPos_.x += towards.x / distance * step;
+                currentPos_.y += towards.y / distance * step;
+            }
             // Whoever hears the move may delete the target: it is kept alive until the move returns.
             const CObjectKeepAlive hold(*target);
             Place(*target, currentPos_);

@@ -15,6 +15,7 @@
 #include "hierarchy/script_hook.h"
 #include "reflection/hierarchy_hook.h"
 
+#include <array>
 #include <bit>
 #include <functional>
 #include <memory>
@@ -129,9 +130,42 @@ private:
     void Log(const std::string& what) { Calls().push_back(GetName() + " " + what); }
 };
 
+// The colour field's own behaviour under another class: a track writes such a field through
+// its property's view, as it wrote every colour field before it kept a slot for plain ones.
+class CViewedColorField final : public cClassSimpleFieldImpl<color> {
+public:
+    using cClassSimpleFieldImpl<color>::cClassSimpleFieldImpl;
+};
+
+// "Tint" a plain colour field, "Shade" one written through the view; logs each notification
+// with the bits of the colour it names and whether the hit-data stamp moved since the last.
+class CColorTarget : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+        info->AddField(CreateColorField("", "Tint", VELTO_FIELD_OFFSET(CColorTarget, tint)));
+        info->AddField(MakeTypedField<CViewedColorField>("", "Shade", VELTO_FIELD_OFFSET(CColorTarget, shade),
+                                                         std::uint16_t{0}));
+        return true;
+    }
+    void OnNotification(const std::shared_ptr<CClassField>& field) override {
+        const color& value = field->GetName() == "Tint" ? tint : shade;
+        std::string entry;
+        for (const float channel : {value.r, value.g, value.b, value.a})
+            entry += std::to_string(std::bit_cast<std::uint32_t>(channel)) + " ";
+        heard.push_back(entry);
+    }
+
+    color tint{};
+    color shade{};
+    std::vector<std::string> heard;
+};
+
 } // namespace
 
 VELTO_RTTI_CLASS(CLoggingAction, CAction, "CTestLoggingAction", 0);
+VELTO_RTTI_CLASS(CColorTarget, CHierarchyObject, "CTestColorTarget", 0);
 VELTO_RTTI_CLASS(CNotifiedTarget, CHierarchyObject, "CTestNotifiedTarget", 0);
 VELTO_RTTI_CLASS(CLongNamedTarget, CHierarchyObject, "CTestLongNamedTarget", 0);
 VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
@@ -939,6 +973,41 @@ TEST_F(TrackTest, AFewFloatKeysBlendFromTheirCopyAsFromTheKeyChildren) {
             ASSERT_EQ(std::bit_cast<std::uint32_t>(copied->alpha), std::bit_cast<std::uint32_t>(read->alpha))
                 << "mode " << mode << " frame " << frame;
         }
+    }
+}
+
+// A colour track writes a plain colour field in place: the same bits, notifications and hit-data
+// stamp moves as the property's view gives a field it cannot write in place, in every blend
+// mode, for equal values (no notification), times before, between and past the keys, and back.
+TEST_F(TrackTest, AColourTrackWritesItsFieldAsThePropertysViewDoes) {
+    const std::int32_t blendModes[] = {kBlendLinear, kBlendStepAtHalf, kBlendHold, kBlendCatmullRom};
+    const float times[] = {-1.0f, 0.0f, 0.3f, 0.3f, 0.7f, 1.0f, 1.0f, 1.6f, 2.0f, 5.0f, 0.4f, 0.0f};
+    for (const std::int32_t mode : blendModes) {
+        const auto inPlace = Make<CColorTarget>("CTestColorTarget", "InPlace");
+        const auto viewed = Make<CColorTarget>("CTestColorTarget", "Viewed");
+        const auto fast = MakeTrack(inPlace, "Tint");
+        const auto slow = MakeTrack(viewed, "Shade");
+        for (const auto& track : {fast, slow}) {
+            for (const auto& [time, value] : {std::pair{0.0f, color{0.1f, 0.2f, 0.3f, 0.0f}},
+                                              {1.0f, color{0.9f, 0.2f, -0.5f, 1.0f}},
+                                              {2.0f, color{0.3f, 0.7f, 0.3f, 0.25f}}}) {
+                AddKey(track, "CKeyColor", time, mode, "Color", [value](IProperty& p) { p.SetColor(value); });
+            }
+        }
+        for (const float time : times) {
+            const std::uint64_t before = GetHitDataStamp();
+            EXPECT_TRUE(fast->ApplyValueAtTime(time));
+            const bool fastMoved = GetHitDataStamp() != before;
+            const std::uint64_t between = GetHitDataStamp();
+            EXPECT_TRUE(slow->ApplyValueAtTime(time));
+            EXPECT_EQ(fastMoved, GetHitDataStamp() != between) << "mode " << mode << " at " << time;
+            using Bits = std::array<std::uint32_t, 4>;
+            EXPECT_EQ(std::bit_cast<Bits>(inPlace->tint), std::bit_cast<Bits>(viewed->shade))
+                << "mode " << mode << " at " << time;
+            EXPECT_EQ(inPlace->heard, viewed->heard) << "mode " << mode << " at " << time;
+        }
+        EXPECT_GT(inPlace->heard.size(), 2u) << "mode " << mode;
+        EXPECT_LT(inPlace->heard.size(), std::size(times)) << "mode " << mode << ": equal values notify nothing";
     }
 }
 

@@ -19,7 +19,10 @@
 #include "support/test_support.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
+#include <utility>
 
 namespace Velto::Test {
 
@@ -464,6 +467,64 @@ TEST_F(InventorySlotTest, AFlightFollowsItsReferencesThroughChangesBetweenFrames
         EXPECT_TRUE(target.expired());
         RunFrames(1);
         EXPECT_FALSE(action->IsFlying()) << "its target gone, the flight ends";
+    }
+}
+
+// A flight along one axis steps without the root and the quotients of the general step: the
+// same bits each frame as that step written out here, and the same frame of arrival, in both
+// directions of both axes, from and to signed zeros, over lengths too small or too large for
+// the root to be exact, a slant and a frame of no time.
+TEST_F(InventorySlotTest, AFlightAlongAnAxisStepsAsTheGeneralStepDoes) {
+    const struct {
+        const char* name;
+        vec2 from;
+        vec2 to;
+        float speed;
+        float seconds;
+    } rows[] = {
+        {"right", {40.0f, 40.0f}, {-2200.0f, 40.0f}, 2400.0f, 1.0f / 60.0f},
+        {"left", {-37.5f, 3.0f}, {0.1f, 3.0f}, 100.0f, 1.0f / 60.0f},
+        {"down", {5.0f, 1.0f}, {5.0f, 333.3f}, 77.0f, 0.031f},
+        {"up", {-0.0f, 12.0f}, {-0.0f, -12.0f}, 100.0f, 0.01f},
+        {"from a negative zero", {0.0f, -0.0f}, {90.0f, -0.0f}, 1000.0f, 0.013f},
+        {"to a negative zero", {-0.0f, 0.0f}, {-0.0f, -80.0f}, 1000.0f, 0.013f},
+        {"below the exact roots", {0.0f, 0.0f}, {1e-20f, 0.0f}, 1e-19f, 0.04f},
+        {"above the exact roots", {0.0f, 0.0f}, {-3e22f, 0.0f}, 1e23f, 0.02f},
+        {"slanted", {0.0f, 0.0f}, {300.0f, 400.0f}, 1000.0f, 0.02f},
+        {"no time", {1.0f, 2.0f}, {50.0f, 2.0f}, 100.0f, 0.0f},
+    };
+    const auto bits = [](const vec2& p) {
+        return std::pair{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y)};
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto target = Make<CPanel>(std::string("Target ") + row.name);
+        target->SetPosition(row.from);
+        const auto action = Make<CObjectFlightAction>(std::string("Flight ") + row.name);
+        action->SetAbsoluteMode(false);
+        action->SetTargetObject(target);
+        action->SetDestinationPos(row.to);
+        action->SetFlightSpeed(row.speed);
+        action->Start();
+        // The destination plus its shift of zeros: a -0 in it becomes +0.
+        const vec2 goal{row.to.x + 0.0f, row.to.y + 0.0f};
+        vec2 expected = row.from;
+        bool flying = true;
+        for (int frame = 0; frame < 120 && flying; ++frame) {
+            const float step = row.seconds * row.speed;
+            const vec2 towards{goal.x - expected.x, goal.y - expected.y};
+            const float distance = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+            if (step <= distance && distance > 0.0f) {
+                expected.x += towards.x / distance * step;
+                expected.y += towards.y / distance * step;
+            } else {
+                expected = goal;
+                flying = false;
+            }
+            action->Update(row.seconds);
+            ASSERT_EQ(bits(target->GetPosition()), bits(expected)) << "frame " << frame;
+            ASSERT_EQ(action->IsFlying(), flying) << "frame " << frame;
+        }
     }
 }
 
