@@ -575,7 +575,12 @@ bool CHierarchyObject2D::SetWidth(float width) { return SetWidthValue(width); }
 bool CHierarchyObject2D::SetColor(const color& value) {
     if (Same(value, color_))
         return false;
-    color_ = value;
+    // One component at a time: SetAlpha's and a fade's callers have just stored the alpha
+    // alone, which a single wider read would wait for.
+    color_.r = value.r;
+    color_.g = value.g;
+    color_.b = value.b;
+    color_.a = value.a;
     if (&typeid(*this) == colorUnheardType_)
         MarkColorChanged();
     else
