@@ -463,6 +463,10 @@ float CHierarchyObject2D::GetRotationAbsolute() const {
 
 const color& CHierarchyObject2D::GetColorAbsolute() const {
     if (colorDirty_) {
+        if (HasPlainColorCalls()) {
+            RefreshPlainColor();
+            return combinedColor_;
+        }
         combinedColor_ = GetParentColor().Multiply(color_);
         colorDirty_ = false;
         const_cast<CHierarchyObject2D*>(this)->UpdateGfxObjects();
@@ -589,6 +593,8 @@ bool CHierarchyObject2D::SetColor(const color& value) {
 }
 
 bool CHierarchyObject2D::SetAlpha(float alpha) {
+    if (HasPlainColorCalls())
+        return SetAlphaPlain(alpha);
     color value = color_;
     value.a = alpha;
     return SetColor(value);
