@@ -489,7 +489,10 @@ void CWidget::UpdateFade(float seconds) {
         if (!fader->EndsAt(alpha)) {
             // A step short of the end only sets the alpha, as any other colour change does:
             // no counted hold of the widget or the fader.
-            SetAlpha(alpha);
+            if (HasPlainColorCalls())
+                SetAlphaPlain(alpha);
+            else
+                SetAlpha(alpha);
         } else if (const std::shared_ptr<CRttiClass> keepAlive = LockSelf()) {
             // The end fires events, which may drop the widget or start the next fade: both
             // held. Without a hold on the widget (only while it is destroyed) nothing is done,
