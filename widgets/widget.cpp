@@ -485,11 +485,13 @@ void CWidget::Update(float seconds) {
 void CWidget::UpdateFade(float seconds) {
     CWidgetFader* const fader = fader_.get();
     if (fader->IsRunning()) {
-        const float alpha = fader->StepAlpha(GetColor().a, seconds);
+        // A class whose colour calls are the 2D object's has its alpha read and set by their steps.
+        const bool plainColor = HasPlainColorCalls();
+        const float alpha = fader->StepAlpha(plainColor ? CHierarchyObject2D::GetColor().a : GetColor().a, seconds);
         if (!fader->EndsAt(alpha)) {
             // A step short of the end only sets the alpha, as any other colour change does:
             // no counted hold of the widget or the fader.
-            if (HasPlainColorCalls())
+            if (plainColor)
                 SetAlphaPlain(alpha);
             else
                 SetAlpha(alpha);
