@@ -463,6 +463,10 @@ float CHierarchyObject2D::GetRotationAbsolute() const {
 
 const color& CHierarchyObject2D::GetColorAbsolute() const {
     if (colorDirty_) {
+        if (HasPlainColorCalls()) {
+            RefreshPlainColor();
+            return combinedColor_;
+        }
         combinedColor_ = GetParentColor().Multiply(color_);
         colorDirty_ = false;
         const_cast<CHierarchyObject2D*>(this)->UpdateGfxObjects();
@@ -575,7 +579,12 @@ bool CHierarchyObject2D::SetWidth(float width) { return SetWidthValue(width); }
 bool CHierarchyObject2D::SetColor(const color& value) {
     if (Same(value, color_))
         return false;
-    color_ = value;
+    // One component at a time: SetAlpha's and a fade's callers have just stored the alpha
+    // alone, which a single wider read would wait for.
+    color_.r = value.r;
+    color_.g = value.g;
+    color_.b = value.b;
+    color_.a = value.a;
     if (&typeid(*this) == colorUnheardType_)
         MarkColorChanged();
     else
@@ -584,6 +593,8 @@ bool CHierarchyObject2D::SetColor(const color& value) {
 }
 
 bool CHierarchyObject2D::SetAlpha(float alpha) {
+    if (HasPlainColorCalls())
+        return SetAlphaPlain(alpha);
     color value = color_;
     value.a = alpha;
     return SetColor(value);

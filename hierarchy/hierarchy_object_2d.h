@@ -210,6 +210,18 @@ public:
     // After a change of this object's own colour: the children's tints take only forced
     // colours, so an unforced one marks this object alone.
     void MarkColorChanged();
+    // The object's class was marked (MarkColorUnheard): its colour calls are this class's, and
+    // SetAlphaPlain answers as SetAlpha does without a virtual call. A fade sets the alpha every frame.
+    bool HasPlainColorCalls() const { return &typeid(*this) == colorUnheardType_; }
+    bool SetAlphaPlain(float alpha) {
+        // SetColor's comparison of the colour with only its alpha replaced: r, g and b are
+        // compared with themselves, which fails only for NaN.
+        if (alpha == color_.a && color_.r == color_.r && color_.g == color_.g && color_.b == color_.b)
+            return false;
+        color_.a = alpha;
+        MarkColorChanged();
+        return true;
+    }
 
     // Graphics objects (hierarchy/hierarchy_object_2d_graphics.cpp). Each creator
     // answers empty without an engine core or renderer; the new object is
@@ -324,9 +336,19 @@ protected:
         positionUnheardType_ = &typeid(Self);
     }
     // The same for the colour field: a colour change then marks without posting the field.
+    // The class's colour calls must be this class's: a colour change and the refresh of the
+    // combined colour then run their steps without calling them.
     template <class Self>
     void MarkColorUnheard() {
         static_assert(std::is_base_of_v<CHierarchyObject2D, Self>, "a 2D class");
+        static_assert(std::is_same_v<decltype(&Self::GetColor), const color& (CHierarchyObject2D::*)() const> &&
+                          std::is_same_v<decltype(&Self::SetColor), bool (CHierarchyObject2D::*)(const color&)> &&
+                          std::is_same_v<decltype(&Self::SetAlpha), bool (CHierarchyObject2D::*)(float)> &&
+                          std::is_same_v<decltype(&Self::GetColorAbsolute),
+                                         const color& (CHierarchyObject2D::*)() const> &&
+                          std::is_same_v<decltype(&Self::GetParentColor), color (CHierarchyObject2D::*)() const> &&
+                          std::is_same_v<decltype(&Self::UpdateGfxObjects), void (CHierarchyObject2D::*)()>,
+                      "a class that overrides a colour call must not be marked");
         colorUnheardType_ = &typeid(Self);
     }
     // Update as this class runs it would do nothing: no flight, nothing dirty, graphics
@@ -374,6 +396,9 @@ private:
         return matrixDirty_ || (matrixEpoch_ != CameraEpoch() && plainTransformHookType_ != &typeid(*this));
     }
     void ApplyMark(std::uint32_t mask);
+    // GetColorAbsolute's refresh for an object with HasPlainColorCalls: the parent's colour and
+    // the graphics objects' update as this class gives them, without the calls.
+    void RefreshPlainColor() const;
     // Posts the field's notification, then marks what no mark during it covered.
     void PostMarked(const char* fieldName, std::uint32_t mask);
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);

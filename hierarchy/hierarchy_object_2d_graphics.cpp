@@ -217,6 +217,14 @@ void CHierarchyObject2D::UpdateGfxObjects() {
     ForEachGfxObject([&tint](IGfxObject2D& object) { object.SetColor(tint); });
 }
 
+void CHierarchyObject2D::RefreshPlainColor() const {
+    combinedColor_ = (parent2D_ ? parent2D_->CollectForcedColor() : color{1.0f, 1.0f, 1.0f, 1.0f}).Multiply(color_);
+    colorDirty_ = false;
+    // UpdateGfxObjects's tint: the colour just made, as its GetColorAbsolute would answer.
+    const color& tint = combinedColor_;
+    ForEachGfxObject([&tint](IGfxObject2D& object) { object.SetColor(tint); });
+}
+
 void CHierarchyObject2D::SetGfxParam(std::int32_t param) {
     gfxParam_ = param;
     for (const auto& object : gfxObjects_)
@@ -267,8 +275,13 @@ void CHierarchyObject2D::Update(float seconds) {
     }
     if (NeedsMatrixNow())
         GetWorldMatrix();
-    if (colorDirty_)
-        GetColorAbsolute();
+    // A fade or a fader changes the colour every frame.
+    if (colorDirty_) {
+        if (HasPlainColorCalls())
+            RefreshPlainColor();
+        else
+            GetColorAbsolute();
+    }
     // A board of many still pictures would otherwise make as many calls a frame for nothing.
     if (GetGfxUpdates() == GfxUpdates::Busy) {
         ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });

@@ -97,6 +97,11 @@ void CFader::Update(float seconds) {
     const float r = randomize_;
     const float wave = std::sin(g) + r * std::sin(phase1_ + g * 0.5f) + r * r * std::sin(phase2_ + g * 0.33333f);
     const float alpha = ((wave * amplitudeMultiplier_) + 1.0f) * 0.5f * span + minFade_;
+    // SetColor as this class runs it, of the colour with the new alpha, is SetAlpha's step.
+    if (HasPlainColorCalls()) {
+        SetAlphaPlain(alpha);
+        return;
+    }
     color tint = GetColor();
     tint.a = alpha;
     SetColor(tint);

@@ -342,8 +342,11 @@ void CPanel::Update(float seconds) {
         if (image_ && image_->HasFinished())
             AnimationEnded();
     }
-    // A wrap or end still shown would be heard again next time.
-    MarkUpdateIdleIf<CPanel>([this] { return HasNothingToUpdateAsPanel(); });
+    // A wrap or end still shown would be heard again next time. HasNothingToUpdateAsPanel's
+    // test written out: a fading panel answers it every frame.
+    MarkUpdateIdleIf<CPanel>([this] {
+        return HasNothingToUpdateAsWidget() && (!image_ || (!image_->HasWrapped() && !image_->HasFinished()));
+    });
 }
 
 bool CPanel::HasNothingToUpdateAsPanel() const {

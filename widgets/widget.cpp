@@ -485,11 +485,16 @@ void CWidget::Update(float seconds) {
 void CWidget::UpdateFade(float seconds) {
     CWidgetFader* const fader = fader_.get();
     if (fader->IsRunning()) {
-        const float alpha = fader->StepAlpha(GetColor().a, seconds);
+        // A class whose colour calls are the 2D object's has its alpha read and set by their steps.
+        const bool plainColor = HasPlainColorCalls();
+        const float alpha = fader->StepAlpha(plainColor ? CHierarchyObject2D::GetColor().a : GetColor().a, seconds);
         if (!fader->EndsAt(alpha)) {
             // A step short of the end only sets the alpha, as any other colour change does:
             // no counted hold of the widget or the fader.
-            SetAlpha(alpha);
+            if (plainColor)
+                SetAlphaPlain(alpha);
+            else
+                SetAlpha(alpha);
         } else if (const std::shared_ptr<CRttiClass> keepAlive = LockSelf()) {
             // The end fires events, which may drop the widget or start the next fade: both
             // held. Without a hold on the widget (only while it is destroyed) nothing is done,

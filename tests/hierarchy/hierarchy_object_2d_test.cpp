@@ -919,5 +919,63 @@ TEST(Matrix4Test, InverseAndProducts) {
     EXPECT_FALSE(SegmentsIntersect({0, 0}, {1, 0}, {0, 1}, {1, 1}));
 }
 
+// A class whose colour calls are the 2D object's sets an alpha by SetAlpha's own steps; they
+// answer, store, mark and combine as SetColor of the colour with that alpha does, which the
+// counting class still takes, for every kind of float in the colour and the alpha.
+TEST_F(Object2DTest, SetAlphaAnswersAsSetColorOfTheColourWithThatAlphaDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<color> starts = {
+        {1.0f, 1.0f, 1.0f, 1.0f},  {0.5f, 0.25f, 0.75f, 0.0f}, {0.5f, 0.25f, 0.75f, -0.0f},
+        {nan, 1.0f, 1.0f, 0.5f},   {1.0f, nan, 1.0f, 0.5f},    {1.0f, 1.0f, nan, 0.5f},
+        {1.0f, 1.0f, 1.0f, nan},   {-inf, 2.0f, -0.0f, 0.25f},
+    };
+    const std::vector<float> alphas = {1.0f, 0.5f, 0.0f, -0.0f, 0.25f, nan, inf, -1.0f, 1e-45f};
+    const auto bits = [](const color& c) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(c.r), std::bit_cast<std::uint32_t>(c.g),
+                                            std::bit_cast<std::uint32_t>(c.b), std::bit_cast<std::uint32_t>(c.a)};
+    };
+    constexpr color kChildColour{0.5f, 1.0f, 0.25f, 0.5f};
+    int round = 0;
+    for (const bool forced : {false, true})
+        for (const color& start : starts)
+            for (const float alpha : alphas) {
+                const std::string label = std::string(forced ? "forced " : "") + "start " + std::to_string(start.r) +
+                                          "," + std::to_string(start.g) + "," + std::to_string(start.b) + "," +
+                                          std::to_string(start.a) + ", alpha " + std::to_string(alpha);
+                const auto plain = DynamicCast<CHierarchyObject2D>(
+                    Make("Plain" + std::to_string(round), nullptr, "CHierarchyObject2D"));
+                const auto counting = Make2D("Counting" + std::to_string(round++));
+                ASSERT_TRUE(plain && counting) << label;
+                ASSERT_TRUE(plain->HasPlainColorCalls()) << label;
+                ASSERT_FALSE(counting->HasPlainColorCalls()) << label;
+                // Each child takes its parent's path: the counting one SetColor's and GetParentColor's.
+                std::vector<std::shared_ptr<CHierarchyObject2D>> children;
+                for (const std::shared_ptr<CHierarchyObject2D>& o : {plain, std::shared_ptr<CHierarchyObject2D>(counting)}) {
+                    o->SetForceColor(forced);
+                    o->SetColor(start);
+                    children.push_back(DynamicCast<CHierarchyObject2D>(
+                        Make("Child", o, o == plain ? "CHierarchyObject2D" : "CCounting2D")));
+                    children.back()->SetColor(kChildColour);
+                    o->GetColorAbsolute();
+                }
+                for (int frame = 0; frame < 3; ++frame)
+                    hierarchy->Update(0.1f);
+                ASSERT_TRUE(plain->IsUpdateIdle()) << label;
+                counting->notifications.clear();
+                const bool plainChanged = plain->SetAlpha(alpha);
+                const bool countingChanged = counting->SetAlpha(alpha);
+                EXPECT_EQ(plainChanged, countingChanged) << label;
+                EXPECT_EQ(bits(plain->GetColor()), bits(counting->GetColor())) << label;
+                EXPECT_EQ(plain->IsUpdateIdle(), !plainChanged) << label;
+                EXPECT_EQ(counting->notifications,
+                          countingChanged ? std::vector<std::string>{"Color"} : std::vector<std::string>{})
+                    << label;
+                hierarchy->Update(0.1f);
+                EXPECT_EQ(bits(plain->GetColorAbsolute()), bits(counting->GetColorAbsolute())) << label;
+                EXPECT_EQ(bits(children[0]->GetColorAbsolute()), bits(children[1]->GetColorAbsolute())) << label;
+            }
+}
+
 } // namespace
 } // namespace Velto::Test

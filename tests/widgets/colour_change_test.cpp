@@ -5,9 +5,11 @@
 
 #include "core/random.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,54 @@ TEST_F(ColourChangeTest, AFadersWaveIsTheSameAndReachesTheSameImagesWhetherItsCl
         ExpectShown(*plain, plainTree, plainShown, "plain, " + label);
         ExpectShown(*hearing, hearingTree, hearingShown, "hearing, " + label);
     }
+}
+
+// A fade's step sets the alpha by SetAlpha's own steps for a class whose colour calls are the 2D
+// object's: the colour, what the images show and what is changed match, frame by frame, those of a
+// class that hears the colour and takes SetColor's path, for colours with signed zeros and NaNs.
+TEST_F(ColourChangeTest, AFadesStepsKeepTheBitsWhetherItsClassHearsTheColourOrNot) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<color> starts = {
+        {1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.25f, 0.75f, 0.3f}, {1.0f, 1.0f, 1.0f, -0.0f}, {nan, 1.0f, 0.5f, 0.5f}};
+    const auto bits = [](const color& c) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(c.r), std::bit_cast<std::uint32_t>(c.g),
+                                            std::bit_cast<std::uint32_t>(c.b), std::bit_cast<std::uint32_t>(c.a)};
+    };
+    int round = 0;
+    for (const color& start : starts)
+        for (const bool fadeIn : {true, false}) {
+            const std::string label = "start " + std::to_string(start.r) + "," + std::to_string(start.a) +
+                                      (fadeIn ? ", fade in" : ", fade out");
+            const auto plain = Make<CPanel>("Plain" + std::to_string(round));
+            const auto hearing = Make<CColourHearingPanel>("Hearing" + std::to_string(round++));
+            ASSERT_TRUE(plain->HasPlainColorCalls() && !hearing->HasPlainColorCalls()) << label;
+            for (const std::shared_ptr<CPanel>& panel : {plain, std::static_pointer_cast<CPanel>(hearing)}) {
+                panel->SetTexture("tex/tile.kyveimage");
+                panel->SetColor(start);
+            }
+            hierarchy->Update(kFrame);
+            int heardBefore = hearing->coloursHeard;
+            // Six frames of a fade of 0.1 s: the end falls within them.
+            for (const std::shared_ptr<CPanel>& panel : {plain, std::static_pointer_cast<CPanel>(hearing)})
+                fadeIn ? panel->FadeIn(0.1f) : panel->FadeOut(0.1f);
+            for (int frame = 0; frame < 8; ++frame) {
+                const std::string at = label + ", frame " + std::to_string(frame);
+                const color before = plain->GetColor();
+                const bool stepRuns = plain->IsFading();
+                hierarchy->Update(kFrame);
+                EXPECT_EQ(bits(plain->GetColor()), bits(hearing->GetColor())) << at;
+                EXPECT_EQ(bits(*ImageOf(*plain)->GetColor()), bits(*ImageOf(*hearing)->GetColor())) << at;
+                EXPECT_EQ(plain->IsFading(), hearing->IsFading()) << at;
+                EXPECT_EQ(plain->IsVisible(), hearing->IsVisible()) << at;
+                // The hearing class is told of each change a step made: a new alpha, or any step
+                // of a colour that differs from itself.
+                const color after = plain->GetColor();
+                const bool changed = stepRuns && (!(after.a == before.a) || before.r != before.r ||
+                                                  before.g != before.g || before.b != before.b);
+                EXPECT_EQ(hearing->coloursHeard - heardBefore, changed ? 1 : 0) << at;
+                heardBefore = hearing->coloursHeard;
+            }
+        }
 }
 
 } // namespace
