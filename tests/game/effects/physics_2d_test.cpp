@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,29 @@ protected:
         rig.object->OnLoaded();
         rig.body->OnLoaded();
         return rig;
+    }
+    // A loaded spring between the ends (either may be none), placed away from both.
+    std::shared_ptr<CSpringJoint2D> Join(const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
+                                         const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
+        const auto joint = Make<CSpringJoint2D>(name);
+        joint->SetPosition({-20.0f, 150.0f});
+        if (a)
+            joint->nodeA = a;
+        if (b)
+            joint->nodeB = b;
+        joint->k = k;
+        joint->b = damping;
+        joint->OnLoaded();
+        return joint;
+    }
+    // Kept bits against those recorded from the steps, and every frame's hash against its own.
+    static void ExpectRecorded(const std::vector<std::uint32_t>& bits, std::span<const std::uint32_t> recorded,
+                               std::uint64_t hash, std::uint64_t recordedHash) {
+        ASSERT_EQ(bits.size(), recorded.size());
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            EXPECT_EQ(bits[i], recorded[i]) << "value " << i << ": " << std::bit_cast<float>(bits[i]) << " for "
+                                            << std::bit_cast<float>(recorded[i]);
+        EXPECT_EQ(hash, recordedHash) << "every frame's positions and velocities";
     }
 };
 
@@ -245,23 +269,10 @@ TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
     held.body = Make<CPhysicsBodyPoint2D>("Body", Make<CHierarchyObject>("PhysicsBody", held.object));
     held.object->OnLoaded();
     held.body->OnLoaded();
-    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
-                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
-        const auto joint = Make<CSpringJoint2D>(name);
-        joint->SetPosition({-20.0f, 150.0f});
-        if (a)
-            joint->nodeA = a;
-        if (b)
-            joint->nodeB = b;
-        joint->k = k;
-        joint->b = damping;
-        joint->OnLoaded();
-        return joint;
-    };
-    join("Top", anchor, first.object, 30.0f, 1.0f);
-    const auto middle = join("Middle", first.object, second.object, 20.0f, 0.5f);
-    join("Low", held.object, second.object, 25.0f, 0.75f);
-    join("Loose", nullptr, held.object, 10.0f, 0.25f);
+    Join("Top", anchor, first.object, 30.0f, 1.0f);
+    const auto middle = Join("Middle", first.object, second.object, 20.0f, 0.5f);
+    Join("Low", held.object, second.object, 25.0f, 0.75f);
+    Join("Loose", nullptr, held.object, 10.0f, 0.25f);
     // Stretched away from the rest lengths the loads measured.
     first.object->SetPosition({3.0f, 52.0f});
     held.object->SetPosition({31.0f, 104.0f});
@@ -419,19 +430,6 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
         rig.body->OnLoaded();
         return rig;
     };
-    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
-                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
-        const auto joint = Make<CSpringJoint2D>(name);
-        joint->SetPosition({-20.0f, 150.0f});
-        if (a)
-            joint->nodeA = a;
-        if (b)
-            joint->nodeB = b;
-        joint->k = k;
-        joint->b = damping;
-        joint->OnLoaded();
-        return joint;
-    };
     SRig a = MakeBody("A", {0.0f, 40.0f});
     SRig b = bodyUnder("B", holder, {10.0f, 30.0f});
     SRig c = bodyUnder("C", holder, {30.0f, 45.0f});
@@ -440,12 +438,12 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
     SRig resting = MakeBody("Resting", {200.0f, 200.0f});
     // At its rest length from the anchor: it sleeps from its first step until woken.
     SRig hanging = MakeBody("Hanging", {-15.0f, 85.0f});
-    join("Hanger", anchor, hanging.object, 18.0f, 0.5f);
-    join("Top", anchor, a.object, 30.0f, 1.0f);
-    const auto middle = join("Middle", a.object, b.object, 20.0f, 0.5f);
-    join("Low", b.object, c.object, 25.0f, 0.75f);
-    join("Nested", c.object, d.object, 15.0f, 0.25f);
-    join("Loose", nullptr, d.object, 10.0f, 0.25f);
+    Join("Hanger", anchor, hanging.object, 18.0f, 0.5f);
+    Join("Top", anchor, a.object, 30.0f, 1.0f);
+    const auto middle = Join("Middle", a.object, b.object, 20.0f, 0.5f);
+    Join("Low", b.object, c.object, 25.0f, 0.75f);
+    Join("Nested", c.object, d.object, 15.0f, 0.25f);
+    Join("Loose", nullptr, d.object, 10.0f, 0.25f);
     a.object->SetPosition({3.0f, 52.0f});
     c.object->SetPosition({36.0f, 40.0f});
     a.body->velocity = {-4.0f, 2.0f};
@@ -473,7 +471,7 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
             break;
         case 18:
             added = MakeBody("Added", {60.0f, 10.0f});
-            join("To added", c.object, added.object, 12.0f, 0.5f);
+            Join("To added", c.object, added.object, 12.0f, 0.5f);
             rigs.push_back(added);
             break;
         case 25:
@@ -544,11 +542,7 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
         0x413bbfb2, 0x428ab75e, 0x41a93694, 0x42ba8792, 0x433f3555, 0x43568444,
         0xc164c3c1, 0x42b3d4b7, 0xc04ab3bf, 0x42f1071a,
     };
-    ASSERT_EQ(bits.size(), std::size(recorded));
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        EXPECT_EQ(bits[i], recorded[i]) << "value " << i << ": " << std::bit_cast<float>(bits[i]) << " for "
-                                        << std::bit_cast<float>(recorded[i]);
-    EXPECT_EQ(hash, 0x6bc305ec0b80829aull) << "every frame's positions and velocities";
+    ExpectRecorded(bits, recorded, hash, 0x6bc305ec0b80829aull);
 }
 
 // Moves made between two bodies' steps of one frame, of a spring's end, of a stepped body's
@@ -567,17 +561,8 @@ TEST_F(Physics2DTest, MovesBetweenTwoStepsOfAFrameReachTheNextStep) {
     second.body = Make<CPhysicsBodyPoint2D>("Body", Make<CHierarchyObject>("PhysicsBody", second.object));
     second.object->OnLoaded();
     second.body->OnLoaded();
-    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
-                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
-        const auto joint = Make<CSpringJoint2D>(name);
-        joint->nodeA = a;
-        joint->nodeB = b;
-        joint->k = k;
-        joint->b = damping;
-        joint->OnLoaded();
-    };
-    join("Pair", first.object, second.object, 22.0f, 0.5f);
-    join("To end", second.object, end, 17.0f, 0.25f);
+    Join("Pair", first.object, second.object, 22.0f, 0.5f);
+    Join("To end", second.object, end, 17.0f, 0.25f);
     first.body->velocity = {5.0f, -3.0f};
     second.body->velocity = {-2.0f, 4.0f};
     std::uint64_t hash = 14695981039346656037ull;
@@ -609,11 +594,7 @@ TEST_F(Physics2DTest, MovesBetweenTwoStepsOfAFrameReachTheNextStep) {
         0x40a395e6, 0x3cb55388, 0x4202cc3d, 0x40c6c872,
         0x4103ae5e, 0x3d4892ed, 0x420bbe60, 0x40ce009b,
     };
-    ASSERT_EQ(bits.size(), std::size(recorded));
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        EXPECT_EQ(bits[i], recorded[i]) << "value " << i << ": " << std::bit_cast<float>(bits[i]) << " for "
-                                        << std::bit_cast<float>(recorded[i]);
-    EXPECT_EQ(hash, 0x2854475ed224b73eull) << "every frame's positions and velocities";
+    ExpectRecorded(bits, recorded, hash, 0x2854475ed224b73eull);
 }
 
 TEST(IntegrateEulerTest, ThePositionMovesBeforeTheVelocity) {
