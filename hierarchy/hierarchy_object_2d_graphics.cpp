@@ -191,7 +191,7 @@ void CHierarchyObject2D::Render() {
     }
     UpdateGfxLayer(changed);
     if (NeedsMatrixNow())
-        GetWorldMatrix();
+        RefreshWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
     // Replaces the base pass.
@@ -266,7 +266,7 @@ void CHierarchyObject2D::Update(float seconds) {
             flight_.reset();
     }
     if (NeedsMatrixNow())
-        GetWorldMatrix();
+        RefreshWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
     // A board of many still pictures would otherwise make as many calls a frame for nothing.
