@@ -230,32 +230,40 @@ void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     // Most marked objects (a fading or flying leaf) have no subtree to walk.
     if (GetChildren().empty())
         return;
-    // Explicit stack: plain objects are passed through, their children still
-    // marked. The stack is kept between calls so that moving an object every
-    // frame allocates nothing; marking calls nothing that could mark again.
+    // Explicit queue, parents before their children as a recursion would mark them: plain
+    // objects are passed through, their children still marked. The queue is kept between calls
+    // so that moving an object every frame allocates nothing; marking calls nothing that could
+    // mark again, and its writes come out the same in any order that marks a parent first.
     // Out of line, so that a leaf's mark stays small enough to be inline in a move.
     [this, mask]() __attribute__((noinline)) {
         thread_local std::vector<CHierarchyObject*> pending;
         // The lines a mark reads and writes: the walks' line with the children and idle marks,
         // the links with the dirty flags, and the line the last flag runs into. Asked for as
-        // each list is taken on: the siblings after the first are marked a subtree later.
-        const auto push = [](const std::vector<CHierarchyObject*>& children) {
+        // each object is queued, a level before it is marked.
+        const auto take = [](const std::vector<CHierarchyObject*>& children) {
             for (CHierarchyObject* child : children) {
                 const char* base = reinterpret_cast<const char*>(child);
                 PrefetchLine(base + SHierarchyObjectLayout::kWalkLine);
                 PrefetchLine(base + SHierarchyObjectLayout::SearchLinks());
                 PrefetchLine(base + PassMembersEnd());
             }
-            pending.insert(pending.end(), children.rbegin(), children.rend());
+            pending.insert(pending.end(), children.begin(), children.end());
         };
+        // How many places ahead an object's list of children is asked for: its own lines came
+        // a level ago.
+        constexpr std::size_t kListAhead = 8;
         pending.clear();
-        push(GetChildren());
-        while (!pending.empty()) {
-            CHierarchyObject* object = pending.back();
-            pending.pop_back();
+        take(GetChildren());
+        for (std::size_t index = 0; index < pending.size(); ++index) {
+            if (index + kListAhead < pending.size()) {
+                const std::vector<CHierarchyObject*>& later = pending[index + kListAhead]->GetChildren();
+                if (!later.empty())
+                    PrefetchLine(later.data());
+            }
+            CHierarchyObject* object = pending[index];
             if (CHierarchyObject2D* object2D = object->AsObject2D())
                 object2D->ApplyMark(mask);
-            push(object->GetChildren());
+            take(object->GetChildren());
         }
     }();
 }
