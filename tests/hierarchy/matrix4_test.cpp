@@ -73,6 +73,18 @@ TEST(Matrix4Test, ThePlanarProductHoldsTheBitsOfTheWholeProduct) {
                   "")
             << "round " << round;
     }
+    // A picture's size as a scale, as its draw forms it.
+    for (float width : terms)
+        for (float height : terms)
+            for (int round = 0; round < 20; ++round) {
+                Matrix4 parent;
+                for (float& entry : parent.m)
+                    entry = pick(finite);
+                ASSERT_EQ(BitsDiffer(Matrix4::MultiplyPlanar(width, 0.0f, 0.0f, height, 0.0f, 0.0f, parent),
+                                     Matrix4::Multiply(Matrix4::MakeScale(width, height, 1.0f), parent)),
+                          "")
+                    << width << " x " << height;
+            }
 }
 
 TEST(Matrix4Test, TheFormChecksNameEachPlaceThatBreaksThem) {
