@@ -34,6 +34,13 @@ public:
 
 private:
     std::uint32_t floorKey_;
+    // The sort's keys beside their objects, kept between frames: a sort reads them in one block
+    // instead of each object's own line at every comparison.
+    struct SKeyed {
+        std::uint32_t key;
+        CGfxObject* object;
+    };
+    std::vector<SKeyed> keyed_;
 };
 
 } // namespace Velto

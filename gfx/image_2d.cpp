@@ -155,7 +155,11 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     const bool onlyDepth = !element_ && !wrap_ && CGfxObject2D::DoGetBlendMode() == GfxBlendNormal &&
                            !(handle_ && handle_->GetAlphaTexture());
     const auto draw = [&] {
-        const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
+        const Matrix4 placed = GetWorldMatrix();
+        // The scale is planar: times a finite matrix, its product without the zero terms.
+        const Matrix4 world = placed.IsFinite()
+                                  ? Matrix4::MultiplyPlanar(width_, 0.0f, 0.0f, height_, 0.0f, 0.0f, placed)
+                                  : Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), placed);
         renderer->SetWorldTransform(ToMatrix4x4(world));
         renderer->EnableZBuffer(false);
         ApplyBlendMode(*renderer);

@@ -230,20 +230,40 @@ void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     // Most marked objects (a fading or flying leaf) have no subtree to walk.
     if (GetChildren().empty())
         return;
-    // Explicit stack: plain objects are passed through, their children still
-    // marked. The stack is kept between calls so that moving an object every
-    // frame allocates nothing; marking calls nothing that could mark again.
+    // Explicit queue, parents before their children as a recursion would mark them: plain
+    // objects are passed through, their children still marked. The queue is kept between calls
+    // so that moving an object every frame allocates nothing; marking calls nothing that could
+    // mark again, and its writes come out the same in any order that marks a parent first.
     // Out of line, so that a leaf's mark stays small enough to be inline in a move.
     [this, mask]() __attribute__((noinline)) {
         thread_local std::vector<CHierarchyObject*> pending;
-        pending.assign(GetChildren().rbegin(), GetChildren().rend());
-        while (!pending.empty()) {
-            CHierarchyObject* object = pending.back();
-            pending.pop_back();
+        // The lines a mark reads and writes: the walks' line with the children and idle marks,
+        // the links with the dirty flags, and the line the last flag runs into. Asked for as
+        // each object is queued, a level before it is marked.
+        const auto take = [](const std::vector<CHierarchyObject*>& children) {
+            for (CHierarchyObject* child : children) {
+                const char* base = reinterpret_cast<const char*>(child);
+                PrefetchLine(base + SHierarchyObjectLayout::kWalkLine);
+                PrefetchLine(base + SHierarchyObjectLayout::SearchLinks());
+                PrefetchLine(base + PassMembersEnd());
+            }
+            pending.insert(pending.end(), children.begin(), children.end());
+        };
+        // How many places ahead an object's list of children is asked for: its own lines came
+        // a level ago.
+        constexpr std::size_t kListAhead = 8;
+        pending.clear();
+        take(GetChildren());
+        for (std::size_t index = 0; index < pending.size(); ++index) {
+            if (index + kListAhead < pending.size()) {
+                const std::vector<CHierarchyObject*>& later = pending[index + kListAhead]->GetChildren();
+                if (!later.empty())
+                    PrefetchLine(later.data());
+            }
+            CHierarchyObject* object = pending[index];
             if (CHierarchyObject2D* object2D = object->AsObject2D())
                 object2D->ApplyMark(mask);
-            const auto& children = object->GetChildren();
-            pending.insert(pending.end(), children.rbegin(), children.rend());
+            take(object->GetChildren());
         }
     }();
 }
@@ -300,6 +320,21 @@ CHierarchyObject* CHierarchyObject2D::EnclosingScene() const {
 
 Matrix4 CHierarchyObject2D::LocalMatrix() const {
     const vec2 q = parent2D_ ? parent2D_->GetPivot() : vec2{};
+    const float tx = position_.x + q.x;
+    const float ty = position_.y + q.y;
+    // Most objects only move: the three products below then leave the identity with the
+    // translation row, each entry the sum they would add. Finite inputs only, since a product
+    // with an infinity or a NaN spreads NaNs over the rows. Made afresh rather than read from
+    // the kept copy below, whose lines a moved object would otherwise wait for: the kept copy
+    // answers only for the inputs it was made from, so what it holds stays right.
+    if (rotation_ == 0.0f && scale_.x == 1.0f && scale_.y == 1.0f && std::isfinite(pivot_.x) &&
+        std::isfinite(pivot_.y) && std::isfinite(tx) && std::isfinite(ty)) {
+        Matrix4 local;
+        // The zero the products start from turns a -0 into +0.
+        local.m[12] = (0.0f - pivot_.x) + tx;
+        local.m[13] = (0.0f - pivot_.y) + ty;
+        return local;
+    }
     const SLocalMatrixInputs inputs{pivot_, scale_, rotation_, position_, q};
     // The same bits make the same matrix (NaNs and signed zeros included). Compared a float at
     // a time from the members: a wide read of the copy just stored would wait for its stores.
@@ -310,22 +345,6 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
         same(scale_.y, kept.scale.y) && same(rotation_, kept.rotation) && same(q.x, kept.parentPivot.x) &&
         same(q.y, kept.parentPivot.y))
         return localMatrix_;
-    const float tx = position_.x + q.x;
-    const float ty = position_.y + q.y;
-    // Most objects only move: the three products below then leave the identity with the
-    // translation row, each entry the sum they would add. Finite inputs only, since a product
-    // with an infinity or a NaN spreads NaNs over the rows.
-    if (rotation_ == 0.0f && scale_.x == 1.0f && scale_.y == 1.0f && std::isfinite(pivot_.x) &&
-        std::isfinite(pivot_.y) && std::isfinite(tx) && std::isfinite(ty)) {
-        Matrix4 local;
-        // The zero the products start from turns a -0 into +0.
-        local.m[12] = (0.0f - pivot_.x) + tx;
-        local.m[13] = (0.0f - pivot_.y) + ty;
-        localInputs_ = inputs;
-        localMatrix_ = local;
-        localMatrixKept_ = true;
-        return local;
-    }
     // The same bits make the same product, so a move that keeps the pivot, scale and rotation
     // reuses theirs and multiplies in the translation alone.
     const SShapeInputs shape{pivot_, scale_, rotation_};
@@ -380,14 +399,28 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
     return local;
 }
 
+Matrix4 CHierarchyObject2D::ProductWithParent(const Matrix4& parent) const {
+    const Matrix4 local = LocalMatrix();
+    // The local matrices of finite inputs are planar; a parent's infinity or NaN would make NaNs
+    // of the zero terms the planar product leaves out.
+    if (local.IsPlanar() && parent.IsFinite())
+        return Matrix4::MultiplyPlanar(local.m[0], local.m[1], local.m[4], local.m[5], local.m[12], local.m[13], parent);
+    return Matrix4::Multiply(local, parent);
+}
+
 Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
+    RefreshWorldMatrix();
+    return worldMatrix_;
+}
+
+void CHierarchyObject2D::RefreshWorldMatrix() const {
     const std::uint64_t epoch = CameraEpoch();
     if (matrixDirty_) {
         // A 2D parent made its matrix already in the pass: read in place, not copied out.
         if (parent2D_ != nullptr && !parent2D_->matrixDirty_ && parent2D_->matrixEpoch_ == epoch)
-            worldMatrix_ = Matrix4::Multiply(LocalMatrix(), parent2D_->worldMatrix_);
+            worldMatrix_ = ProductWithParent(parent2D_->worldMatrix_);
         else
-            worldMatrix_ = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
+            worldMatrix_ = ProductWithParent(GetParentMatrix());
         matrixDirty_ = false;
         matrixEpoch_ = epoch;
         inverseDirty_ = true;
@@ -396,20 +429,19 @@ Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
         // A camera moved somewhere since: the same product again, reported only when it
         // differs (the moved camera was another scene's, or came back to where it was).
         matrixEpoch_ = epoch;
-        const Matrix4 world = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
+        const Matrix4 world = ProductWithParent(GetParentMatrix());
         if (std::memcmp(&world, &worldMatrix_, sizeof world) != 0) {
             worldMatrix_ = world;
             inverseDirty_ = true;
             const_cast<CHierarchyObject2D*>(this)->OnTransformUpdated();
         }
     }
-    return worldMatrix_;
 }
 
 void CHierarchyObject2D::RefreshInverseColumns() const {
     // Only a stale matrix needs the call; a clean one would just be copied out and dropped.
     if (matrixDirty_ || matrixEpoch_ != CameraEpoch())
-        GetWorldMatrix();
+        RefreshWorldMatrix();
     if (inverseDirty_) {
         const Matrix4 inverse = Matrix4::Inverse(worldMatrix_);
         for (int row = 0; row < 4; ++row) {

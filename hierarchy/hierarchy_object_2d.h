@@ -264,6 +264,13 @@ public:
             if (const IGfxObject2D* object = gfxObjects_[index].get())
                 PrefetchLine(object);
     }
+    // The lines an update of a moved object reads and writes: the 2D parent, the transform and
+    // the world matrix.
+    void PrefetchTransform() const {
+        PrefetchLine(&parent2D_);
+        PrefetchLine(&position_);
+        PrefetchLine(&worldMatrix_);
+    }
     // Two lines of the sole graphics object: the render pass writes its number.
     void PrefetchGfxObjectsForRender() const {
         if (soleGfxObject_ != nullptr) {
@@ -380,6 +387,10 @@ private:
     };
 
     Matrix4 LocalMatrix() const;
+    // LocalMatrix() times the parent's matrix, through the planar product when both allow it.
+    Matrix4 ProductWithParent(const Matrix4& parent) const;
+    // What GetWorldMatrix makes, without the copy out: an update only needs it made.
+    void RefreshWorldMatrix() const;
     // FindSceneObject, kept while no link moved and the class map stayed.
     CHierarchyObject* EnclosingScene() const;
     // Recomputed with the world matrix; hit tests convert every pointer event.

@@ -191,7 +191,7 @@ void CHierarchyObject2D::Render() {
     }
     UpdateGfxLayer(changed);
     if (NeedsMatrixNow())
-        GetWorldMatrix();
+        RefreshWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
     // Replaces the base pass.
@@ -265,7 +265,18 @@ void CHierarchyObject2D::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarc
         object->SetOwner(self);
 }
 
+namespace {
+// The children whose lines an update asks for before its own work.
+constexpr std::size_t kChildrenAhead = 4;
+} // namespace
+
 void CHierarchyObject2D::Update(float seconds) {
+    // The first children's lines, which the walk below reads first: they come while this
+    // object makes its own matrix and updates its graphics objects. Idle or not: telling would
+    // wait for the line.
+    const std::vector<CHierarchyObject*>& children = GetChildren();
+    for (std::size_t index = 0; index < children.size() && index < kChildrenAhead; ++index)
+        children[index]->PrefetchLinks();
     if (flight_) {
         // Held for the call: the flight's events may start another flight.
         const std::shared_ptr<CObject2DFlight> flight = flight_;
@@ -274,7 +285,7 @@ void CHierarchyObject2D::Update(float seconds) {
             flight_.reset();
     }
     if (NeedsMatrixNow())
-        GetWorldMatrix();
+        RefreshWorldMatrix();
     // A fade or a fader changes the colour every frame.
     if (colorDirty_) {
         if (HasPlainColorCalls())

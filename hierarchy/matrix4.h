@@ -4,6 +4,10 @@
 // sits in elements 12, 13 and 14.
 #include "core/math_types.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace Velto {
 
 struct Matrix4 {
@@ -24,6 +28,32 @@ struct Matrix4 {
     static Matrix4 MakeScale(float x, float y, float z);
     // a * b.
     static Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
+    // Multiply(a, b) for an a of the planar form (rows (a00 a01 0 0), (a10 a11 0 0), (0 0 1 0),
+    // (a30 a31 0 1)) and a finite b, bit for bit: each zero of a times a finite entry is a zero,
+    // added to a sum that starts from +0 and so is never -0, which leaves the sum as it is.
+    static Matrix4 MultiplyPlanar(float a00, float a01, float a10, float a11, float a30, float a31, const Matrix4& b) {
+        using Float4 = float __attribute__((vector_size(16)));
+        Float4 rows[4];
+        std::memcpy(rows, b.m, sizeof(rows));
+        const Float4 zero{};
+        const Float4 out[4] = {(zero + a00 * rows[0]) + a01 * rows[1], (zero + a10 * rows[0]) + a11 * rows[1],
+                               zero + rows[2], ((zero + a30 * rows[0]) + a31 * rows[1]) + rows[3]};
+        Matrix4 product;
+        std::memcpy(product.m, out, sizeof(out));
+        return product;
+    }
+    // Whether the matrix has the planar form MultiplyPlanar takes (zeros of either sign).
+    bool IsPlanar() const {
+        return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+               m[10] == 1.0f && m[11] == 0.0f && m[14] == 0.0f && m[15] == 1.0f;
+    }
+    // No entry is an infinity or a NaN.
+    bool IsFinite() const {
+        std::uint32_t notFinite = 0;
+        for (const float value : m)
+            notFinite |= static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(value) & 0x7f800000u) == 0x7f800000u);
+        return notFinite == 0;
+    }
     // The inverse by cofactors; all zeros when the determinant is exactly 0.
     static Matrix4 Inverse(const Matrix4& matrix, float* outDeterminant = nullptr);
 };

@@ -51,7 +51,7 @@ public:
             cursor[index]->PrefetchLinks();
         for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
             if (!cursor[index]->IsUpdateIdle())
-                Members(cursor[index]);
+                UpdateMembers(cursor[index]);
         for (std::ptrdiff_t index = 0; index < count && index < kListAhead; ++index)
             if (!cursor[index]->IsUpdateIdle())
                 List(cursor[index]);
@@ -64,7 +64,7 @@ public:
         if (count > kFlagsAhead)
             cursor[kFlagsAhead]->PrefetchLinks();
         if (count > kMembersAhead && !cursor[kMembersAhead]->IsUpdateIdle())
-            Members(cursor[kMembersAhead]);
+            UpdateMembers(cursor[kMembersAhead]);
         if (count > kListAhead && !cursor[kListAhead]->IsUpdateIdle())
             List(cursor[kListAhead]);
         if (count > kGraphicsAhead && !cursor[kGraphicsAhead]->IsUpdateIdle())
@@ -80,7 +80,7 @@ public:
     }
     static void AheadOfUpdate(const CHierarchyObject* object) {
         object->PrefetchLinks();
-        Members(object);
+        UpdateMembers(object);
         List(object);
         Graphics(object);
     }
@@ -97,6 +97,14 @@ private:
         object->PrefetchChildList();
         if (const CHierarchyObject2D* object2D = object->AsObject2D())
             object2D->PrefetchPassMembers();
+    }
+    // An update also reads a moved object's transform.
+    static void UpdateMembers(const CHierarchyObject* object) {
+        object->PrefetchChildList();
+        if (const CHierarchyObject2D* object2D = object->AsObject2D()) {
+            object2D->PrefetchPassMembers();
+            object2D->PrefetchTransform();
+        }
     }
     static void List(const CHierarchyObject* object) {
         if (const CHierarchyObject2D* object2D = object->AsObject2D())

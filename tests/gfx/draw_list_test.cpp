@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,40 @@ TEST(DrawListCollect, ScenesKeepTheirOrderUntilTheSort) {
         EXPECT_LE(list.objects[i - 1]->GetSortKey(), list.objects[i]->GetSortKey());
     EXPECT_EQ(list.objects.front(), &b2);
     EXPECT_EQ(list.objects.back(), &a1);
+}
+
+// Equal keys end in any order, but a frame's order must be what sorting the objects by their
+// keys gives, or pictures of one key would swap places: lists long and short, with few and
+// many distinct keys, sorted and not, against std::sort of the objects themselves.
+TEST(DrawListCollect, TheSortGivesTheOrderOfSortingTheObjectsByKey) {
+    std::vector<std::string> log;
+    struct Case {
+        const char* name;
+        int count;
+        std::uint32_t distinctOrders;
+    };
+    const Case cases[] = {
+        {"short, many ties", 12, 3}, {"long, many ties", 700, 5}, {"long, few ties", 700, 500}, {"one key", 300, 1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        std::vector<std::unique_ptr<RecordingObject>> owned;
+        std::vector<CGfxObject*> scene;
+        for (int index = 0; index < entry.count; ++index) {
+            const auto order = static_cast<std::uint32_t>((index * 7919) % 997) % entry.distinctOrders;
+            owned.push_back(std::make_unique<RecordingObject>("o", log, 7u + static_cast<std::uint32_t>(index % 2), order));
+            scene.push_back(owned.back().get());
+        }
+        for (bool presorted : {false, true}) {
+            std::vector<CGfxObject*> expected = scene;
+            std::sort(expected.begin(), expected.end(),
+                      [](const CGfxObject* a, const CGfxObject* b) { return a->GetSortKey() < b->GetSortKey(); });
+            CGfxDrawList list(0);
+            list.Collect(presorted ? expected : scene);
+            list.Sort();
+            EXPECT_EQ(list.objects, expected) << (presorted ? "collected in key order" : "collected out of order");
+        }
+    }
 }
 
 TEST(DrawListPasses, EveryObjectIsCalledWhateverTheAnswers) {

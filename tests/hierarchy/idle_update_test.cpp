@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +121,81 @@ TEST_F(IdleUpdateTest, QuietSubtreesArePassedByUntilGivenWork) {
     // The flight was updated every frame until it landed where it was sent.
     EXPECT_FALSE(leaf->IsFlightActive());
     EXPECT_EQ(leaf->GetPosition().x, 10.0f);
+}
+
+// A move wakes every object under the moved one, through plain objects between 2D ones and
+// past parts still awake: each is walked in the next frame once, its matrix made from its
+// parent's, and all rest again after; a second move of the same frame changes nothing of that.
+TEST_F(IdleUpdateTest, AMoveWakesEachObjectOfItsSubtreeOnceWhateverLiesBetween) {
+    const auto group = Make("Group", hierarchy->GetRoot());
+    const auto top = Make2D("Top", group);
+    const auto plainA = Make("PlainA", top);
+    const auto a = Make2D("A", plainA);
+    const auto b = Make2D("B", plainA);
+    const auto c = Make2D("C", b);
+    const auto d = Make2D("D", top);
+    const auto plainB = Make("PlainB", d);
+    const auto plainC = Make("PlainC", plainB);
+    const auto e = Make2D("E", plainC);
+    const auto f = Make2D("F", plainB);
+    const std::vector<std::shared_ptr<CHierarchyObject2D>> objects = {top, a, b, c, d, e, f};
+    std::vector<RecordingGfxObject*> images;
+    for (const auto& object : objects) {
+        images.push_back(StillImage(*object));
+        object->SetPosition({1.0f, 2.0f});
+    }
+    struct Case {
+        const char* name;
+        std::shared_ptr<CHierarchyObject2D> moved;
+        // Objects kept awake by a picture that moves, by index in objects.
+        std::vector<std::size_t> awake;
+        bool movedTwice;
+    };
+    const Case cases[] = {
+        {"the top, all resting", top, {}, false},
+        {"the top, a leaf awake", top, {3}, false},
+        {"the top, a middle object awake", top, {4}, false},
+        {"the top twice", top, {}, true},
+        {"a child with plain ones below", d, {}, false},
+        {"a child with plain ones above", b, {0}, false},
+    };
+    float x = 10.0f;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        for (std::size_t index = 0; index < images.size(); ++index) {
+            const bool awake = std::find(entry.awake.begin(), entry.awake.end(), index) != entry.awake.end();
+            images[index]->standsStill = !awake;
+            objects[index]->WakeUpdate();
+        }
+        Frames(3);
+        std::vector<int> before;
+        for (RecordingGfxObject* image : images)
+            before.push_back(image->updates);
+        entry.moved->SetPosition({x, 3.0f});
+        if (entry.movedTwice)
+            entry.moved->SetPosition({x + 0.5f, 3.0f});
+        x += 1.0f;
+        hierarchy->Update(0.5f);
+        for (std::size_t index = 0; index < objects.size(); ++index) {
+            const auto& object = objects[index];
+            CHierarchyObject* above = object.get();
+            bool under = false;
+            for (; above != nullptr; above = above->GetParent().get())
+                under = under || above == entry.moved.get();
+            const bool awake = !images[index]->standsStill;
+            EXPECT_EQ(images[index]->updates, before[index] + (under || awake ? 1 : 0)) << object->GetName();
+            const Matrix4 world = object->ComputeWorldMatrixUncached();
+            EXPECT_EQ(std::memcmp(object->GetWorldMatrix().m, world.m, sizeof world.m), 0) << object->GetName();
+        }
+        for (std::size_t index = 0; index < images.size(); ++index)
+            images[index]->standsStill = true;
+        for (const auto& object : objects)
+            object->WakeUpdate();
+        Frames(2);
+        EXPECT_TRUE(group->IsUpdateIdle());
+        for (const auto& object : objects)
+            EXPECT_TRUE(object->IsUpdateIdle()) << object->GetName();
+    }
 }
 
 // A child's tint takes only its ancestors' forced colours: an unforced tint re-tints and wakes
