@@ -991,7 +991,7 @@ TEST_F(TrackTest, AColourTrackWritesItsFieldAsThePropertysViewDoes) {
             for (const auto& [time, value] : {std::pair{0.0f, color{0.1f, 0.2f, 0.3f, 0.0f}},
                                               {1.0f, color{0.9f, 0.2f, -0.5f, 1.0f}},
                                               {2.0f, color{0.3f, 0.7f, 0.3f, 0.25f}}}) {
-                AddKey(track, "CKeyColor", time, mode, "Color", [value](IProperty& p) { p.SetColor(value); });
+                AddKey(track, "CKeyColor", time, mode, "Color", [c = value](IProperty& p) { p.SetColor(c); });
             }
         }
         for (const float time : times) {
