@@ -227,15 +227,24 @@ void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     if (mask & kMarkMatrix)
         NoteHitDataChanged();
     ApplyMark(mask);
-    // Most marked objects (a fading or flying leaf) have no subtree to walk.
-    if (GetChildren().empty())
+    // Most marked objects (a fading or flying leaf) have no subtree to walk, and many of the
+    // rest a chain of single children (a body's group and point, a picture's holder): those
+    // are marked in order without the queue.
+    const std::vector<CHierarchyObject*>* rest = &GetChildren();
+    while (rest->size() == 1) {
+        CHierarchyObject* only = rest->front();
+        if (CHierarchyObject2D* object2D = only->AsObject2D())
+            object2D->ApplyMark(mask);
+        rest = &only->GetChildren();
+    }
+    if (rest->empty())
         return;
     // Explicit queue, parents before their children as a recursion would mark them: plain
     // objects are passed through, their children still marked. The queue is kept between calls
     // so that moving an object every frame allocates nothing; marking calls nothing that could
     // mark again, and its writes come out the same in any order that marks a parent first.
     // Out of line, so that a leaf's mark stays small enough to be inline in a move.
-    [this, mask]() __attribute__((noinline)) {
+    [rest, mask]() __attribute__((noinline)) {
         thread_local std::vector<CHierarchyObject*> pending;
         // The lines a mark reads and writes: the walks' line with the children and idle marks,
         // the links with the dirty flags, and the line the last flag runs into. Asked for as
@@ -253,7 +262,7 @@ void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
         // a level ago.
         constexpr std::size_t kListAhead = 8;
         pending.clear();
-        take(GetChildren());
+        take(*rest);
         for (std::size_t index = 0; index < pending.size(); ++index) {
             if (index + kListAhead < pending.size()) {
                 const std::vector<CHierarchyObject*>& later = pending[index + kListAhead]->GetChildren();
