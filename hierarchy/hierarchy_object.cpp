@@ -628,33 +628,17 @@ void CHierarchyObject::UpdateChildren(float seconds) {
         index = NextBusyChild(0, count);
         record->cursor = begin + index;
     }
-    CPassPrefetch::StartUpdate(record->cursor, record->end);
-    // The two busy children after the last visited one, found from its step, while that
-    // step's marks hold: at index + 1 the next scan would find them again.
-    std::size_t knownAt = count;
-    std::size_t knownNext = count;
-    std::size_t knownAfterNext = count;
     while (record->cursor != record->end) {
         if (readMarks && busyMarksValid_) {
             // Unmarked children are idle, and none has woken since: passed by unread. Marks are
             // written only at the visited index, so those ahead stay as found. A walk of the
             // same list run meanwhile (its own record) may have written them: scanned afresh.
-            const bool known = knownAt == index && iteration_ == record;
-            index = known ? knownNext : NextBusyChild(index, count);
+            // The busy children ahead are not asked for: a look-ahead that reads their lines
+            // waits for them as the visit would, and cost more than it saved.
+            index = NextBusyChild(index, count);
             if (index == count)
                 break;
             record->cursor = begin + index;
-            const std::size_t next = known ? knownAfterNext : NextBusyChild(index + 1, count);
-            std::size_t afterNext = count;
-            if (next != count) {
-                afterNext = NextBusyChild(next + 1, count);
-                if (afterNext != count)
-                    CPassPrefetch::LinesAheadOfUpdate(begin[afterNext]);
-                CPassPrefetch::AheadOfUpdate(begin[next]);
-            }
-            knownAt = index + 1;
-            knownNext = next;
-            knownAfterNext = afterNext;
         } else {
             CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
         }
@@ -665,13 +649,6 @@ void CHierarchyObject::UpdateChildren(float seconds) {
             // list has changed, the child is not read again and counts as busy.
             if (record->snapshotTaken || !child->updateIdle_)
                 childrenIdle_ = false;
-            // The next busy child's list, asked for a step ago, has come meanwhile: its first
-            // child (a scenario's track, say) is asked for before the walk gets there.
-            if (!record->snapshotTaken && iteration_ == record && readMarks && busyMarksValid_ && knownNext != count) {
-                const std::vector<CHierarchyObject*>& upcoming = begin[knownNext]->children_;
-                if (!upcoming.empty())
-                    upcoming.front()->PrefetchLinks();
-            }
         }
         if (!record->snapshotTaken)
             SetBusyMark(index, !child->updateIdle_);

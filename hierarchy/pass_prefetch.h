@@ -42,23 +42,9 @@ public:
             RenderGraphics(cursor[kGraphicsAhead]);
     }
 
-    // The update walk's forms. It passes most children by after reading one flag, so their
-    // links are asked for much further ahead; the later steps run only for children the walk
-    // will update.
-    static void StartUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
-        const std::ptrdiff_t count = end - cursor;
-        for (std::ptrdiff_t index = 0; index < count && index < kFlagsAhead; ++index)
-            cursor[index]->PrefetchLinks();
-        for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
-            if (!cursor[index]->IsUpdateIdle())
-                UpdateMembers(cursor[index]);
-        for (std::ptrdiff_t index = 0; index < count && index < kListAhead; ++index)
-            if (!cursor[index]->IsUpdateIdle())
-                List(cursor[index]);
-        for (std::ptrdiff_t index = 0; index < count && index < kGraphicsAhead; ++index)
-            if (!cursor[index]->IsUpdateIdle())
-                Graphics(cursor[index]);
-    }
+    // The update walk's form when it reads every child's flag: it passes most children by
+    // after reading that one flag, so their links are asked for much further ahead; the later
+    // steps run only for children the walk will update.
     static void AdvanceUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
         if (count > kFlagsAhead)
@@ -69,20 +55,6 @@ public:
             List(cursor[kListAhead]);
         if (count > kGraphicsAhead && !cursor[kGraphicsAhead]->IsUpdateIdle())
             Graphics(cursor[kGraphicsAhead]);
-    }
-
-    // The update walk's forms when it goes from busy child to busy child: the lines of the one
-    // after next, by address alone (nothing of it has arrived), then what the next busy one
-    // reads through the lines asked for a step before.
-    static void LinesAheadOfUpdate(const CHierarchyObject* object) {
-        object->PrefetchLinks();
-        PrefetchLine(reinterpret_cast<const char*>(object) + SHierarchyObjectLayout::SearchLinks());
-    }
-    static void AheadOfUpdate(const CHierarchyObject* object) {
-        object->PrefetchLinks();
-        UpdateMembers(object);
-        List(object);
-        Graphics(object);
     }
 
 private:
