@@ -623,11 +623,8 @@ void CHierarchyObject::UpdateChildren(float seconds) {
     if (!readMarks)
         ClearBusyMarks(count);
     busyMarksValid_ = true;
+    // The first busy child is found by the loop's own scan.
     std::size_t index = 0;
-    if (readMarks) {
-        index = NextBusyChild(0, count);
-        record->cursor = begin + index;
-    }
     while (record->cursor != record->end) {
         if (readMarks && busyMarksValid_) {
             // Unmarked children are idle, and none has woken since: passed by unread. Marks are
