@@ -472,16 +472,24 @@ std::int32_t CTrack::FindActionIndex(float t) {
 }
 
 void CTrack::SortKeys() {
-    ForgetKeySearch();
-    if (!autoSort_ && !needsSort_)
+    if (!autoSort_ && !needsSort_) {
+        ForgetKeySearch();
         return;
+    }
     if (keys_.empty()) {
+        ForgetKeySearch();
         std::sort(actions_.begin(), actions_.end(), [](const CAction* a, const CAction* b) {
             return a->GetTimeOffset() + a->GetDuration() < b->GetTimeOffset() + b->GetDuration();
         });
     } else {
-        std::sort(keys_.begin(), keys_.end(),
-                  [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
+        // A scenario's seek asks every track's duration, which sorts, each frame. Keys found in
+        // order keep the last search and the frame's copy of them: a key's time change or a
+        // child added or removed forgets both itself.
+        const auto earlier = [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); };
+        if (!std::is_sorted(keys_.begin(), keys_.end(), earlier)) {
+            ForgetKeySearch();
+            std::sort(keys_.begin(), keys_.end(), earlier);
+        }
     }
     needsSort_ = false;
 }

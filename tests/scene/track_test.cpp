@@ -516,8 +516,12 @@ TEST_F(TrackTest, TheKeySearchAgreesWithASearchFromTheFirstKeyWhateverChanged) {
         };
         for (const Step& step : steps) {
             step.change();
-            // Later than the last search first, which may go on from it.
+            // Later than the last search first, which may go on from it. A scenario's seek asks
+            // the duration, which sorts the keys, between some of the searches.
+            bool askDuration = false;
             for (const float t : {9.0f, 11.0f, 3.0f, 4.5f, 4.5f, 20.0f, 1.0f, 6.0f, -1.0f, 8.0f}) {
+                if ((askDuration = !askDuration))
+                    track->GetDuration();
                 const std::int32_t found = track->FindKeyIndex(t);
                 EXPECT_EQ(found, KeyIndexFromTheFirstKey(*track, t))
                     << (store ? "store, " : "children, ") << step.name << ", at " << t;
