@@ -235,6 +235,15 @@ public:
     void Update(float seconds) override;
 
     reference_ptr<CHierarchyObject2D> object;
+
+private:
+    friend class CWaver;
+    // What a waver's move reads shares the line of the reference's end and the rest
+    // position: the live target and the epoch it was last looked up at.
+    CLiveReference<CHierarchyObject2D> target_;
+    std::uint64_t targetEpoch_ = 0;
+
+public:
     vec2 savedPosition{0.0f, 0.0f};
     // Width, height.
     vec2 savedSize{0.0f, 0.0f};
@@ -244,13 +253,9 @@ public:
     bool targetSaved = false;
 
 private:
-    friend class CWaver;
-    // Apply's steps, inline in the waver's frame.
+    // Apply's steps, inline in the waver's frame. While the link epoch stays as it was at the
+    // last look-up, the target answered then lives.
     inline void Move(float value, std::uint32_t mask);
-
-    CLiveReference<CHierarchyObject2D> target_;
-    // The link epoch of the last look-up: while it stays, the target answered then lives.
-    std::uint64_t targetEpoch_ = 0;
 };
 
 } // namespace Velto
