@@ -172,6 +172,13 @@ public:
         if (updateIdle_)
             WakeFromIdle();
     }
+    // A change that gives this object work and its graphics objects none: a new colour reaches
+    // each through its setter, which leaves an idle one idle (one that starts to animate wakes
+    // its owner itself). A fading picture's image is then passed by.
+    void WakeOwnUpdate() {
+        if (updateIdle_)
+            WakeFromIdle();
+    }
     // The graphics scene the subtree draws into; the base owns no graphics
     // objects and only passes it on when recurse is set.
     virtual void SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse);

@@ -218,8 +218,10 @@ void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
         rotationDirty_ = true;
     if (mask & kMarkPosition)
         positionDirty_ = true;
-    if (mask & (kMarkMatrix | kMarkColor))
+    if (mask & kMarkMatrix)
         WakeUpdate();
+    else if (mask & kMarkColor)
+        WakeOwnUpdate();
 }
 
 void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {

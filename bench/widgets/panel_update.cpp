@@ -1,5 +1,6 @@
 // One update pass over 1,000 panels: 100 of them fading, 20 faders wavering and 50 playing a
-// stop-motion animation over quiet logging images (the graphics layer's own cost stays out). The
+// stop-motion animation over quiet logging images (the graphics layer's own cost stays out; a
+// still one answers idle, as a real image without an animation does). The
 // reference does the same work in plain C++: it visits 1,000 panel records in tree order, each
 // with a drawable of its own on the heap, and does the fade step, the fader's three sines and
 // the frame step where a panel has them, writing the alpha and the frame into the drawable.
@@ -66,7 +67,8 @@ struct Reference {
         }
     }
 
-    void Step(float dt) {
+    // Out of line and on a line of its own: its speed then does not follow the code around the timing.
+    [[gnu::noinline, gnu::aligned(64)]] void Step(float dt) {
         for (PlainPanel& panel : panels) {
             if (panel.fading) {
                 panel.alpha = std::clamp(panel.alpha + panel.rate * dt, 0.0f, 1.0f);
@@ -98,6 +100,7 @@ void BM_PanelUpdate1000(benchmark::State& state) {
     auto renderer = std::make_shared<Test::LoggingImageRenderer>();
     renderer->textures["anim/loop.kyveimage"] = {64.0f, 64.0f, 5, 0.1f};
     renderer->logging = false;
+    renderer->idleWhenStill = true;
     SetGfxRenderer(renderer);
     RegisterHierarchyClasses();
     RegisterWidgetsClasses();

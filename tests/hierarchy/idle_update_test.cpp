@@ -92,11 +92,6 @@ TEST_F(IdleUpdateTest, QuietSubtreesArePassedByUntilGivenWork) {
     };
     const Case cases[] = {
         {"a moved leaf", [&] { leaf->SetPosition({3.0f, 4.0f}); }},
-        {"a parent's forced tint",
-         [&] {
-             top->SetForceColor(true);
-             top->SetColor({1.0f, 0.5f, 0.5f, 1.0f});
-         }},
         {"a flight", [&] { leaf->FlyTo({0.0f, 0.0f}, {10.0f, 0.0f}, 1.0f, false, 0); }},
         {"a new graphics object", [&] { Recorded(leaf->CreateText2D())->standsStill = true; }},
         {"a new child", [&] { Make2D("New", leaf); }},
@@ -121,6 +116,26 @@ TEST_F(IdleUpdateTest, QuietSubtreesArePassedByUntilGivenWork) {
     // The flight was updated every frame until it landed where it was sent.
     EXPECT_FALSE(leaf->IsFlightActive());
     EXPECT_EQ(leaf->GetPosition().x, 10.0f);
+    // A new colour gives the object work and its still pictures none: the tint reaches them
+    // through their setter in the next frame, and they are passed by as before.
+    leafImage->standsStill = true;
+    leaf->WakeUpdate();
+    top->SetForceColor(true);
+    Frames(3);
+    ASSERT_TRUE(group->IsUpdateIdle());
+    const int leafBefore = leafImage->updates;
+    const int topBefore = topImage->updates;
+    const int tintsBefore = leafImage->colorCalls;
+    top->SetColor({0.25f, 0.5f, 1.0f, 1.0f});
+    EXPECT_FALSE(leaf->IsUpdateIdle() || top->IsUpdateIdle() || group->IsUpdateIdle());
+    hierarchy->Update(0.5f);
+    EXPECT_GT(leafImage->colorCalls, tintsBefore);
+    EXPECT_EQ(leafImage->GetColor()->b, 1.0f);
+    EXPECT_EQ(leafImage->GetColor()->r, 0.25f);
+    EXPECT_EQ(leafImage->updates, leafBefore);
+    EXPECT_EQ(topImage->updates, topBefore);
+    Frames(1);
+    EXPECT_TRUE(leaf->IsUpdateIdle() && top->IsUpdateIdle() && group->IsUpdateIdle());
 }
 
 // A move wakes every object under the moved one, through plain objects between 2D ones and
@@ -417,7 +432,7 @@ TEST_F(IdleUpdateTest, ALongListWalksEachChildItsWorkGivesIt) {
     bool once = false;
     waker->step = [&] {
         if (std::exchange(once, false))
-            children[target]->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+            children[target]->SetPosition({5.0f, 5.0f});
     };
     struct Case {
         const char* name;
@@ -494,11 +509,11 @@ TEST_F(IdleUpdateTest, AListThatGrowsAndShrinksKeepsItsMarksRight) {
             std::vector<int> before;
             for (std::size_t index = 0; index < count; ++index)
                 before.push_back(images[index]->updates);
-            children[entry.target]->SetColor({0.25f, 0.5f, 0.75f, 1.0f});
+            children[entry.target]->SetPosition({2.0f, 3.0f});
             Frames(1);
             for (std::size_t index = 0; index < count; ++index)
                 EXPECT_EQ(images[index]->updates - before[index], index == entry.target ? 1 : 0) << index;
-            children[entry.target]->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+            children[entry.target]->SetPosition({0.0f, 0.0f});
             Frames(1);
         }
     };

@@ -692,8 +692,12 @@ public:
         looping = loop;
         clock = 0.0f;
         Log([&] { return std::string("Play " + std::to_string(loop ? 1 : 0)); });
+        if (idleWhenStill)
+            if (const std::shared_ptr<CHierarchyObject> held = owner.lock())
+                held->WakeUpdate();
         return true;
     }
+    bool IsUpdateIdle() override { return idleWhenStill && !playing; }
     bool Stop() override {
         playing = false;
         paused = false;
@@ -742,6 +746,9 @@ public:
     std::vector<std::string> log;
     // Benchmarks turn logging off so that only the widget's own allocations count.
     bool logging = true;
+    // Benchmarks turn this on: idle while it plays nothing, as a real image without an
+    // animation is, waking its owner when it starts to play.
+    bool idleWhenStill = false;
     bool visible = true;
     bool active = false;
     std::weak_ptr<CHierarchyObject> owner;
@@ -807,12 +814,14 @@ public:
     std::shared_ptr<LoggingImage> Make(const char* kind) {
         auto image = std::make_shared<LoggingImage>(kind, &textures);
         image->logging = logging;
+        image->idleWhenStill = idleWhenStill;
         made.push_back(image);
         return image;
     }
 
     LoggedTextureTable textures;
     bool logging = true;
+    bool idleWhenStill = false;
     std::vector<std::weak_ptr<LoggingImage>> made;
     std::int32_t nextId = 1;
 };
