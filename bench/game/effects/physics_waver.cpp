@@ -234,6 +234,25 @@ void BM_SpringChainStep(benchmark::State& state) {
     }
 }
 
+// The plain side: per waver its phase, the same three sines and four positions.
+struct PlainWaver {
+    float time = 0.0f, frequency, phase1, phase2, multiplier;
+    float x[kElements] = {};
+};
+
+// Out of line and on a line of its own: its speed then does not follow the code around the timing.
+[[gnu::noinline, gnu::aligned(64)]] void StepPlainWavers(std::vector<PlainWaver>& plain) {
+    for (PlainWaver& each : plain) {
+        each.time += kStep * each.frequency;
+        const float d = each.time * 3.1415927f * 2.0f;
+        const float value = (std::sin(each.phase2 + d * 0.33333f) * 0.25f +
+                             (std::sin(d) + std::sin(each.phase1 + d * 0.5f) * 0.5f)) *
+                            each.multiplier * 4.0f;
+        for (float& x : each.x)
+            x = value;
+    }
+}
+
 void BM_WaversUpdate(benchmark::State& state) {
     {
         SGameBenchWorld world;
@@ -261,11 +280,6 @@ void BM_WaversUpdate(benchmark::State& state) {
                 element->OnLoaded();
             wavers.push_back(std::move(waver));
         }
-        // The plain side: per waver its phase, the same three sines and four positions.
-        struct PlainWaver {
-            float time = 0.0f, frequency, phase1, phase2, multiplier;
-            float x[kElements] = {};
-        };
         std::vector<PlainWaver> plain;
         for (const auto& waver : wavers) {
             const SWaverWave& wave = waver->GetWave();
@@ -286,15 +300,7 @@ void BM_WaversUpdate(benchmark::State& state) {
             ours += Since(start);
             allocated += AllocationCount() - before;
             start = Clock::now();
-            for (PlainWaver& each : plain) {
-                each.time += kStep * each.frequency;
-                const float d = each.time * 3.1415927f * 2.0f;
-                const float value = (std::sin(each.phase2 + d * 0.33333f) * 0.25f +
-                                     (std::sin(d) + std::sin(each.phase1 + d * 0.5f) * 0.5f)) *
-                                    each.multiplier * 4.0f;
-                for (float& x : each.x)
-                    x = value;
-            }
+            StepPlainWavers(plain);
             benchmark::DoNotOptimize(plain.data());
             theirs += Since(start);
             ++frames;
