@@ -476,23 +476,21 @@ Matrix4 CHierarchyObject2D::GetSceneMatrix() const {
     return scene ? scene->GetWorldMatrix() : Matrix4::Identity();
 }
 
-const vec2& CHierarchyObject2D::GetPositionAbsolute() const {
+const vec2& CHierarchyObject2D::RefreshPositionAbsolute() const {
     const std::uint64_t epoch = CameraEpoch();
-    if (positionDirty_ || positionEpoch_ != epoch) {
-        positionEpoch_ = epoch;
-        if (parent2D_ != nullptr) {
-            // A parent's matrix made already is read in place, not copied out.
-            if (!parent2D_->matrixDirty_ && parent2D_->matrixEpoch_ == epoch)
-                absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->worldMatrix_));
-            else
-                absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->GetWorldMatrix()));
-        } else {
-            // The scene's matrix read once: its translation row is the parent's absolute position.
-            const Matrix4 parent = GetParentMatrix();
-            absolutePosition_ = Add({parent.m[12], parent.m[13]}, Vector(position_, parent));
-        }
-        positionDirty_ = false;
+    positionEpoch_ = epoch;
+    if (parent2D_ != nullptr) {
+        // A parent's matrix made already is read in place, not copied out.
+        if (!parent2D_->matrixDirty_ && parent2D_->matrixEpoch_ == epoch)
+            absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->worldMatrix_));
+        else
+            absolutePosition_ = Add(parent2D_->GetPositionAbsolute(), Vector(position_, parent2D_->GetWorldMatrix()));
+    } else {
+        // The scene's matrix read once: its translation row is the parent's absolute position.
+        const Matrix4 parent = GetParentMatrix();
+        absolutePosition_ = Add({parent.m[12], parent.m[13]}, Vector(position_, parent));
     }
+    positionDirty_ = false;
     return absolutePosition_;
 }
 

@@ -85,8 +85,13 @@ public:
     bool IsForceColor() const { return (objectFlags_ & kForceColor) != 0; }
     bool IsPivotInCenter() const { return (objectFlags_ & kPivotInCenter) != 0; }
 
-    // The world position of the pivot.
-    virtual const vec2& GetPositionAbsolute() const final;
+    // The world position of the pivot. Inline while it is current: a spring's step reads its
+    // ends' every frame, and a call would put the step's own values aside each time.
+    virtual const vec2& GetPositionAbsolute() const final {
+        if (!positionDirty_ && positionEpoch_ == CameraEpoch())
+            return absolutePosition_;
+        return RefreshPositionAbsolute();
+    }
     virtual float GetRotationAbsolute() const;
     virtual const color& GetColorAbsolute() const;
     virtual void SetPositionAbsolute(const vec2& target);
@@ -400,6 +405,8 @@ private:
         return inverseColumns_;
     }
     void RefreshInverseColumns() const;
+    // GetPositionAbsolute's work when the kept position is out of date.
+    const vec2& RefreshPositionAbsolute() const;
     static std::uint64_t CameraEpoch() { return cameraEpoch_.load(std::memory_order_relaxed); }
     // Whether the matrix must be made now rather than when read: it is dirty, or a camera
     // moved and the class reacts to transform changes.
