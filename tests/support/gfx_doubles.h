@@ -697,7 +697,8 @@ public:
                 held->WakeUpdate();
         return true;
     }
-    bool IsUpdateIdle() override { return idleWhenStill && !playing; }
+    // Not while a wrap or an end of the last update is still reported: the next update clears it.
+    bool IsUpdateIdle() override { return idleWhenStill && !playing && !wrapped && !finished; }
     bool Stop() override {
         playing = false;
         paused = false;
