@@ -169,8 +169,7 @@ public:
     // and a 2D object asks its graphics objects again whether they have work.
     void WakeUpdate() {
         gfxUpdates_ = GfxUpdates::Unknown;
-        if (updateIdle_)
-            WakeFromIdle();
+        WakeOwnUpdate();
     }
     // A change that gives this object work and its graphics objects none: a new colour reaches
     // each through its setter, which leaves an idle one idle (one that starts to animate wakes
