@@ -1,7 +1,7 @@
 #pragma once
-// What every reflected class registers: its description made at static
-// initialisation, its create, construct and set-base functions, and the
-// counting of its objects.
+// What every reflected class registers: its description (waiting from static
+// initialisation, made by MakePendingClasses or its first use), its create, construct
+// and set-base functions, and the counting of its objects.
 //
 // A class declares, in its body:
 //     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -130,7 +130,7 @@ struct ClassRegistration {
     const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {            \
         return StaticClassInfo();                                                                \
     }                                                                                            \
-    [[maybe_unused]] static const bool velto_rtti_made_##Class = (Class::StaticClassInfo(), true)
+    [[maybe_unused]] static ::Velto::SPendingClass velto_rtti_pending_##Class(name, [] { Class::StaticClassInfo(); })
 
 // The same for a class defined in a header that several files include (test fixtures).
 #define VELTO_RTTI_CLASS_INLINE(Class, Base, name, classFlags)                                   \
@@ -143,4 +143,4 @@ struct ClassRegistration {
     inline const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {     \
         return StaticClassInfo();                                                                \
     }                                                                                            \
-    [[maybe_unused]] static const bool velto_rtti_made_##Class = (Class::StaticClassInfo(), true)
+    [[maybe_unused]] static ::Velto::SPendingClass velto_rtti_pending_##Class(name, [] { Class::StaticClassInfo(); })

@@ -1,6 +1,9 @@
 #include "reflection/type_info.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace Velto {
 namespace {
@@ -8,6 +11,8 @@ namespace {
 // Constant-initialised, so descriptions made by any static initialiser find it.
 CTypeInfo* g_typeListHead = nullptr;
 std::atomic<std::uint32_t> g_nextTypeId{1};
+// Constant-initialised as well: any file's static initialiser may join it.
+SPendingClass* g_pendingClasses = nullptr;
 
 } // namespace
 
@@ -44,7 +49,28 @@ bool CTypeInfo::Initialize(void*, std::size_t) {
     return true;
 }
 
-CTypeInfo* CTypeInfo::FirstInTypeList() { return g_typeListHead; }
+SPendingClass::SPendingClass(const char* className, void (*makeDescription)())
+    : name(className), make(makeDescription), next(g_pendingClasses) {
+    g_pendingClasses = this;
+}
+
+void MakePendingClasses() {
+    std::vector<SPendingClass*> pending;
+    for (SPendingClass* entry = g_pendingClasses; entry != nullptr; entry = entry->next)
+        pending.push_back(entry);
+    g_pendingClasses = nullptr;
+    // A class defined in a header joins once from each file that includes it; the first make
+    // describes it and the others find it made.
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const SPendingClass* a, const SPendingClass* b) { return std::strcmp(a->name, b->name) < 0; });
+    for (SPendingClass* entry : pending)
+        entry->make();
+}
+
+CTypeInfo* CTypeInfo::FirstInTypeList() {
+    MakePendingClasses();
+    return g_typeListHead;
+}
 
 std::shared_ptr<CTypeInfo> MakeTypeInfo(const std::string& name, std::size_t size, std::int32_t editorKind,
                                         std::int32_t valueKind) {

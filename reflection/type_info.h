@@ -39,6 +39,20 @@ enum TypeKind : std::int32_t {
     kTypeClass = 3,
 };
 
+// A reflected class waiting to be described: its file's static initialiser joins it to a list
+// instead of making the description there, and MakePendingClasses makes every waiting one in
+// the order of their names. Static initialisers run in link order, which differs between
+// builds (batched or not, and how the linker lays out archive members); descriptions take the
+// next type id as they are made, and a saved object stream carries those ids.
+struct SPendingClass {
+    SPendingClass(const char* className, void (*makeDescription)());
+    const char* name;
+    void (*make)();
+    SPendingClass* next;
+};
+// Makes every class description still waiting, ordered by class name.
+void MakePendingClasses();
+
 class CTypeInfo {
 public:
     // Takes the next type id and joins the type list (newest first).

@@ -45,6 +45,18 @@ bool CNewSafeLockMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 bool CNonWideScene2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 bool CCharcoalTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
+// Defined against the order of their names: their file's static initialisers run in this
+// order, as a link order would have them.
+class CNameOrderZebra : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
+class CNameOrderMole : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
+class CNameOrderAnt : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
+VELTO_RTTI_CLASS(CNameOrderZebra, CRttiClass, "CNameOrderZebra", 0);
+VELTO_RTTI_CLASS(CNameOrderMole, CRttiClass, "CNameOrderMole", 0);
+VELTO_RTTI_CLASS(CNameOrderAnt, CRttiClass, "CNameOrderAnt", 0);
+bool CNameOrderZebra::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CNameOrderMole::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CNameOrderAnt::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
 class CConsoleLike : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
 class CCountedObject : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
 class CSmallPrototype : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
@@ -439,6 +451,17 @@ TEST_F(ClassRegistryTest, SignaturesAreInternedAndBounded) {
     const TypeRef unresolved{};
     EXPECT_EQ(GetFunctionType(RefTo(PlainType::Void), &unresolved, 1), nullptr);
     EXPECT_EQ(GetFunctionType(RefTo(PlainType::Void), nullptr, 1), nullptr);
+}
+
+
+// A saved stream carries the type ids, so they must not follow the order in which the
+// linker laid out the files that define the classes: descriptions are made by name.
+TEST_F(ClassRegistryTest, TypeIdsFollowTheClassNamesNotTheStaticInitialisationOrder) {
+    const std::uint32_t zebra = CNameOrderZebra::StaticClassInfo()->GetTypeId();
+    const std::uint32_t mole = CNameOrderMole::StaticClassInfo()->GetTypeId();
+    const std::uint32_t ant = CNameOrderAnt::StaticClassInfo()->GetTypeId();
+    EXPECT_LT(ant, mole);
+    EXPECT_LT(mole, zebra);
 }
 
 } // namespace
