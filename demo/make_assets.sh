@@ -147,6 +147,8 @@ tone inventory_down "0.12 sine 990-660"
 tone item_pick_from_inventory "0.08 sine 1200"
 # The hint button's chime: one rising sweep.
 tone hint_invoking "0.3 sine 660-1320"
+# The bar's news of a deduction that can be drawn: a bright rising triangle.
+tone hint_new_evidence "0.25 triangle 1100-1650"
 # The diary's button: a soft rise as the book opens, a fall as it shuts.
 tone diary_open "0.2 sine 520-780"
 tone diary_close "0.2 sine 780-520"

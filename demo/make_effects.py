@@ -362,9 +362,23 @@ def sokoban_spark():
         color=curve_param((1.0, 0.7, 0.2, 1.0), use_curve=True, curves=[None, None, None, fade()]))])
 
 
+def deduction_sparks():
+    """Ice-blue sparks along the inventory bar's top edge while a new deduction waits, for as
+    long as it emits: born in a strip of 1000 x 2 round the effect, 8 units wide, they drift at
+    most 2 units in their life of at most a second, so none leaves the 20 units of edge."""
+    return effect([emitter(
+        texture='deduction_spark.png', shape=4, emit_on_edge=False, field_size=(1000.0, 2.0),
+        frequency=30.0, duration=0.0, max_particles=40, direction_type=2,
+        direction=random_param(0.0, -math.pi, math.pi, use_random=True),
+        speed=random_param(1.5, 1.0, 2.0, use_random=True),
+        life=random_param(0.8, 0.6, 1.0, use_random=True),
+        size=curve_param((8.0, 8.0), use_curve=True, curves=[fade(1.0, 0.5), fade(1.0, 0.5)]))])
+
+
 DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire,
                 'fireflies.kyve_effect': fireflies, 'laser_spark.veltoeffect': laser_spark,
-                'evidence_glow.veltoeffect': evidence_glow, 'sokoban_spark.veltoeffect': sokoban_spark}
+                'evidence_glow.veltoeffect': evidence_glow, 'sokoban_spark.veltoeffect': sokoban_spark,
+                'deduction_sparks.veltoeffect': deduction_sparks}
 
 
 def main():

@@ -1030,3 +1030,11 @@ convert -size 80x56 xc:none -fill '#F3E9D2' -stroke '#8B7B5A' -strokewidth 1 -dr
   -stroke '#3B4A6B' -strokewidth 2 -draw 'line 6,14 72,14' -draw 'line 6,26 66,26' -draw 'line 6,38 72,38' \
   -stroke none -fill '#A4262C' -draw 'circle 40,46 40,40' \
   -depth 8 -strip -define png:exclude-chunks=date,time torn_note.png
+
+# The bar's announcement of a new deduction: a gold glow along its top edge, 1024 x 16, fading
+# downwards, that pulses; and the sparks that run along it, 8 x 8 discs of ice blue, a colour
+# nothing else on screen has.
+convert -size 1024x16 gradient:'#FFD24AFF'-'#FFD24A00' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:inventory_glow.png
+convert -size 8x8 xc:none -fill '#40E0FF' -stroke none -draw 'circle 3.5,3.5 3.5,0.5' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:deduction_spark.png

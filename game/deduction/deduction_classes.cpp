@@ -14,7 +14,7 @@ namespace Velto {
 
 void RegisterDeductionClasses() {
     // In the library's order, then the classes they bring along.
-    GameObjectsLibrary::AddLibraryRows("CAaa", {
+    GameObjectsLibrary::AddLibraryRows("CMorvandelInventory", {
                                                    &CMosaic::StaticClassInfo,
                                                    &CEvidence::StaticClassInfo,
                                                    &CEvidencePin::StaticClassInfo,

@@ -5,6 +5,7 @@
 #include "game/charcoal/charcoal_target.h"
 #include "game/charcoal/charcoal_target_hint_hook.h"
 #include "game/inventory/morvandel2_cheated_item_box.h"
+#include "game/inventory/morvandel_inventory.h"
 #include "game/objects/aaa.h"
 #include "game/objects/book_passive_element.h"
 #include "game/objects/m2_dialog_list.h"
@@ -30,11 +31,11 @@ using ClassInfoGetter = GameObjectsLibrary::ClassInfoGetter;
 
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. The evidence classes (pieces, objects, their actions and
-// conditions), built above this library, add their rows after CAaa. Not built yet, and left
-// out until they are: the game's inventory, the pair-matching and labyrinth minigames
-// (between CAaa and the cheated box).
+// conditions), built above this library, add their rows after the game's inventory, and the
+// pair-matching and labyrinth minigames theirs after the evidence conditions.
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
+    &CMorvandelInventory::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
     &CM2DialogList::StaticClassInfo,
     &CM2DialogOption::StaticClassInfo,

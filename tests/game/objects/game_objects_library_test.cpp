@@ -2,13 +2,12 @@
 // every class of its list known to the class registry once it exists.
 #include "game/objects/game_objects_library.h"
 
-#include "game/deduction/deduction_classes.h"
+#include "minigames/minigame_families.h"
 #include "reflection/rtti_system.h"
 #include "support/null_engine_core.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,83 +35,71 @@ TEST(GameObjectsLibraryTest, OneLibraryNamedGameUntilItsLastOwnerLetsGo) {
     EXPECT_TRUE(library) << "a new one once the old one is gone";
 }
 
-// The library's list in its order; classes that other work builds are marked so, and each
-// gets its check when it lands.
+// The library's list in its order, the classes that the listed ones bring along among them:
+// the evidence classes' after the evidence conditions' rows of the families.
 TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
-    enum Where { Here, Elsewhere };
-    const struct {
-        const char* name;
-        Where where;
-    } classes[] = {
-        {"CAaa", Here},
-        {"CMorvandelInventory", Elsewhere},
-        {"CMosaic", Here},
-        {"CEvidence", Here},
-        {"CEvidencePin", Here},
-        {"CEvidenceObject", Here},
-        {"CDeduction", Here},
-        {"CM2NonGPAShowAction", Here},
-        {"CSetEvidenceBlockAction", Here},
-        {"CAddEvidenceAction", Here},
-        {"CDeductionPossibleCondition", Here},
-        {"CIsEvidenceSetCondition", Here},
-        {"CDedFinishedCondition", Here},
-        {"CEvidCollectedCondition", Here},
+    const std::vector<std::string> classes = {
+        "CAaa",
+        "CMorvandelInventory",
+        "CMosaic",
+        "CEvidence",
+        "CEvidencePin",
+        "CEvidenceObject",
+        "CDeduction",
+        "CM2NonGPAShowAction",
+        "CSetEvidenceBlockAction",
+        "CAddEvidenceAction",
+        "CDeductionPossibleCondition",
+        "CIsEvidenceSetCondition",
+        "CDedFinishedCondition",
+        "CEvidCollectedCondition",
+        "CPairMatchingMGConfig",
+        "CPairMatchingMGElement",
+        "CPairMatchingMinigame",
+        "CPairMatchingMGReshuffleAction",
+        "CTreeReliefMGBallHome",
+        "CTreeReliefMGGap",
+        "CTreeReliefMGWall",
+        "CTreeReliefMGBall",
+        "CTreeReliefMinigame",
+        "CTreeReliefMGLabyrinth",
+        "CGLPathpointM2",
+        "CGearsLabyrinthGearM2",
+        // Brought along by the gear.
+        "CGearsLabyrinthGearM2ActivationSegment",
+        "CGearsLabyrinthGearM2ConnectionData",
+        "CGearsLabyrinthHandleM2",
+        "CGearsLabyrinthMinigameM2",
+        "CLabyrinthMinigame",
+        "CLabyrinthMGToken",
         // Brought along by the evidence classes.
-        {"CMinorDeduction", Here},
-        {"CMoveDeductionAction", Here},
-        {"CIsEvidencePicked", Here},
-        {"CMosaicCircleWidget", Here},
-        {"CPairMatchingMGConfig", Elsewhere},
-        {"CPairMatchingMGElement", Elsewhere},
-        {"CPairMatchingMinigame", Elsewhere},
-        {"CPairMatchingMGReshuffleAction", Elsewhere},
-        {"CTreeReliefMGBallHome", Elsewhere},
-        {"CTreeReliefMGGap", Elsewhere},
-        {"CTreeReliefMGWall", Elsewhere},
-        {"CTreeReliefMGBall", Elsewhere},
-        {"CTreeReliefMinigame", Elsewhere},
-        {"CTreeReliefMGLabyrinth", Elsewhere},
-        {"CGLPathpointM2", Elsewhere},
-        {"CGearsLabyrinthGearM2", Elsewhere},
-        {"CGearsLabyrinthHandleM2", Elsewhere},
-        {"CGearsLabyrinthMinigameM2", Elsewhere},
-        {"CLabyrinthMinigame", Elsewhere},
-        {"CLabyrinthMGToken", Elsewhere},
-        {"CMorvandel2CheatedItemBox", Here},
-        {"CM2DialogList", Here},
-        {"CM2DialogOption", Here},
-        {"CM2DialogListHintHook", Here},
-        {"CCharcoalTarget", Here},
-        {"CCharcoal", Here},
-        {"CCharcoalSubRegion", Here},
-        {"CCharcoalTargetHintHook", Here},
-        {"CRopeObject", Here},
-        {"CRopeHintHook", Here},
-        {"CBookPassiveElement", Here},
+        "CMinorDeduction",
+        "CMoveDeductionAction",
+        "CIsEvidencePicked",
+        "CMosaicCircleWidget",
+        "CMorvandel2CheatedItemBox",
+        "CM2DialogList",
+        "CM2DialogOption",
+        "CM2DialogListHintHook",
+        "CCharcoalTarget",
+        "CCharcoal",
+        "CCharcoalSubRegion",
+        "CCharcoalTargetHintHook",
+        "CRopeObject",
+        "CRopeHintHook",
+        "CBookPassiveElement",
     };
-    // As the program does: the evidence classes, built above the library, add their rows
-    // first (twice changes nothing).
-    RegisterDeductionClasses();
-    RegisterDeductionClasses();
+    // As the program does: the families, built above the library, add their rows first
+    // (twice changes nothing).
+    RegisterMinigameFamilyClasses();
+    RegisterMinigameFamilyClasses();
     NullEngineCore core;
     const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
     ASSERT_TRUE(library);
-    std::vector<std::string> listed;
-    for (const auto& c : classes) {
-        if (c.where == Elsewhere)
-            continue;
-        listed.push_back(c.name);
-        const std::shared_ptr<CClassTypeInfo> found = FindClass(c.name);
-        ASSERT_TRUE(found) << c.name;
-    }
-    // Families built elsewhere add their rows once any test of this binary registered them,
-    // so only this list's own rows are compared, in order.
-    std::vector<std::string> ownRows;
-    for (const std::string& row : GameObjectsLibrary::GetRowNames())
-        if (std::find(listed.begin(), listed.end(), row) != listed.end())
-            ownRows.push_back(row);
-    EXPECT_EQ(ownRows, listed) << "the rows in the library's order";
+    for (const std::string& name : classes)
+        EXPECT_TRUE(FindClass(name)) << name;
+    EXPECT_EQ(GameObjectsLibrary::GetRowNames(), classes) << "the rows in the library's order";
+    EXPECT_EQ(FindClass("CMorvandelInventory")->GetBaseClass(), FindClass("CInventory"));
 }
 
 } // namespace
