@@ -2,12 +2,14 @@
 // project as the editor does, runs the texture analysis, updates the resources tree (or builds
 // one) and writes the reports into the output folder:
 //
-//   velto_reports <data folder> <output folder>
+//   velto_reports [--quiet] <data folder> <output folder>
 //
+// The engine's warnings and errors while it loads the project go to stderr, each with its
+// source line and the object it concerns; --quiet drops them.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
-// dumps/usedTexts.xml), beside a link "Game" to the data's game folder
+// dumps/usedTexts.xml), beside links "Game" and "game.json" to the data's
 // and the program's configuration. Nothing is written into the data folder.
 // Exit codes: 0 when every referenced texture exists; 1 when some are missing (listed on
 // stderr); 2 for bad arguments, a core that does not start, a project that does not load or a
@@ -23,6 +25,7 @@
 #include "app/host_engine.h"
 #include "core/engine_core_access.h"
 #include "core/host.h"
+#include "core/log.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
@@ -53,6 +56,12 @@ bool PrepareOutput(const fs::path& output, const fs::path& data) {
     fs::create_directory_symlink(data / "Game", output / "Game", error);
     if (error)
         return false;
+    // The game's settings beside it name the splash screens' pictures.
+    fs::remove(output / "game.json", error);
+    if (fs::exists(data / "game.json"))
+        fs::create_symlink(data / "game.json", output / "game.json", error);
+    if (error)
+        return false;
     std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
     file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
          << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
@@ -78,7 +87,8 @@ int Reports(IKyve& core, const fs::path& output) {
             project->Clear();
         return 2;
     }
-    std::shared_ptr<IHierarchy> resources = textures->LoadResourcesHierarchy("resources.kyveres");
+    std::shared_ptr<IHierarchy> resources =
+        files->Exists("resources.kyveres") ? textures->LoadResourcesHierarchy("resources.kyveres") : nullptr;
     if (!resources)
         resources = core.CreateHierarchy(true, false);
     textures->UpdateResourcesHierarchy(resources, project);
@@ -101,6 +111,10 @@ int Reports(IKyve& core, const fs::path& output) {
                 textures->GetUnusedMap().size(), textures->GetMissingMap().size());
     for (const std::string& message : textures->GetMessages())
         std::fprintf(stderr, "%s\n", message.c_str());
+    // Which objects name each missing picture, for the maker to mend.
+    for (const auto& [name, descriptor] : textures->GetMissingMap())
+        for (const std::string& user : descriptor->users)
+            VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files", user.c_str(), descriptor->name.c_str());
     project->Clear();
 
     // The sounds, music, texts and items of the project, with their four reports.
@@ -116,10 +130,17 @@ int Reports(IKyve& core, const fs::path& output) {
 }
 
 int Run(int argc, char** argv) {
+    const bool quiet = argc > 1 && std::string(argv[1]) == "--quiet";
+    if (quiet) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: velto_reports <data folder> <output folder>\n");
+        std::fprintf(stderr, "usage: velto_reports [--quiet] <data folder> <output folder>\n");
         return 2;
     }
+    if (!quiet)
+        SetLogSink(MakeStderrLogSink("velto_reports", LogWarning));
     std::error_code error;
     const fs::path data = fs::absolute(argv[1], error);
     const fs::path output = fs::absolute(argv[2], error);

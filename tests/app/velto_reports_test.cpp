@@ -156,5 +156,23 @@ TEST_F(VeltoReportsTest, TheResourceReportsCoverTheDemosTextsAndItems) {
     }
 }
 
+// A misspelled picture in a copy of the demo: missing, and named with the object that names it.
+TEST(VeltoReportsMakerTest, AMissingPictureIsNamedWithItsObject) {
+    TempDir folder;
+    ASSERT_EQ(RunTool("mkdir '" + folder.File("data") + "' && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder.File("data") +
+                      "/' && sed -i '0,/tree_trunk.png/s//tree_trunc.png/' '" + folder.File("data") +
+                      "/Game/scenes/garden.kyvemap'"),
+              0);
+    EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' '" + folder.File("data") + "' '" + folder.File("out") + "' > /dev/null 2> '" +
+                      folder.File("stderr.txt") + "'"),
+              1 << 8);
+    const std::string errors = ReadFileBytes(folder.File("stderr.txt"));
+    EXPECT_NE(errors.find("Missing texture: \"tree_trunc.png\"!\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("velto_reports: warning: garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" in "
+                          "the game's files [app/reports/velto_reports.cpp:"),
+              std::string::npos)
+        << errors;
+}
+
 } // namespace
 } // namespace Velto::Test
