@@ -171,9 +171,29 @@ TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesI
     EXPECT_TRUE(lampAgain->HasGoodItem());
 }
 
-// The small relief's tile on the fourth page, and its board of 2 x 2 cells of 100 at (412, 284).
+// The small relief's tile on the fourth page, and its board of its 300 x 200 picture at
+// (362, 284): 2 x 2 cells of 150 x 100.
 constexpr int kTileX = 132 + 544 + 48, kTileY = 60 + 416 + 36;
-constexpr int kBoardX = 412, kBoardY = 284, kCell = 100;
+constexpr int kBoardX = 362, kBoardY = 284, kCellWidth = 150, kCellHeight = 100;
+
+// The guide's GUID check, as its page gives it, run on the copy with the snippets applied.
+TEST_F(DemoMakingAGameTest, TheGuidesGuidCheckPassesOnTheGuidesCopy) {
+    std::string command;
+    std::istringstream lines(ReadFileBytes(kGuide));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("scripts/check_guids.py /tmp/mygame") != std::string::npos)
+            command = line;
+    ASSERT_FALSE(command.empty()) << "the page gives the check";
+    command.replace(command.find("/tmp/mygame"), std::string("/tmp/mygame").size(), "'" + dir_.Path().string() + "'");
+    const std::string out = dir_.File("guids.txt");
+    ASSERT_EQ(RunTool("cd '" VELTO_DEMO_DIR "/..' && " + command + " > '" + out + "' 2>&1"), 0) << ReadFileBytes(out);
+    EXPECT_NE(ReadFileBytes(out).find(" objects, each with a GUID of its own"), std::string::npos) << ReadFileBytes(out);
+    // A clash in the copy fails it, naming the snippet's file.
+    std::ofstream(dir_.File("Game/scenes/storeroom_copy.kyvemap"), std::ios::binary)
+        << ReadFileBytes(dir_.File("Game/scenes/storeroom.kyvemap"));
+    EXPECT_EQ(RunTool("cd '" VELTO_DEMO_DIR "/..' && " + command + " > '" + out + "' 2>&1"), 1 << 8);
+    EXPECT_NE(ReadFileBytes(out).find("Game/scenes/storeroom_copy.kyvemap:"), std::string::npos) << ReadFileBytes(out);
+}
 
 TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
     if (!OpenPuzzle("PZ_SmallRelief", kTileX, kTileY, "Scene.Relief", 4))
@@ -191,19 +211,21 @@ TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
     Frames(1);
     ASSERT_FALSE(board->AllTilesHome());
     const auto cellOf = [](const vec2& place) {
-        return std::pair<int, int>{static_cast<int>(place.x) / kCell, static_cast<int>(place.y) / kCell};
+        return std::pair<int, int>{static_cast<int>(place.x) / kCellWidth, static_cast<int>(place.y) / kCellHeight};
     };
     for (const auto& piece : board->GetPieces()) {
         const auto [column, row] = cellOf(piece->position);
         if (column == piece->homeColumn && row == piece->homeRow)
             continue;
-        Click(kBoardX + column * kCell + kCell / 2, kBoardY + row * kCell + kCell / 2);
-        Click(kBoardX + piece->homeColumn * kCell + kCell / 2, kBoardY + piece->homeRow * kCell + kCell / 2);
+        Click(kBoardX + column * kCellWidth + kCellWidth / 2, kBoardY + row * kCellHeight + kCellHeight / 2);
+        Click(kBoardX + piece->homeColumn * kCellWidth + kCellWidth / 2,
+              kBoardY + piece->homeRow * kCellHeight + kCellHeight / 2);
         ASSERT_TRUE(FramesUntil(idle, 120));
         Frames(1);
     }
     EXPECT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 10)) << "every tile home finishes the relief";
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    EXPECT_TRUE(FramesUntil([&] { return Shown("Scene.Solved"); }, 10)) << "solved, it says so as every puzzle does";
 
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = DynamicCast<CReliefMinigame>(Minigame());
