@@ -514,6 +514,35 @@ TEST_F(ReplayTest, TheTourIsTheSameWithThePicturesTheReportsCallUnusedDeleted) {
         ExpectGolden("tour", name);
 }
 
+// The demo written into data packages by the reports tool and played from them: the tour gives
+// its golden frames, with the pictures and the scenes (in their binary form) read from
+// the package, as the loose folder beside it holds only what the package leaves out.
+TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackages) {
+    PutDriverBesideTheDemo();
+    ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" + folder_.Path().string() + "' '" +
+                                   folder_.File("packed") + "' > '" + folder_.File("pack.out") + "' 2>&1"),
+              0)
+        << Velto::Test::ReadFileBytes(folder_.File("pack.out"));
+    EXPECT_NE(Velto::Test::ReadFileBytes(folder_.File("pack.out")).find("Game.kyv: "), std::string::npos)
+        << Velto::Test::ReadFileBytes(folder_.File("pack.out"));
+    const std::string play = folder_.File("play");
+    ASSERT_EQ(Velto::Test::RunTool("mkdir '" + play + "' && cd '" + play + "' && cp -r ../packed/Game ../packed/*.kyv . && "
+                                   "ln -s ../fonts.kyvefont ../game.json . && ln ../velto_replay . && "
+                                   "grep -v NoPacks ../velto_game.kyve > velto_game.kyve"),
+              0);
+    // The package holds the scenes' binary forms and the pictures; the loose folder neither.
+    const std::string package = Velto::Test::ReadFileBytes(play + "/Game.kyv");
+    ASSERT_GT(package.size(), 1000000u);
+    EXPECT_FALSE(fs::exists(play + "/Game/pictures/hall.png"));
+    EXPECT_TRUE(fs::exists(play + "/Game/scenes/hall.kyvemap"));
+    for (const auto& entry : fs::recursive_directory_iterator(play + "/Game"))
+        EXPECT_NE(entry.path().extension(), ".kyvebin") << entry.path();
+
+    ASSERT_EQ(Replay(play + "/velto_replay", kTour, folder_.File("packed_tour")), 0) << Errors();
+    for (const std::string& name : CapturesOf(kTour))
+        ExpectGolden("packed_tour", name);
+}
+
 // Each bad script: its message with the file and line, exit code 2, and no output folder.
 TEST_F(ReplayTest, BadScriptsStopTheDriverBeforeTheGameStarts) {
     struct Case {
