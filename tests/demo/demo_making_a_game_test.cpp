@@ -17,6 +17,8 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "game/zoom/zoom_content.h"
+#include "scene/zoom_peers.h"
 #include "minigames/pack_b/relief_minigame.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
@@ -117,8 +119,8 @@ protected:
         std::string error;
         const std::vector<Snippet> snippets = ReadSnippets(ReadFileBytes(kGuide), error);
         ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-        ASSERT_EQ(snippets.size(), 8u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
-                                          "node and its tile, as the page gives them";
+        ASSERT_EQ(snippets.size(), 10u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
+                                           "node and its tile, the close-up and its switcher, as the page gives them";
         for (const Snippet& snippet : snippets)
             ASSERT_EQ(Apply(dir_.Path(), snippet), "") << kGuide;
     }
@@ -231,6 +233,23 @@ TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
     const auto reloaded = DynamicCast<CReliefMinigame>(Minigame());
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(reloaded->IsFinished()) << "the Extras' save keeps it solved";
+}
+
+// The key in the garden's grass opens its close-up over the shaded garden, and its close
+// button closes it again.
+TEST_F(DemoMakingAGameTest, TheKeyInTheGrassOpensItsCloseUpAndItsButtonClosesIt) {
+    ASSERT_TRUE(Start()) << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    Settle();
+    const auto closeUp = Find<CZoomContent>("Scene.Zoom scene.Zoom holder.Zooms.Key close-up");
+    ASSERT_TRUE(closeUp);
+    EXPECT_FALSE(Shown("Scene.Zoom scene.Zoom holder.Zooms.Key close-up"));
+    Click(340 + 56, 650 + 24);
+    ASSERT_TRUE(FramesUntil([&] { return GetOpenZoomContent() == closeUp; }, 40)) << "the key's click opens it";
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Zoom scene.Zoom holder.Zooms.Key close-up"); }, 40));
+    Settle();
+    Click(272 + 424 + 24, 200 + 8 + 24);
+    EXPECT_TRUE(FramesUntil([] { return GetOpenZoomContent() == nullptr; }, 40)) << "its button closes it";
 }
 
 }  // namespace
