@@ -17,11 +17,13 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "game/zoom/cutscene_invoker.h"
 #include "game/zoom/zoom_content.h"
 #include "scene/zoom_peers.h"
 #include "minigames/pack_b/relief_minigame.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
+#include "widgets/label.h"
 #include "support/test_support.h"
 
 namespace Velto::Test {
@@ -119,8 +121,9 @@ protected:
         std::string error;
         const std::vector<Snippet> snippets = ReadSnippets(ReadFileBytes(kGuide), error);
         ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-        ASSERT_EQ(snippets.size(), 10u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
-                                           "node and its tile, the close-up and its switcher, as the page gives them";
+        ASSERT_EQ(snippets.size(), 13u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
+                                           "node and its tile, the cut scene's action, invoker and text, the "
+                                           "close-up and its switcher, as the page gives them";
         for (const Snippet& snippet : snippets)
             ASSERT_EQ(Apply(dir_.Path(), snippet), "") << kGuide;
     }
@@ -158,6 +161,21 @@ TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesI
     EXPECT_EQ(lamp->GetInsertedItem(), can);
     EXPECT_TRUE(lamp->HasGoodItem());
     EXPECT_EQ(slot->GetItem(), nullptr) << "the can has left the bar";
+
+    // The lamp lit plays its cut scene: the caption fades in, the storeroom takes no click
+    // meanwhile, and a click ends it.
+    const auto cutScene = Find<CCutsceneInvoker>("Scene.Lamp lit");
+    const auto caption = Find<CLabel>("Scene.Lamp lit.Lamp caption");
+    ASSERT_TRUE(cutScene && caption);
+    ASSERT_TRUE(FramesUntil([&] { return cutScene->IsPlaying(); }, 10)) << "the lamp's insertion starts it";
+    EXPECT_TRUE(cutScene->IsVisible());
+    EXPECT_TRUE(FramesUntil([&] { return caption->GetColor().a >= 1.0f; }, 90)) << "the caption fades in";
+    EXPECT_EQ(caption->FindProperty("Caption", "")->GetText(), "STOREROOM_LAMP_CAPTION");
+    Click(kBackX, kBackY);
+    ASSERT_TRUE(FramesUntil([&] { return !cutScene->IsPlaying(); }, 10)) << "a click ends it";
+    Settle();
+    EXPECT_EQ(Current(), "Storeroom") << "the click went to the cut scene, not the arrow";
+    EXPECT_FALSE(cutScene->IsVisible());
 
     // Back in the hall once the bar has sunk off the arrow, and in again: the lamp keeps its oil.
     MoveTo(512, 300);
