@@ -17,6 +17,7 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "game/objects/m2_dialog_list.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "game/zoom/zoom_content.h"
 #include "scene/zoom_peers.h"
@@ -121,9 +122,9 @@ protected:
         std::string error;
         const std::vector<Snippet> snippets = ReadSnippets(ReadFileBytes(kGuide), error);
         ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-        ASSERT_EQ(snippets.size(), 13u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
-                                           "node and its tile, the cut scene's action, invoker and text, the "
-                                           "close-up and its switcher, as the page gives them";
+        ASSERT_EQ(snippets.size(), 15u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
+                                           "node and its tile, the cut scene's action, invoker and text, the talk and "
+                                           "its texts, the close-up and its switcher, as the page gives them";
         for (const Snippet& snippet : snippets)
             ASSERT_EQ(Apply(dir_.Path(), snippet), "") << kGuide;
     }
@@ -135,6 +136,9 @@ constexpr int kDoorX = 72, kDoorY = 348;
 constexpr int kCanX = 480, kCanY = 560;
 constexpr int kLampX = 760, kLampY = 420;
 constexpr int kBackX = 64, kBackY = 704;
+// The talk button, and the talk's choices in its panel at (160, 60), each 400 x 40.
+constexpr int kTalkX = 910, kTalkY = 658;
+constexpr int kChoiceX = 380, kLampChoiceY = 96, kOilChoiceY = 144, kGoodbyeChoiceY = 192;
 
 TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesIntoTheLamp) {
     if (!Start())
@@ -150,6 +154,24 @@ TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesI
     const auto slot = DynamicCast<CInventorySlot>(bar->GetSlots().front());
     ASSERT_TRUE(slot);
     EXPECT_EQ(can->GetItemName(), "ITEM_OIL_CAN");
+
+    // The talk: the lamp answered one way first and another after, no oil yet; goodbye.
+    const auto talk = Find<CM2DialogList>("Scene.Voice");
+    ASSERT_TRUE(talk);
+    EXPECT_FALSE(talk->IsVisible());
+    Click(kTalkX, kTalkY);
+    ASSERT_TRUE(talk->opened);
+    EXPECT_TRUE(Shown("Scene.Voice.Ask about the lamp"));
+    EXPECT_FALSE(Shown("Scene.Voice.About the oil")) << "no topic before the lamp holds the oil";
+    Click(kChoiceX, kLampChoiceY);
+    EXPECT_TRUE(Shown("Scene.Voice.Lamp answer"));
+    EXPECT_FALSE(Shown("Scene.Voice.Lamp answer again"));
+    Click(kChoiceX, kLampChoiceY);
+    EXPECT_FALSE(Shown("Scene.Voice.Lamp answer"));
+    EXPECT_TRUE(Shown("Scene.Voice.Lamp answer again"));
+    Click(kChoiceX, kGoodbyeChoiceY);
+    EXPECT_FALSE(talk->opened);
+    EXPECT_FALSE(talk->IsVisible());
 
     Click(kCanX, kCanY);
     ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == can && !can->IsFlying(); }, 200))
@@ -177,9 +199,18 @@ TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesI
     EXPECT_EQ(Current(), "Storeroom") << "the click went to the cut scene, not the arrow";
     EXPECT_FALSE(cutScene->IsVisible());
 
-    // Back in the hall once the bar has sunk off the arrow, and in again: the lamp keeps its oil.
+    // Once the bar has sunk off the talk button, the talk has the oil in the lamp as a topic.
     MoveTo(512, 300);
     ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f; }, 80));
+    Click(kTalkX, kTalkY);
+    ASSERT_TRUE(talk->opened);
+    EXPECT_TRUE(Shown("Scene.Voice.About the oil"));
+    Click(kChoiceX, kOilChoiceY);
+    EXPECT_TRUE(Shown("Scene.Voice.Oil answer"));
+    Click(kChoiceX, kGoodbyeChoiceY);
+    EXPECT_FALSE(talk->opened);
+
+    // Back in the hall, and in again: the lamp keeps its oil.
     Click(kBackX, kBackY);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
     Settle();
