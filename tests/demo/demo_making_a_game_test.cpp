@@ -4,6 +4,7 @@
 // applies, or a change that no longer plays, fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_item_base.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
@@ -122,9 +125,10 @@ protected:
         std::string error;
         const std::vector<Snippet> snippets = ReadSnippets(ReadFileBytes(kGuide), error);
         ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-        ASSERT_EQ(snippets.size(), 15u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
+        ASSERT_EQ(snippets.size(), 17u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
                                            "node and its tile, the cut scene's action, invoker and text, the talk and "
-                                           "its texts, the close-up and its switcher, as the page gives them";
+                                           "its texts, the attic's coin and its name, the close-up and its switcher, "
+                                           "as the page gives them";
         for (const Snippet& snippet : snippets)
             ASSERT_EQ(Apply(dir_.Path(), snippet), "") << kGuide;
     }
@@ -299,6 +303,28 @@ TEST_F(DemoMakingAGameTest, TheKeyInTheGrassOpensItsCloseUpAndItsButtonClosesIt)
     Settle();
     Click(272 + 424 + 24, 200 + 8 + 24);
     EXPECT_TRUE(FramesUntil([] { return GetOpenZoomContent() == nullptr; }, 40)) << "its button closes it";
+}
+
+// Up the hall's hatch, the attic's game asks for the old coin it owns among the names it
+// chooses, and a click on the coin finds it.
+TEST_F(DemoMakingAGameTest, TheAtticsGameAsksForTheOldCoinAndAClickFindsIt) {
+    ASSERT_TRUE(Start()) << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    Click(656, 44);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Attic"; })) << Current();
+    Settle();
+    const auto game = Find<CHOInstance>("Scene.Attic game");
+    const auto coin = Find<CHOItem>("Scene.Old coin");
+    ASSERT_TRUE(game && coin);
+    ASSERT_TRUE(game->IsItemsAssigned());
+    std::vector<std::weak_ptr<CHOItemBase>> listed;
+    game->GetItemsToCollect(listed);
+    const bool asked = std::any_of(listed.begin(), listed.end(), [&](const auto& entry) { return entry.lock() == coin; });
+    EXPECT_TRUE(asked) << "the game asks for the item it owns";
+    EXPECT_EQ(coin->GetInstanceOwner(), game);
+    EXPECT_FALSE(coin->IsItemFound());
+    Click(600 + 24, 460 + 24);
+    EXPECT_TRUE(FramesUntil([&] { return coin->IsItemFound(); }, 40)) << "a click on the coin finds it";
 }
 
 }  // namespace
