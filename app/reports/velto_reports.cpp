@@ -93,17 +93,27 @@ bool SaveTree(CHierarchy& tree, const fs::path& path) {
     return writer.Open(FileHandle::kWrite) && tree.SaveToXmlStream(writer);
 }
 
+// The project loaded as the editor loads it, or nothing (said on stderr).
+std::shared_ptr<CHierarchy> LoadProject(IKyve& core, std::string& outProjectFile) {
+    const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
+    outProjectFile = files ? files->GetProjectFileName() : std::string();
+    const auto project = std::dynamic_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
+    if (core.GetTextureInformationManager() && project && !outProjectFile.empty() &&
+        project->LoadHierarchyFile(outProjectFile, true))
+        return project;
+    std::fprintf(stderr, "velto_reports: the project \"%s\" does not load\n", outProjectFile.c_str());
+    if (project)
+        project->Clear();
+    return nullptr;
+}
+
 int Reports(IKyve& core, const fs::path& output) {
     const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
     const std::shared_ptr<CTextureInformationManager> textures = core.GetTextureInformationManager();
-    const std::string projectFile = files ? files->GetProjectFileName() : std::string();
-    const auto project = std::dynamic_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
-    if (!textures || !project || projectFile.empty() || !project->LoadHierarchyFile(projectFile, true)) {
-        std::fprintf(stderr, "velto_reports: the project \"%s\" does not load\n", projectFile.c_str());
-        if (project)
-            project->Clear();
+    std::string projectFile;
+    const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
+    if (!project)
         return 2;
-    }
     std::shared_ptr<IHierarchy> resources =
         files->Exists("resources.kyveres") ? textures->LoadResourcesHierarchy("resources.kyveres") : nullptr;
     if (!resources)
@@ -167,12 +177,10 @@ int Pack(IKyve& core, const fs::path& output) {
     const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
     const std::shared_ptr<CTextureInformationManager> textures = core.GetTextureInformationManager();
     const std::shared_ptr<CResourceInformationManager> resourceUse = core.GetResourceInformationManager();
-    const std::string projectFile = files ? files->GetProjectFileName() : std::string();
-    const auto project = std::dynamic_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
-    if (!textures || !project || projectFile.empty() || !project->LoadHierarchyFile(projectFile, true)) {
-        std::fprintf(stderr, "velto_reports: the project \"%s\" does not load\n", projectFile.c_str());
+    std::string projectFile;
+    const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
+    if (!project)
         return 2;
-    }
     textures->Analyze(project);
     project->Clear();
     if (resourceUse)
