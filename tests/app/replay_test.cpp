@@ -467,6 +467,7 @@ TEST_F(ReplayTest, ABrokenItemReferenceAndAMisspelledPictureAreNamedOnStderr) {
                         "2147483647:4590:4523:53:60:28:74:71:240:1:99 names no item; a click collects nothing ["),
               std::string::npos)
         << loud;
+    EXPECT_EQ(loud.find("elements still open"), std::string::npos) << "the demo's files are whole: " << loud;
     // The references that do find their items say nothing.
     EXPECT_EQ(loud.find("names no item", loud.find("names no item") + 1), std::string::npos) << loud;
     EXPECT_NE(loud.find("velto_replay: warning: garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" "
