@@ -196,7 +196,7 @@ TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesI
     ASSERT_TRUE(FramesUntil([&] { return cutScene->IsPlaying(); }, 10)) << "the lamp's insertion starts it";
     EXPECT_TRUE(cutScene->IsVisible());
     EXPECT_TRUE(FramesUntil([&] { return caption->GetColor().a >= 1.0f; }, 90)) << "the caption fades in";
-    EXPECT_EQ(caption->FindProperty("Caption", "")->GetText(), "STOREROOM_LAMP_CAPTION");
+    EXPECT_EQ(caption->ResolveText(), "The lamp burns again.") << "its text from the sheet";
     Click(kBackX, kBackY);
     ASSERT_TRUE(FramesUntil([&] { return !cutScene->IsPlaying(); }, 10)) << "a click ends it";
     Settle();
