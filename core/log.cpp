@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Velto {
@@ -47,6 +48,42 @@ LogSink SetLogSink(LogSink sink) {
     LogSink previous = std::move(Sink());
     Sink() = std::move(sink);
     return previous;
+}
+
+LogSink MakeStderrLogSink(const std::string& program, int minimumLevel) {
+    return [program, minimumLevel](int level, const char* file, int line, const char*, const std::string& message) {
+        if (level < minimumLevel)
+            return;
+        const char* name = level >= LogError ? "error" : level == LogWarning ? "warning" : "info";
+        // The source path from the project's root on: every file of the tree shares this one's root.
+        static const std::string root = [] {
+            const std::string self = __FILE__;
+            const std::size_t at = self.rfind("core/log.cpp");
+            return at == std::string::npos ? std::string() : self.substr(0, at);
+        }();
+        std::string where = file;
+        if (!root.empty() && where.rfind(root, 0) == 0)
+            where.erase(0, root.size());
+        // Or relative to the build folder, two levels down.
+        while (where.rfind("../", 0) == 0)
+            where.erase(0, 3);
+        // One write per line, so lines of two threads do not mix.
+        const std::string text = program + ": " + name + ": " + message + " [" + where + ":" + std::to_string(line) + "]\n";
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    };
+}
+
+int LogLevelFromName(const std::string& name) {
+    std::string lowered;
+    for (char c : name)
+        lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lowered == "info")
+        return LogInfo;
+    if (lowered == "warning")
+        return LogWarning;
+    if (lowered == "error")
+        return LogError;
+    return 0;
 }
 
 } // namespace Velto

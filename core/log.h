@@ -16,6 +16,12 @@ using LogSink = std::function<void(int level, const char* file, int line, const 
 // Returns the previous sink; an empty sink discards.
 LogSink SetLogSink(LogSink sink);
 
+// A sink for a maker's tools: each message of minimumLevel or above as one line on stderr,
+// "<program>: warning: <message> [<file>:<line>]".
+LogSink MakeStderrLogSink(const std::string& program, int minimumLevel);
+// "info", "warning" or "error" (any case) as a level; 0 for anything else.
+int LogLevelFromName(const std::string& name);
+
 } // namespace Velto
 
 #define VELTO_LOG(level, ...) ::Velto::LogMessage((level), __FILE__, __LINE__, __func__, __VA_ARGS__)

@@ -170,7 +170,12 @@ std::string GetOSName() { return "Linux"; }
 std::string GetOSVersionName() {
     OSVERSIONINFOEXA version{};
     version.dwOSVersionInfoSize = sizeof(version);
-    if (!GetVersionExA(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_NT)
+    // No Windows version to name: the system's own name and release.
+    if (!GetVersionExA(&version)) {
+        const std::string release = GetSystemReleaseName();
+        return release.empty() ? "?" : release;
+    }
+    if (version.dwPlatformId != VER_PLATFORM_WIN32_NT)
         return "?";
     SYSTEM_INFO system;
     GetSystemInfo(&system);

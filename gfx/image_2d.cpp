@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "Source/LowLevel/renderer.h"
+#include "core/log.h"
 #include "gfx/animated_element.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 
 namespace Velto {
@@ -42,6 +44,23 @@ bool CGfxImage2D::DoSetImage(const std::string& name) {
     return false;
 }
 
+// A file name that finds no picture draws the stand-in once shown; the maker hears which
+// object asked.
+void CGfxImage2D::WarnIfNoPicture(const std::string& name) {
+    if (name.find('.') == std::string::npos || name == warnedName_)
+        return;
+    // A tree loaded for the editor or a scan is not drawn.
+    std::shared_ptr<CHierarchyObject> owner;
+    GetOwner(owner);
+    const CHierarchy* tree = owner ? owner->GetOwningHierarchy() : nullptr;
+    if (tree && tree->IsEditorMode())
+        return;
+    warnedName_ = name;
+    const std::string path = owner ? owner->GetFullPath() : std::string("an image");
+    VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files; __NO_TEX__ is drawn", path.c_str(),
+              name.c_str());
+}
+
 void CGfxImage2D::Refresh() {
     if (IsActive() && element_) {
         vertices_.Release();
@@ -55,6 +74,8 @@ void CGfxImage2D::Refresh() {
         if (const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance())
             handle = renderer->GetImageHandle(name_);
         handle_ = std::move(handle);
+        if (handle_ && handle_->IsPlaceholder() && !handle_->HasContent())
+            WarnIfNoPicture(name_);
     } else {
         if (element_)
             element_->Release();

@@ -71,6 +71,9 @@ protected:
     bool DoIsUpdateIdle() override { return element_ == nullptr; }
 
     virtual bool DoSetImage(const std::string& name);
+    void WarnIfNoPicture(const std::string& name);
+    // The last name found missing, so a name set again is told once.
+    std::string warnedName_;
     virtual const std::string& DoGetImageName() { return name_; }
     virtual bool DoSetTextureCoords(const vec2& topLeft, const vec2& topRight, const vec2& bottomLeft,
                                     const vec2& bottomRight);

@@ -1,8 +1,10 @@
 // Saving a tree in the object-stream and raw record forms and loading it
 // back, and the tail every load shares (references, OnLoaded, activation).
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/thread.h"
 #include "hierarchy/hierarchy.h"
+
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_load_state.h"
 #include "hierarchy/hierarchy_locks.h"
@@ -496,6 +498,10 @@ bool CHierarchy::LoadHierarchyFile(const std::string& path, bool clearFirst, SHi
     }
     const std::shared_ptr<IStreamReader> stream = files->OpenForRead(path, false);
     const std::shared_ptr<IXMLNode> node = stream ? ParseXmlStream(stream) : nullptr;
+    if (!stream)
+        VELTO_LOG(LogWarning, "%s: the file is not there", path.c_str());
+    else if (!node)
+        VELTO_LOG(LogError, "%s: the file does not read as XML (cut short, or a tag left open?)", path.c_str());
     // The text form hands back no GUID map: it loads with options of its own.
     options.guidMap.reset();
     return node && LoadFromXmlLocked(*node, clearFirst);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "io/stream_writer.h"
 #include "io/xml_sax_parser.h"
 
@@ -328,6 +329,11 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
             break;
         }
     }
+    // Elements still open at the end of the text: the file was cut short, or a tag left open.
+    // They close here, so the tree is what the text holds, but the maker is told.
+    if (more && stack.size() > 1)
+        VELTO_LOG(LogWarning, "%s: the XML ends with %zu elements still open (cut short, or a tag left open?)",
+                  stream && stream->GetName() ? stream->GetName() : "an XML text", stack.size() - 1);
     while (!stack.empty()) pop();
     adoptChildren(*this, 0);
 }

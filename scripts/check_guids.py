@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""No two objects of the demo share a GUID: check_guids.py [source folder]
+"""No two objects of a game share a GUID: check_guids.py [game folder]
+
+The game folder is the one the game runs from, holding `Game/` (the demo's is `demo/`, the
+default); its `Game` folder itself is taken too. A folder with no project file under it is
+refused (exit 2), so a mistyped path never passes as a game with no clashes.
 
 Every object of the demo's project, scenes and templates is written with GUID="..."; an object
 is found by its GUID (a switcher's target, an item's reference, the saved game's entries), so a
@@ -31,28 +35,45 @@ def as_read(guid):
     return key, wide
 
 
+def game_files(game):
+    """The project, scene and template files under the game's files, in a stable order."""
+    found = []
+    for folder, dirs, files in os.walk(game):
+        dirs.sort()
+        found += [os.path.join(folder, name) for name in sorted(files)
+                  if name.endswith((".kyvemap", ".kyveproject", ".kyvetemplate"))]
+    return found
+
+
 def main(argv):
-    source = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(__file__), ".."))
-    game = os.path.join(source, "demo", "Game")
+    if len(argv) > 1:
+        print("usage: check_guids.py [game folder]", file=sys.stderr)
+        return 2
+    source = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo"))
+    game = os.path.join(source, "Game")
+    if not os.path.isdir(game) and os.path.basename(source.rstrip(os.sep)) == "Game":
+        game, source = source, os.path.dirname(source)
+    files = game_files(game) if os.path.isdir(game) else []
+    if not any(path.endswith(".kyveproject") for path in files):
+        where = "no folder %s" % source if not os.path.isdir(source) else (
+            "no project file (.kyveproject) under %s" % game)
+        print("check_guids.py: %s: there is no game here (%s)" % (argv[0] if argv else source, where), file=sys.stderr)
+        return 2
     places = {}
     texts = {}
     failures = 0
-    for folder, _, files in os.walk(game):
-        for name in sorted(files):
-            if not name.endswith((".kyvemap", ".kyveproject", ".kyvetemplate")):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    for guid in DEFINITION.findall(line):
-                        where = "%s:%d" % (os.path.relpath(path, source), number)
-                        key, wide = as_read(guid)
-                        if wide:
-                            failures += 1
-                            print("GUID %s has parts wider than the engine reads (part %s): %s" %
-                                  (guid, ", ".join(str(i + 1) for i in wide), where))
-                        places.setdefault(key, []).append(where)
-                        texts.setdefault(key, set()).add(guid)
+    for path in files:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                for guid in DEFINITION.findall(line):
+                    where = "%s:%d" % (os.path.relpath(path, source), number)
+                    key, wide = as_read(guid)
+                    if wide:
+                        failures += 1
+                        print("GUID %s has parts wider than the engine reads (part %s): %s" %
+                              (guid, ", ".join(str(i + 1) for i in wide), where))
+                    places.setdefault(key, []).append(where)
+                    texts.setdefault(key, set()).add(guid)
     clashes = {key: where for key, where in places.items() if len(where) > 1}
     for key, where in sorted(clashes.items(), key=lambda item: item[1]):
         print("GUID %s is defined %d times: %s" % (" = ".join(sorted(texts[key])), len(where), ", ".join(where)))

@@ -6,8 +6,10 @@
 // of a script give the same frames and the same saved game. "capture <name>" writes the frame of that tick as <name>.png;
 // the other ticks' frames are drawn without their pixels (VELTO_DRAW_EVERY_FRAME=1 keeps them).
 //
-//   velto_replay <script> <output folder> <seed>
+//   velto_replay [--quiet] <script> <output folder> <seed>
 //
+// The engine's warnings and errors go to stderr, each with its source line and the object it
+// concerns; --quiet drops them.
 // Exit codes: the game's own; 2 for bad arguments or a bad script (nothing is written then);
 // 3 when the script captures frames and there is no OpenGL 3.3 device to read them from.
 #include <stb/stb_image_write.h>
@@ -32,6 +34,7 @@
 #include "audio/ds_audio_system.h"
 #include "core/async_task.h"
 #include "core/clock.h"
+#include "core/log.h"
 #include "core/platform_helpers.h"
 #include "core/random.h"
 #include "core/utf8.h"
@@ -195,10 +198,17 @@ bool MakeFolder(const fs::path& folder) {
 }
 
 int Run(int argc, char** argv) {
+    const bool quiet = argc > 1 && std::string(argv[1]) == "--quiet";
+    if (quiet) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: velto_replay <script> <output folder> <seed>\n");
+        std::fprintf(stderr, "usage: velto_replay [--quiet] <script> <output folder> <seed>\n");
         return 2;
     }
+    if (!quiet)
+        SetLogSink(MakeStderrLogSink("velto_replay", LogWarning));
     const std::string scriptFile = argv[1];
     std::string text;
     if (!ReadFile(scriptFile, text)) {

@@ -2,13 +2,23 @@
 // project as the editor does, runs the texture analysis, updates the resources tree (or builds
 // one) and writes the reports into the output folder:
 //
-//   velto_reports <data folder> <output folder>
+//   velto_reports [--quiet] <data folder> <output folder>
 //
+// The engine's warnings and errors while it loads the project go to stderr, each with its
+// source line and the object it concerns; --quiet drops them.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
-// dumps/usedTexts.xml), beside a link "Game" to the data's game folder
+// dumps/usedTexts.xml), beside links "Game" and "game.json" to the data's
 // and the program's configuration. Nothing is written into the data folder.
+//
+//   velto_reports [--quiet] --pack <data folder> <output folder>
+//
+// writes the data as the game ships it instead: the output folder's "Game.kyv", a data package
+// of every file of the data's game folder that the package writer takes (the scenes as their
+// binary ".kyvebin" forms, the pictures and sounds the project uses), and beside it a folder
+// "Game" of the files it leaves out (the scenes' text forms, the fonts' faces). The game runs
+// from the two with its settings' "NoPacks" off.
 // Exit codes: 0 when every referenced texture exists; 1 when some are missing (listed on
 // stderr); 2 for bad arguments, a core that does not start, a project that does not load or a
 // report that cannot be written.
@@ -18,17 +28,23 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/kyve_engine.h"
 #include "app/host_engine.h"
 #include "core/engine_core_access.h"
 #include "core/host.h"
+#include "core/log.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
 #include "hierarchy/hierarchy.h"
+#include "io/data_file_source.h"
 #include "io/file_stream_writer.h"
 #include "io/file_system.h"
+#include "io/kyve_atlas_manager.h"
+#include "io/package_creator.h"
+#include "io/resource_use_query.h"
 #include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/texture_information_manager.h"
 
@@ -47,10 +63,20 @@ public:
 // The program's configuration and its game folder, a link to the data's, in the output
 // folder: the core counts the output folder as its own, so what it writes beside the program
 // lands there and the data stay as they are.
-bool PrepareOutput(const fs::path& output, const fs::path& data) {
+bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
     std::error_code error;
-    fs::remove(output / "Game", error);
-    fs::create_directory_symlink(data / "Game", output / "Game", error);
+    fs::remove_all(output / "Game", error);
+    // A package is built from a copy, so that the scenes' binary forms join it there.
+    if (pack)
+        fs::copy(data / "Game", output / "Game", fs::copy_options::recursive, error);
+    else
+        fs::create_directory_symlink(data / "Game", output / "Game", error);
+    if (error)
+        return false;
+    // The game's settings beside it name the splash screens' pictures.
+    fs::remove(output / "game.json", error);
+    if (fs::exists(data / "game.json"))
+        fs::create_symlink(data / "game.json", output / "game.json", error);
     if (error)
         return false;
     std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
@@ -67,18 +93,29 @@ bool SaveTree(CHierarchy& tree, const fs::path& path) {
     return writer.Open(FileHandle::kWrite) && tree.SaveToXmlStream(writer);
 }
 
+// The project loaded as the editor loads it, or nothing (said on stderr).
+std::shared_ptr<CHierarchy> LoadProject(IKyve& core, std::string& outProjectFile) {
+    const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
+    outProjectFile = files ? files->GetProjectFileName() : std::string();
+    const auto project = std::dynamic_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
+    if (core.GetTextureInformationManager() && project && !outProjectFile.empty() &&
+        project->LoadHierarchyFile(outProjectFile, true))
+        return project;
+    std::fprintf(stderr, "velto_reports: the project \"%s\" does not load\n", outProjectFile.c_str());
+    if (project)
+        project->Clear();
+    return nullptr;
+}
+
 int Reports(IKyve& core, const fs::path& output) {
     const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
     const std::shared_ptr<CTextureInformationManager> textures = core.GetTextureInformationManager();
-    const std::string projectFile = files ? files->GetProjectFileName() : std::string();
-    const auto project = std::dynamic_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
-    if (!textures || !project || projectFile.empty() || !project->LoadHierarchyFile(projectFile, true)) {
-        std::fprintf(stderr, "velto_reports: the project \"%s\" does not load\n", projectFile.c_str());
-        if (project)
-            project->Clear();
+    std::string projectFile;
+    const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
+    if (!project)
         return 2;
-    }
-    std::shared_ptr<IHierarchy> resources = textures->LoadResourcesHierarchy("resources.kyveres");
+    std::shared_ptr<IHierarchy> resources =
+        files->Exists("resources.kyveres") ? textures->LoadResourcesHierarchy("resources.kyveres") : nullptr;
     if (!resources)
         resources = core.CreateHierarchy(true, false);
     textures->UpdateResourcesHierarchy(resources, project);
@@ -101,6 +138,10 @@ int Reports(IKyve& core, const fs::path& output) {
                 textures->GetUnusedMap().size(), textures->GetMissingMap().size());
     for (const std::string& message : textures->GetMessages())
         std::fprintf(stderr, "%s\n", message.c_str());
+    // Which objects name each missing picture, for the maker to mend.
+    for (const auto& [name, descriptor] : textures->GetMissingMap())
+        for (const std::string& user : descriptor->users)
+            VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files", user.c_str(), descriptor->name.c_str());
     project->Clear();
 
     // The sounds, music, texts and items of the project, with their four reports.
@@ -115,11 +156,115 @@ int Reports(IKyve& core, const fs::path& output) {
     return status;
 }
 
+// Used as the package writer asks: a picture the texture analysis counts as used, or a
+// sound, music or text the resource collection found.
+class ProjectUse final : public IResourceUseQuery {
+public:
+    ProjectUse(const CTextureInformationManager& textures, CResourceInformationManager* resources)
+        : textures_(textures), resources_(resources) {}
+    int GetResourceUse(const std::string& name) override {
+        if (textures_.GetUsedMap().count(Utf8ToLower(name)))
+            return 0;
+        return resources_ ? resources_->GetResourceUse(name) : 2;
+    }
+
+private:
+    const CTextureInformationManager& textures_;
+    CResourceInformationManager* resources_;
+};
+
+int Pack(IKyve& core, const fs::path& output) {
+    const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
+    const std::shared_ptr<CTextureInformationManager> textures = core.GetTextureInformationManager();
+    const std::shared_ptr<CResourceInformationManager> resourceUse = core.GetResourceInformationManager();
+    std::string projectFile;
+    const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
+    if (!project)
+        return 2;
+    textures->Analyze(project);
+    project->Clear();
+    if (resourceUse)
+        resourceUse->CollectProjectResources(projectFile, false, false, false);
+
+    // Each scene's binary form beside its text, which the game loads in its place.
+    const fs::path game = output / "Game";
+    std::error_code error;
+    std::size_t scenes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".kyvemap")
+            continue;
+        const auto scene = std::dynamic_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
+        const std::string name = entry.path().filename().string();
+        auto writer = std::make_shared<CStreamWriter>(fs::path(entry.path()).replace_extension(".kyvebin").string());
+        const bool written =
+            scene && scene->LoadHierarchyFile(name, true) && writer->Open(FileHandle::kWrite) && scene->SaveCompressed(writer);
+        if (scene)
+            scene->Clear();
+        if (!written) {
+            std::fprintf(stderr, "velto_reports: the scene %s cannot be written in its binary form\n", name.c_str());
+            return 2;
+        }
+        ++scenes;
+    }
+
+    ProjectUse use(*textures, resourceUse.get());
+    const std::unique_ptr<IDataFileSource> source = MakeDataFileSource(*files);
+    const std::shared_ptr<IKyveAtlasManager> atlases = core.GetAtlasManager();
+    // One package per folder the game mounts: the game's, its resolution's and each language's
+    // of both. A folder the data lacks gets an empty package, as the game asks for each.
+    const std::string resolution = files->IsLowResolution() ? "_lores" : "_hires";
+    std::vector<std::string> languages;
+    for (int index = 0; index < files->GetLanguageCount(); ++index)
+        languages.push_back(files->GetLanguageAt(index));
+    if (languages.empty() && !core.GetCurrentLanguage().empty())
+        languages.push_back(core.GetCurrentLanguage());
+    std::vector<std::string> names = {"Game", "Game" + resolution};
+    for (const std::string& language : languages)
+        for (const std::string& root : {std::string("Game"), "Game" + resolution})
+            names.push_back(root + "_" + language);
+    for (const std::string& name : names) {
+        SPackageBuildServices services;
+        services.files = source.get();
+        services.atlases = atlases.get();
+        services.resources = &use;
+        services.platformIndex = core.GetPlatformIndex();
+        CPackageCreator creator(std::move(services));
+        const fs::path folder = output / name;
+        if (!creator.BuildFolderPackage(folder.string())) {
+            std::fprintf(stderr, "velto_reports: %s.kyv cannot be written\n", folder.c_str());
+            return 2;
+        }
+        if (creator.GetEntries().empty()) {
+            CPackageCreator empty(name, output.string() + "/");
+            if (!empty.Finish()) {
+                std::fprintf(stderr, "velto_reports: %s.kyv cannot be written\n", folder.c_str());
+                return 2;
+            }
+            continue;
+        }
+        // What the package holds leaves the loose folder.
+        for (const auto& info : creator.GetEntries())
+            fs::remove(info->sourcePath, error);
+        std::size_t loose = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+            loose += entry.is_regular_file() ? 1 : 0;
+        std::printf("%s.kyv: %zu files (%zu scenes in their binary form); %s: %zu files left out\n", name.c_str(),
+                    creator.GetEntries().size(), scenes, name.c_str(), loose);
+    }
+    return 0;
+}
+
 int Run(int argc, char** argv) {
+    bool quiet = false;
+    bool pack = false;
+    for (; argc > 1 && (std::string(argv[1]) == "--quiet" || std::string(argv[1]) == "--pack"); --argc, ++argv)
+        (std::string(argv[1]) == "--quiet" ? quiet : pack) = true;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: velto_reports <data folder> <output folder>\n");
+        std::fprintf(stderr, "usage: velto_reports [--quiet] [--pack] <data folder> <output folder>\n");
         return 2;
     }
+    if (!quiet)
+        SetLogSink(MakeStderrLogSink("velto_reports", LogWarning));
     std::error_code error;
     const fs::path data = fs::absolute(argv[1], error);
     const fs::path output = fs::absolute(argv[2], error);
@@ -130,7 +275,7 @@ int Run(int argc, char** argv) {
     fs::create_directories(output / "profiles", error);
     fs::create_directories(output / "run", error);
     fs::permissions(output / "run", fs::perms::owner_all, error);
-    if (error || !PrepareOutput(output, data)) {
+    if (error || !PrepareOutput(output, data, pack)) {
         std::fprintf(stderr, "velto_reports: the output folder %s cannot be written\n", argv[2]);
         return 2;
     }
@@ -149,7 +294,7 @@ int Run(int argc, char** argv) {
     }
     engine->RegisterObjectLibraries();
     IKyve* core = GetEngineCore();
-    const int status = core ? Reports(*core, output) : 2;
+    const int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output);
     engine->Destroy();
     return status;
 }

@@ -1,9 +1,12 @@
 #include "game/inventory/item_object.h"
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
+#include "core/value_text.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/objects/game_services.h"
+#include "hierarchy/hierarchy.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
@@ -309,6 +312,17 @@ void CItemObject::OnLoaded() {
     objects.push_back(self);
     if (const std::shared_ptr<CItem> item = GetItem())
         item->SetItemObject(self);
+}
+
+// Told when the scene is shown, as the HUD's items are there by then; a scene loaded alone for
+// the editor or a scan has no HUD whose items it could find.
+void CItemObject::OnActivatedLate() {
+    CGameObject::OnActivatedLate();
+    const CHierarchy* tree = GetOwningHierarchy();
+    if (item_.IsNull() || !tree || tree->IsEditorMode() || GetItem())
+        return;
+    VELTO_LOG(LogWarning, "%s: \"Item reference\" %s names no item; a click collects nothing", GetFullPath().c_str(),
+              FormatGuid(item_.GetGuid()).c_str());
 }
 
 void CItemObject::Destroy() {

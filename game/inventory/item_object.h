@@ -74,6 +74,7 @@ public:
                                const std::string& characters) override;
     void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
     void OnLoaded() override;
+    void OnActivatedLate() override;
     void Destroy() override;
 
     // Script "ShowDraggedItem" and "HideDraggedItem": the inventory's dragged-item panel.

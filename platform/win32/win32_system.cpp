@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -135,6 +137,76 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR outFileName, DWORD size) {
 BOOL GetVersionExA(OSVERSIONINFOEXA*) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
+}
+
+namespace {
+
+// One value of an os-release line: unquoted, or in single or double quotes with the shell's
+// backslash escapes inside double quotes.
+std::string OsReleaseValue(std::string_view value) {
+    if (value.empty() || (value.front() != '"' && value.front() != '\''))
+        return std::string(value);
+    const char quote = value.front();
+    std::string out;
+    for (std::size_t i = 1; i < value.size() && value[i] != quote; ++i) {
+        if (quote == '"' && value[i] == '\\' && i + 1 < value.size())
+            ++i;
+        out += value[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string OsReleaseName(const std::string& text) {
+    std::string pretty, name, version;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line.front() == '#' || equals == std::string_view::npos)
+            continue;
+        const std::string_view key = line.substr(0, equals);
+        const std::string value = OsReleaseValue(line.substr(equals + 1));
+        if (key == "PRETTY_NAME")
+            pretty = value;
+        else if (key == "NAME")
+            name = value;
+        else if (key == "VERSION_ID")
+            version = value;
+    }
+    if (!pretty.empty())
+        return pretty;
+    if (!name.empty() && !version.empty())
+        return name + " " + version;
+    return name;
+}
+
+std::string GetSystemReleaseName() {
+    std::string distribution;
+    // /etc/os-release takes precedence; /usr/lib/os-release is where it points on most systems.
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            continue;
+        std::stringstream text;
+        text << file.rdbuf();
+        distribution = OsReleaseName(text.str());
+        break;
+    }
+    utsname names;
+    std::string kernel;
+    if (uname(&names) == 0)
+        kernel = std::string(names.sysname) + " " + names.release;
+    if (distribution.empty() || kernel.empty())
+        return distribution + kernel;
+    return distribution + ", " + kernel;
 }
 
 void GetSystemInfo(SYSTEM_INFO* outInfo) {

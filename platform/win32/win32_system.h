@@ -2,6 +2,8 @@
 // Win32 system facts: version, processor, user interface language (win32_system.cpp).
 #include "platform/win32/win32.h"
 
+#include <string>
+
 namespace Velto {
 
 using LANGID = WORD;
@@ -50,6 +52,13 @@ struct SYSTEM_INFO {
 BOOL GetVersionExA(OSVERSIONINFOEXA* outInfo);
 // The processor architecture comes from uname's machine name.
 void GetSystemInfo(SYSTEM_INFO* outInfo);
+
+// The running system's name and release in place of a Windows version: the distribution's name
+// from os-release (its PRETTY_NAME, else NAME and VERSION_ID), then uname's kernel name and
+// release, as "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64". Empty when neither answers.
+std::string GetSystemReleaseName();
+// The distribution's name from an os-release file's text, as above; empty when it names none.
+std::string OsReleaseName(const std::string& text);
 
 constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x00000059;
 constexpr LCTYPE LOCALE_SISO3166CTRYNAME = 0x0000005A;

@@ -268,7 +268,7 @@ protected:
     // of the debug build is told of the one-time allocations of the GL driver, SDL and the
     // loader, as for the game program.
     std::string Command(const std::string& driver, const std::string& script, const std::string& output,
-                        const std::string& seed, const std::string& log) {
+                        const std::string& seed, const std::string& log, const std::string& options = "") {
         const std::string folder = folder_.Path().string();
         Velto::Test::WriteFileBytes(folder_.File("lsan.supp"),
                                     "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
@@ -277,14 +277,25 @@ protected:
                                     "leak:libSDL2\n");
         return "HOME='" + folder + "' XDG_CONFIG_HOME='" + folder + "/config' XDG_CACHE_HOME='" + folder +
                "/cache' LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
-               "DBUS_SESSION_BUS_ADDRESS=disabled: '" + driver + "' '" + script + "' '" + output + "' '" + seed +
+               "DBUS_SESSION_BUS_ADDRESS=disabled: '" + driver + "' " + options + " '" + script + "' '" + output + "' '" + seed +
                "' > '" + folder + "/" + log + ".out' 2> '" + folder + "/" + log + ".err'";
     }
     static int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
     // The driver's exit code; its error output goes to Errors().
     int Replay(const std::string& driver, const std::string& script, const std::string& output,
-               const std::string& seed = "1") {
-        return ExitCode(Velto::Test::RunTool(Command(driver, script, output, seed, "run")));
+               const std::string& seed = "1", const std::string& options = "") {
+        return ExitCode(Velto::Test::RunTool(Command(driver, script, output, seed, "run", options)));
+    }
+    // Replaces the first place of a text in a file of the copied game; false when it is not there.
+    bool Edit(const std::string& file, const std::string& from, const std::string& to) {
+        const std::string path = folder_.File("Game/" + file);
+        std::string text = Velto::Test::ReadFileBytes(path);
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        text.replace(at, from.size(), to);
+        Velto::Test::WriteFileBytes(path, text);
+        return true;
     }
     // Two runs side by side (each has its own profile folder and instance lock), so the pair
     // takes the time of one on two cores; the exit codes, and Errors() of the first.
@@ -430,6 +441,107 @@ TEST_F(ReplayTest, TheAtticsGameMatchesItsGoldensTwiceOver) {
     ASSERT_FALSE(global.empty());
     EXPECT_NE(Velto::Test::ReadFileBytes(global.string()).find("Sharp eyes|true"), std::string::npos)
         << Velto::Test::ReadFileBytes(global.string());
+}
+
+// What a maker breaks is named on stderr with the object that names it: an item object whose
+// item reference finds no item, and a picture name with no file. --quiet drops the warnings.
+TEST_F(ReplayTest, ABrokenItemReferenceAndAMisspelledPictureAreNamedOnStderr) {
+    PutDriverBesideTheDemo();
+    ASSERT_TRUE(Edit("scenes/garden.kyvemap", "<PROPERTY NAME=\"Texture Name\">tree_trunk.png<",
+                     "<PROPERTY NAME=\"Texture Name\">tree_trunc.png<"));
+    ASSERT_TRUE(Edit("scenes/garden.kyvemap", "<PROPERTY NAME=\"Item reference\">2718281828:4590:4523:53:60:28:74:71:240:1:1<",
+                     "<PROPERTY NAME=\"Item reference\">2718281828:4590:4523:53:60:28:74:71:240:1:99<"));
+    // The tour as far as the garden.
+    std::string script;
+    std::istringstream tour(Velto::Test::ReadFileBytes(kTour));
+    for (std::string line; std::getline(tour, line);)
+        if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) <= 490)
+            script += line + "\n";
+    script += "491 end\n";
+    Velto::Test::WriteFileBytes(folder_.File("garden.replay"), script);
+
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), folder_.File("garden.replay"), folder_.File("loud")), 0) << Errors();
+    const std::string loud = Errors();
+    // The GUID as the engine reads it, its first number held to 32 bits.
+    EXPECT_NE(loud.find("velto_replay: warning: garden.Scene.Torn note left: \"Item reference\" "
+                        "2147483647:4590:4523:53:60:28:74:71:240:1:99 names no item; a click collects nothing ["),
+              std::string::npos)
+        << loud;
+    EXPECT_EQ(loud.find("elements still open"), std::string::npos) << "the demo's files are whole: " << loud;
+    // The references that do find their items say nothing.
+    EXPECT_EQ(loud.find("names no item", loud.find("names no item") + 1), std::string::npos) << loud;
+    EXPECT_NE(loud.find("velto_replay: warning: garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" "
+                        "in the game's files; __NO_TEX__ is drawn [gfx/image_2d.cpp:"),
+              std::string::npos)
+        << loud;
+    // Each warning gives its source line.
+    EXPECT_NE(loud.find(" [game/inventory/item_object.cpp:"), std::string::npos) << loud;
+
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), folder_.File("garden.replay"), folder_.File("quiet"), "1", "--quiet"),
+              0)
+        << Errors();
+    EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
+}
+
+// Every picture the reports tool lists as unused deleted from a copy of the demo: the tour
+// draws no stand-in picture and every frame stays its golden.
+TEST_F(ReplayTest, TheTourIsTheSameWithThePicturesTheReportsCallUnusedDeleted) {
+    PutDriverBesideTheDemo();
+    ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet '" + folder_.Path().string() + "' '" +
+                                   folder_.File("reports") + "' > '" + folder_.File("reports.out") + "' 2>&1"),
+              0)
+        << Velto::Test::ReadFileBytes(folder_.File("reports.out"));
+    const std::string page = Velto::Test::ReadFileBytes(folder_.File("reports/dumps/texturesDump.html"));
+    const std::size_t start = page.find("Unused textures</h4><ul>");
+    ASSERT_NE(start, std::string::npos) << page.substr(0, 300);
+    const std::string list = page.substr(start, page.find("</ul>", start) - start);
+    std::vector<std::string> unused;
+    for (std::size_t at = list.find("<li>"); at != std::string::npos; at = list.find("<li>", at + 4))
+        unused.push_back(list.substr(at + 4, list.find("</li>", at) - at - 4));
+    std::vector<std::string> deleted;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.File("Game"))) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (entry.is_regular_file() && std::find(unused.begin(), unused.end(), name) != unused.end())
+            deleted.push_back(entry.path().string());
+    }
+    for (const std::string& path : deleted)
+        fs::remove(path);
+    EXPECT_EQ(deleted.size(), unused.size()) << "each listed file is one of the game's";
+
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), kTour, folder_.File("tour")), 0) << Errors();
+    EXPECT_EQ(Errors().find("__NO_TEX__"), std::string::npos) << Errors();
+    for (const std::string& name : CapturesOf(kTour))
+        ExpectGolden("tour", name);
+}
+
+// The demo written into data packages by the reports tool and played from them: the tour gives
+// its golden frames, with the pictures and the scenes (in their binary form) read from
+// the package, as the loose folder beside it holds only what the package leaves out.
+TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackages) {
+    PutDriverBesideTheDemo();
+    ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" + folder_.Path().string() + "' '" +
+                                   folder_.File("packed") + "' > '" + folder_.File("pack.out") + "' 2>&1"),
+              0)
+        << Velto::Test::ReadFileBytes(folder_.File("pack.out"));
+    EXPECT_NE(Velto::Test::ReadFileBytes(folder_.File("pack.out")).find("Game.kyv: "), std::string::npos)
+        << Velto::Test::ReadFileBytes(folder_.File("pack.out"));
+    const std::string play = folder_.File("play");
+    ASSERT_EQ(Velto::Test::RunTool("mkdir '" + play + "' && cd '" + play + "' && cp -r ../packed/Game ../packed/*.kyv . && "
+                                   "ln -s ../fonts.kyvefont ../game.json . && ln ../velto_replay . && "
+                                   "grep -v NoPacks ../velto_game.kyve > velto_game.kyve"),
+              0);
+    // The package holds the scenes' binary forms and the pictures; the loose folder neither.
+    const std::string package = Velto::Test::ReadFileBytes(play + "/Game.kyv");
+    ASSERT_GT(package.size(), 1000000u);
+    EXPECT_FALSE(fs::exists(play + "/Game/pictures/hall.png"));
+    EXPECT_TRUE(fs::exists(play + "/Game/scenes/hall.kyvemap"));
+    for (const auto& entry : fs::recursive_directory_iterator(play + "/Game"))
+        EXPECT_NE(entry.path().extension(), ".kyvebin") << entry.path();
+
+    ASSERT_EQ(Replay(play + "/velto_replay", kTour, folder_.File("packed_tour")), 0) << Errors();
+    for (const std::string& name : CapturesOf(kTour))
+        ExpectGolden("packed_tour", name);
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.

@@ -132,6 +132,37 @@ TEST_F(ProgramTest, HeadlessRunEndsWithZeroWhenItsWindowCloses) {
     EXPECT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
 }
 
+// The engine's warnings reach stderr only when VELTO_LOG asks for them: a splash screen's
+// picture misspelled in the game's settings is named with the object that draws it.
+TEST_F(ProgramTest, VeltoLogPrintsTheWarningsOfItsLevelAndAbove) {
+    ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() +
+                                   "' && sed 's/splash_engine.png/splash_engnie.png/' game.json > settings && "
+                                   "rm game.json && mv settings game.json && grep -q splash_engnie game.json"),
+              0);
+    const struct {
+        const char* log;
+        bool warned;
+    } cases[] = {{"", false}, {"warning", true}, {"INFO", true}, {"error", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("VELTO_LOG=") + c.log);
+        ASSERT_EQ(RunScript(std::string("SDL_VIDEODRIVER=offscreen VELTO_LOG=") + c.log +
+                            " VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""),
+                  0)
+            << Output("err.txt");
+        const std::string errors = Output("err.txt");
+        const bool warned = errors.find("velto_game: warning: ") != std::string::npos &&
+                            errors.find(": no picture \"splash_engnie.png\" in the game's files; __NO_TEX__ is drawn [") !=
+                                std::string::npos;
+        EXPECT_EQ(warned, c.warned) << errors;
+        if (!c.warned)
+            EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+    }
+    ASSERT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_LOG=loud VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0);
+    EXPECT_EQ(Output("err.txt").rfind("velto_game: VELTO_LOG=loud is none of info, warning, error; nothing is logged\n", 0),
+              0u)
+        << Output("err.txt");
+}
+
 TEST_F(ProgramTest, TerminationClosesTheWindowAndEndsWithZero) {
     EXPECT_EQ(RunScript(std::string("SDL_VIDEODRIVER=offscreen \"$GAME\" & pid=$!; ") + kWaitForLock +
                         "kill -TERM $pid; wait $pid"),

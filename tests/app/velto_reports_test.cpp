@@ -156,5 +156,31 @@ TEST_F(VeltoReportsTest, TheResourceReportsCoverTheDemosTextsAndItems) {
     }
 }
 
+// A misspelled picture in a copy of the demo: missing, and named with the object that names
+// it; a scene file cut short is named with the elements it leaves open.
+TEST(VeltoReportsMakerTest, AMissingPictureIsNamedWithItsObjectAndACutSceneFileWithItsName) {
+    TempDir folder;
+    const std::string shed = folder.File("data") + "/Game/scenes/shed.kyvemap";
+    ASSERT_EQ(RunTool("mkdir '" + folder.File("data") + "' && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder.File("data") +
+                      "/' && sed -i '0,/tree_trunk.png/s//tree_trunc.png/' '" + folder.File("data") +
+                      "/Game/scenes/garden.kyvemap' && head -c 9000 '" VELTO_DEMO_DIR "/Game/scenes/shed.kyvemap' > '" +
+                      shed + "'"),
+              0);
+    EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' '" + folder.File("data") + "' '" + folder.File("out") + "' > /dev/null 2> '" +
+                      folder.File("stderr.txt") + "'"),
+              1 << 8);
+    const std::string errors = ReadFileBytes(folder.File("stderr.txt"));
+    EXPECT_NE(errors.find("Missing texture: \"tree_trunc.png\"!\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("velto_reports: warning: garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" in "
+                          "the game's files [app/reports/velto_reports.cpp:"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("velto_reports: warning: Game\\scenes\\shed.kyvemap: the XML ends with 3 elements still "
+                          "open (cut short, or a tag left open?) [io/xml_node_ex.cpp:"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("garden.kyvemap: the XML ends"), std::string::npos) << "only the file cut short: " << errors;
+}
+
 } // namespace
 } // namespace Velto::Test

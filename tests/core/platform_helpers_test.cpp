@@ -3,6 +3,7 @@
 #include "core/host.h"
 #include "core/log.h"
 #include "platform/com/com.h"
+#include "platform/win32/win32_system.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -372,7 +373,9 @@ TEST(PlatformHelpersTest, SystemGuidsAreNeverReservedAndNeverRepeat) {
 TEST(PlatformHelpersTest, SystemFacts) {
     EXPECT_EQ(GetOSName(), "Linux");
     EXPECT_EQ(GetDeviceModelName(), "Desktop");
-    EXPECT_EQ(GetOSVersionName(), "?");
+    // Linux answers no Windows version: the system's name and release in its place.
+    EXPECT_EQ(GetOSVersionName(), GetSystemReleaseName());
+    EXPECT_NE(GetOSVersionName(), "?");
 #if defined(__x86_64__)
     EXPECT_EQ(GetArchitectureName(), "x86_64");
 #elif defined(__aarch64__)

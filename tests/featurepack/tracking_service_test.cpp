@@ -222,6 +222,9 @@ TEST_F(DeviceInfoTest, KeysInByteOrderWithoutEmptyValues) {
                                       "\",\"devicename\":\"Desktop\",\"language\":\"de\",\"osname\":\"Linux\","
                                       "\"osversion\":\"";
     EXPECT_EQ(record.rfind(expectedStart, 0), 0u) << record;
+    // The system's name and release, not "?".
+    EXPECT_NE(record.find("\"osversion\":\"" + GetOSVersionName() + "\","), std::string::npos) << record;
+    EXPECT_EQ(record.find("\"osversion\":\"?\""), std::string::npos) << record;
     EXPECT_NE(record.find("\"resolution\":\"1600x900\",\"systemlang\":\"pp\"},\"timestamp\":"), std::string::npos)
         << record;
 

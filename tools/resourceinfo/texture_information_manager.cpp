@@ -1,6 +1,7 @@
 #include "tools/resourceinfo/texture_information_manager.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/file_system.h"
+#include "io/json_manager.h"
 #include "io/stream_reader.h"
 #include "io/xml_node.h"
 #include "platform/kits/regex/regex_pattern.h"
@@ -222,8 +224,10 @@ TextureDescriptorPtr CTextureInformationManager::GetTextureDescriptor(const std:
 bool CTextureInformationManager::Analyze(const std::shared_ptr<IHierarchy>& project) {
     project_ = project;
     all_.clear();
+    usedImages_.clear();
     GatherFromFileSystem();
     GatherFromHierarchies();
+    GatherDerivedNames();
     FinalizeStates();
     CollectMessages();
     return messages_.empty();
@@ -345,9 +349,14 @@ void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std:
             if (!property)
                 continue;
             const std::int32_t kind = property->GetEditorKind();
-            if (kind != kEditorKindFileName && kind != kEditorKindFileList)
-                continue;
             const bool fieldFlag = (property->GetFlags() & kFieldFlagMark) != 0;
+            if (kind != kEditorKindFileName && kind != kEditorKindFileList) {
+                // Plain text fields name pictures too (an item's textures, its appearances, a
+                // map's marks, a minigame's lists, a class's own default): whatever reads as a
+                // bare picture name is one, as the game looks it up by that name.
+                ScanTextProperty(*property, objectGroup, object, fieldFlag);
+                continue;
+            }
             if (kind == kEditorKindFileName) {
                 const std::string value = property->GetText();
                 if (!value.empty())
@@ -364,6 +373,84 @@ void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std:
     }
 }
 
+void CTextureInformationManager::ScanTextProperty(IProperty& property, const std::string& group,
+                                                  const std::shared_ptr<CHierarchyObject>& object, bool fieldFlag) {
+    // A strategy guide's step shows the picture named after its text key, where there is one.
+    const bool steps = property.GetName() == "Chapter Steps";
+    const auto take = [&](const std::string& text) {
+        const std::string value = steps ? text + ".png" : text;
+        if (steps) {
+            const auto file = all_.find(Lowered(value));
+            if (file == all_.end() || !file->second || !file->second->existsInFileSystem)
+                return;
+        }
+        if (!value.empty() && value.size() < 256 && IsBareTextureName(Lowered(value)))
+            ProcessValue(group, object, value, property.GetName() == "Hitmap file", fieldFlag);
+    };
+    const std::size_t elements = property.GetElementCount();
+    if (elements == 0) {
+        take(property.GetText());
+        return;
+    }
+    for (std::size_t element = 0; element < elements; ++element) {
+        std::string value;
+        if (property.GetElementText(element, value))
+            take(value);
+    }
+}
+
+void CTextureInformationManager::GatherDerivedNames() {
+    // The splash screens of the game's settings.
+    if (IKyve* core = GetEngineCore())
+        if (const std::shared_ptr<IJSONManager> json = core->GetJSONManager())
+            for (int index = 0; index < json->GetArraySize("splashscreen"); ++index)
+                if (const std::string image = json->GetArrayElementField("splashscreen", index, "image"); !image.empty())
+                    if (const TextureDescriptorPtr descriptor = FindOrAddTexture(image, "splash"))
+                        AddOnce(descriptor->users, std::string("game.json"));
+    // Names the game makes from a used name, where such a file exists: a picture's hit map
+    // ("x_hitmap.bmp"), its thumbnail ("x_thumb.png"), a movie's alpha ("x_alpha.webm") and the
+    // transition between two used animations ("a_to_b"), with the frames of its image file.
+    std::map<std::string, std::vector<std::string>> usedStems;
+    for (const auto& [name, descriptor] : all_)
+        if (descriptor && !descriptor->groups.empty())
+            usedStems[name.substr(0, name.rfind('.'))] = descriptor->groups;
+    IKyve* core = GetEngineCore();
+    for (const auto& [name, descriptor] : all_) {
+        if (!descriptor || !descriptor->groups.empty() || !descriptor->existsInFileSystem)
+            continue;
+        std::string stem = name.substr(0, name.rfind('.'));
+        const auto derivedFrom = [&](const std::string& suffix) {
+            return stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0
+                       ? usedStems.find(stem.substr(0, stem.size() - suffix.size()))
+                       : usedStems.end();
+        };
+        auto from = derivedFrom("_hitmap");
+        for (const char* suffix : {"_thumb", "_alpha"})
+            if (from == usedStems.end())
+                from = derivedFrom(suffix);
+        if (from == usedStems.end())
+            continue;
+        for (const std::string& group : from->second)
+            AddOnce(descriptor->groups, group);
+    }
+    // A transition between two used animations, "a_to_b" beside them, plays between them.
+    const std::shared_ptr<IFileSystem> files = FileSystem();
+    std::vector<SFileInfo> images;
+    if (files && core)
+        files->FindFilesByExtension({"kyveimage"}, images, true);
+    for (const SFileInfo& entry : images) {
+        const std::string name = Lowered(BaseNameOf(entry.path));
+        const std::string stem = name.substr(0, name.rfind('.'));
+        const std::size_t at = stem.find("_to_");
+        const auto used = [&](const std::string& part) { return usedImages_.count(part) || usedStems.count(part); };
+        if (at == std::string::npos || !used(stem.substr(0, at)) || !used(stem.substr(at + 4)))
+            continue;
+        for (const std::string& frame : SortedReferencedFiles(core, name))
+            if (const TextureDescriptorPtr framed = FindOrAddTexture(frame, "animations"))
+                AddOnce(framed->users, name);
+    }
+}
+
 void CTextureInformationManager::ProcessValue(const std::string& group,
                                               const std::shared_ptr<CHierarchyObject>& object,
                                               const std::string& original, bool hitmap, bool fieldFlag) {
@@ -374,6 +461,7 @@ void CTextureInformationManager::ProcessValue(const std::string& group,
     bool plain = false;
     const auto has = [&value](const char* part) { return value.find(part) != std::string::npos; };
     if (has(".kyveimage")) {
+        usedImages_.insert(value.substr(0, value.rfind('.')));
         for (const std::string& file : SortedReferencedFiles(core, value))
             textures.emplace_back(file, group);
     } else if (has(".veltoeffect") || has(".kyve_effect")) {

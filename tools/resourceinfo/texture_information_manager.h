@@ -20,6 +20,7 @@ class CProject_ResourcesRoot;
 class IFileSystem;
 class IHierarchy;
 class IStreamWriter;
+class IProperty;
 
 class ITextureInformationManager {
 public:
@@ -106,6 +107,10 @@ private:
     void GatherFromHierarchies();
     void ProcessProjectNode(const std::shared_ptr<CProject_Hierarchy>& node, const std::string& group);
     void ScanHierarchy(CHierarchy& hierarchy, const std::string& group);
+    void ScanTextProperty(IProperty& property, const std::string& group,
+                          const std::shared_ptr<CHierarchyObject>& object, bool fieldFlag);
+    // Pictures no field names but the game uses: the splash screens and names made from used ones.
+    void GatherDerivedNames();
     void ProcessValue(const std::string& group, const std::shared_ptr<CHierarchyObject>& object,
                       const std::string& value, bool hitmap, bool fieldFlag);
     TextureDescriptorPtr FindOrAddTexture(const std::string& value, const std::string& group);
@@ -125,6 +130,8 @@ private:
     float stages_[kStageCount] = {};
     float lastPercentage_ = 0.0f;
     TextureMap all_;
+    // The image files (".kyveimage", by stem) the walk met, for the transitions between them.
+    std::unordered_set<std::string> usedImages_;
     TextureMap used_;
     TextureMap unused_;
     TextureMap missing_;

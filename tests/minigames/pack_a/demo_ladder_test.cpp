@@ -1,7 +1,7 @@
 // The Extras' ladder played by SDL input: three presses pull the three nails out (each
-// nail's scenario hides it, the third's also finishes the minigame), the bare ladder is a
-// golden, and the saved game keeps the nails out and the ladder finished. A skip ends the
-// ladder at once.
+// nail's scenario hides it and counts it, the last one out finishes the minigame whatever the
+// order), the bare ladder is a golden, and the saved game keeps the nails out and the ladder
+// finished. A skip ends the ladder at once.
 #include <gtest/gtest.h>
 
 #include "minigames/pack_a/ladder_minigame.h"
@@ -72,6 +72,39 @@ TEST_F(LadderPlayTest, ThreePressesPullTheNailsAndTheSavedGameKeepsTheBareLadder
     EXPECT_EQ(Nails(), "...");
     EXPECT_TRUE(Log().empty()) << "a finished ladder is not started again";
     ExpectFrame("ladder_bare");
+}
+
+// Out of order, and with a save and a reload between two pulls: only the last nail out finishes
+// the ladder and shows "Solved".
+TEST_F(LadderPlayTest, OnlyTheLastNailOutFinishesTheLadderInAnyOrder) {
+    if (!Open())
+        return;
+    Settle();
+    const int order[] = {2, 0, 1};
+    const char* const left[] = {"||.", ".|.", "..."};
+    for (int step = 0; step < 3; ++step) {
+        const int n = order[step];
+        Click(kNailX[n], kNailY[n]);
+        Frames(2);
+        if (step < 2) {
+            Settle();
+            EXPECT_EQ(Nails(), left[step]) << "step " << step;
+            EXPECT_FALSE(Ladder()->IsFinished()) << "nails still in: " << Nails();
+            EXPECT_FALSE(Shown("Scene.Solved")) << "nails still in: " << Nails();
+            EXPECT_TRUE(Log().empty()) << "nails still in: " << Nails();
+        }
+        if (step == 0) {
+            ASSERT_TRUE(SaveAndReload()) << Current();
+            ASSERT_TRUE(Ladder());
+            EXPECT_EQ(Nails(), "||.") << "the saved game keeps the bottom nail out";
+            Settle();
+        }
+    }
+    EXPECT_TRUE(FramesUntil([&] { return Ladder()->IsFinished(); }, 20));
+    EXPECT_EQ(Nails(), "...");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    Settle();
+    EXPECT_TRUE(Shown("Scene.Solved"));
 }
 
 TEST_F(LadderPlayTest, ASkipFinishesTheLadderAtOnce) {
