@@ -30,9 +30,9 @@ using ClassInfoGetter = GameObjectsLibrary::ClassInfoGetter;
 
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. The evidence classes (pieces, objects, their actions and
-// conditions), built above this library, add their rows after CAaa. Not built yet, and left
-// out until they are: the game's inventory, the pair-matching and labyrinth minigames
-// (between CAaa and the cheated box).
+// conditions), built above this library, add their rows after CAaa, and the pair-matching and
+// labyrinth minigames theirs after the evidence conditions. Not built yet, and left out until
+// it is: the game's inventory (between CAaa and the cheated box).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
