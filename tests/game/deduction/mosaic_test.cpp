@@ -47,7 +47,9 @@ TEST_F(MosaicTest, TheBoardMadeLastInAPlayHierarchyIsTheLiveOneUntilItGoes) {
 // there declares the sounds it may play and lists every diary page, where a play hierarchy does
 // neither. Editor mode alone makes no scan.
 TEST_F(MosaicTest, AHierarchyOpenedForAScanDeclaresTheSoundsAndListsEveryPage) {
-    EXPECT_FALSE(CreateHierarchy(true, false)->IsResourceScan());
+    const std::shared_ptr<CHierarchy> editor = CreateHierarchy(true, false);
+    EXPECT_FALSE(editor->IsResourceScan());
+    editor->Clear();
     for (const bool editorMode : {false, true}) {
         SCOPED_TRACE(editorMode ? "a scan" : "play");
         owner->registeredSounds.clear();
