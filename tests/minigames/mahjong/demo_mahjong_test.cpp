@@ -276,9 +276,12 @@ TEST_F(MahjongPlayTest, TheListMakesWayForTheBoardAndTheHintLampSparklesOnAFreeP
     EXPECT_TRUE(Board()->PiecesMatch(a.get(), b.get()));
     EXPECT_TRUE(button->IsNoInput()) << "the lamp recharges";
 
-    // Back on the page, the Extras show no lamp again.
+    // Back on the page, the Extras show no lamp again; the board left paused hands the scene
+    // back to its list, which starts up again and lets finds fly to it.
     Click(64, 704);
     ASSERT_TRUE(FramesUntil([&] { return !Shown("HUDScene.Game hints"); }, 90));
+    EXPECT_TRUE(visuals->GetBoolValue());
+    EXPECT_TRUE(list->IsListMoving() || list->GetOpenProgress() > 0.0f);
 }
 
 // Clicks on free matching pairs, read from the live board, until the game's items are found:
