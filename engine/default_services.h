@@ -4,12 +4,10 @@ namespace Velto {
 
 struct SServiceCreators;
 
-// Fills every creator that is still unset and that a linked library can answer: the
-// configuration file, the process-wide background I/O manager, the load description, the
-// game settings, the input service, the file system (which also backs the graphics file access), the locale
-// system, the atlas manager, the font loading, the renderer chosen by type and the audio
-// device (opening sounds through the file system). Slots of services not built yet stay
-// without a creator.
+// Fills every creator of the table that is still unset, so that one a test or tool set first
+// stays: each slot gets the service this program's libraries build for it (the sound device
+// opens sounds through the file system, which also backs the graphics file access). The
+// feature pack is not among them: its library hands the core its hub.
 void InstallDefaultServiceCreators(SServiceCreators& creators);
 
 } // namespace Velto

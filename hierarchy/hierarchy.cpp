@@ -90,7 +90,7 @@ void VisitTreeWithDepth(const std::shared_ptr<CHierarchyObject>& moved, const CH
 CHierarchy::CHierarchy(bool editorMode, bool binaryAllowedInEditorMode)
     : editorMode_(editorMode),
       binaryAllowedInEditorMode_(binaryAllowedInEditorMode),
-      resourceScan_(editorMode),
+      resourceScan_(false),
       engineCore_(GetEngineCore()),
       guid_(CreateGuid()) {
 }

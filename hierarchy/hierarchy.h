@@ -144,11 +144,10 @@ public:
     std::vector<std::string> GetRegisteredNames() const override;
     bool IsEditorMode() const override { return editorMode_; }
     bool IsBinaryAllowedInEditorMode() const override { return binaryAllowedInEditorMode_; }
-    // The hierarchies the editor-side texture and resource scans open only to inspect content:
-    // those created in editor mode, never one the game loads for play. Objects that build
-    // run-time state on load skip it there and declare the sounds they may play.
+    // The hierarchies the editor-side texture and resource scans open only to inspect content,
+    // never one the game loads for play; false until the scan that makes one says so. Objects
+    // that build run-time state on load skip it there and declare the sounds they may play.
     bool IsResourceScan() const { return resourceScan_; }
-    // For a hierarchy made otherwise that is to be read as a scan.
     void SetResourceScan(bool scan) { resourceScan_ = scan; }
     float GetLastStep() const override { return lastStep_; }
     float GetTimeSinceEntered() const override { return timeSinceEntered_; }

@@ -703,8 +703,8 @@ void CHOInstance::SetMinigameRunning(bool run) {
 }
 
 bool CHOInstance::UsesMinigameHint() const {
-    if (!HasLoadedMinigame())
-        return false;
+    // A running board needs a loaded minigame; the host answers whether it was loaded or
+    // placed in the scene with the game.
     if (IsMinigameRunning()) {
         const std::shared_ptr<CHierarchyObject> minigame = FindTargetMinigame();
         if (const auto* target = dynamic_cast<IMinigameTarget*>(minigame.get()); target != nullptr && target->IsHOMinigame())

@@ -146,6 +146,8 @@ public:
     // it hands the scene back; nothing slides in the editor.
     void ShowPanel() override;
     void HidePanel() override;
+    // A minigame that covers the list switches the finds' flight to it off while it plays.
+    void SetHOVisualsEnabled(bool enabled) override { SetShowVisualsOnHoItemFound(enabled); }
     // A minigame played inside the game ends it once its own win has played.
     void FinishInstanceAnimated() override { FinishInstance(false); }
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }

@@ -4,6 +4,7 @@
 #include "game/effects/particle_effect_2d.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hud/game_map.h"
 #include "game/hud/hud.h"
 #include "game/inventory/inventory.h"
@@ -504,7 +505,10 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
         Spot(step.hoItem);
         const std::shared_ptr<CHOInstance> instance = DynamicCast<CHOInstance>(step.hoInstance);
         if (instance && instance->UsesMinigameHint()) {
-            ShowOwnHintOf(instance->FindTargetMinigame());
+            if (const std::shared_ptr<CHierarchyObject> target = instance->FindTargetMinigame())
+                ShowOwnHintOf(target);
+            else if (const std::shared_ptr<CHoMinigameBase> host = instance->GetHoMinigame())
+                host->ShowOwnHint();
         } else {
             ShowEffect(hoHintScenario, step.hoItem, marker, 0.0f);
         }

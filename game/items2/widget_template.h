@@ -1,6 +1,5 @@
 #pragma once
-// Copies of template widgets. The least form the memo needs; the item system's slot layouts
-// are to share it when they come.
+// Copies of template widgets, as the memo and the pair matching deal their boards from them.
 #include <memory>
 
 namespace Velto {

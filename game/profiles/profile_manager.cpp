@@ -456,6 +456,26 @@ bool CProfileManager::LoadProfiles() {
     return true;
 }
 
+void CProfileManager::RequestDefaultCredentials() {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFeaturePack> featurePack = core ? core->GetFeaturePack() : nullptr;
+    const std::shared_ptr<CProject> project = GetProject();
+    if (!featurePack || !project)
+        return;
+    const std::shared_ptr<ICredentialsService> credentials =
+        featurePack->GetCredentialsService(project->GetDefaultCredentials());
+    if (!credentials)
+        return;
+    // Held weakly: a sign-in answered after shut-down finds no manager.
+    const std::weak_ptr<CProfileManager> self = weak_from_this();
+    credentials->Login([self](bool success, const std::string& userName) {
+        if (const std::shared_ptr<CProfileManager> manager = self.lock())
+            manager->OnCredentialsReceived(success, userName);
+    });
+}
+
+void CProfileManager::OnCredentialsReceived(bool, const std::string&) {}
+
 void CProfileManager::StartEventTracking() {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IFeaturePack> featurePack = core ? core->GetFeaturePack() : nullptr;

@@ -121,8 +121,11 @@ public:
     // For the profile menu; CreateProfile refuses at the lower of this and 100.
     virtual int GetMaxProfilesCount() const { return maxProfiles_; }
     virtual const std::string& GetGlobalUserId() const { return globalUserId_; }
-    // The feature pack's credentials service is not built: nothing to ask.
-    virtual void RequestDefaultCredentials() {}
+    // Asks the feature pack's credentials service of the project's "Default Credentials" kind
+    // to sign in; nothing without a feature pack, a project or a service of that kind.
+    virtual void RequestDefaultCredentials();
+    // The sign-in's answer: the profile keeps nothing of it.
+    void OnCredentialsReceived(bool success, const std::string& userName);
     // Starts the feature pack's event tracking, when there is one and a project. The global
     // user id is made here, and only when the project enables reporting.
     virtual void StartEventTracking();

@@ -7,10 +7,30 @@
 #include "hierarchy/hierarchy.h"
 #include "io/file_system_fixture.h"
 #include "io/package_creator.h"
+#include "reflection/class_registration.h"
 #include "resource_information_kit.h"
 
 namespace Velto::Test {
 namespace {
+
+// Notes, as it loads, whether its tree reads as a resource scan.
+class CScanProbe : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void OnLoaded() override {
+        CHierarchyObject::OnLoaded();
+        const CHierarchy* hierarchy = GetOwningHierarchy();
+        Seen().push_back(hierarchy != nullptr && hierarchy->IsResourceScan());
+    }
+    static std::vector<bool>& Seen() {
+        static std::vector<bool> seen;
+        return seen;
+    }
+};
+
+VELTO_RTTI_CLASS(CScanProbe, CHierarchyObject, "CScanProbe", 0);
 
 class ResourceInformationTest : public ResourceProjectFixture {
 protected:
@@ -35,6 +55,26 @@ TEST_F(ResourceInformationTest, CollectionAddsTheScenesSoundsAndTheSongs) {
     manager_->CollectProjectResources("fixture.kyveproject", false, false, false);
     EXPECT_EQ(Used(),
               (Strings{"bonus.ogg", "creak.wav", "door.snd", "door.wav", "music.ogg", "wind.snd", "wind.wav"}));
+}
+
+// The trees the scan opens read as scans; any other editor-mode tree does not.
+TEST_F(ResourceInformationTest, TheScansTreesReadAsScansAndNoOtherEditorTreeDoes) {
+    CScanProbe::StaticClassInfo();
+    ASSERT_TRUE(InitAllTypes());
+    PutScene("probe.kyvemap", 1, {{"CScanProbe", "Probe", {}}});
+    PutProject("probe.kyveproject", false, {{"Probe", "probe.kyvemap"}}, {});
+    ASSERT_TRUE(Start());
+    CScanProbe::Seen().clear();
+    manager_->CollectProjectResources("probe.kyveproject", false, false, false);
+    EXPECT_EQ(CScanProbe::Seen(), (std::vector<bool>{true}));
+
+    const auto editor = std::dynamic_pointer_cast<CHierarchy>(core_->CreateHierarchy(true, false));
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->IsResourceScan());
+    CScanProbe::Seen().clear();
+    editor->LoadHierarchyFile("probe.kyvemap", true);
+    EXPECT_EQ(CScanProbe::Seen(), (std::vector<bool>{false}));
+    editor->Clear();
 }
 
 TEST_F(ResourceInformationTest, AProjectThatDoesNotLoadChangesNothing) {

@@ -17,6 +17,7 @@
 #include "io/stream_reader.h"
 #include "io/xml_node.h"
 #include "reflection/rtti_cast.h"
+#include "tools/resourceinfo/scan_hierarchy.h"
 
 namespace Velto {
 namespace {
@@ -131,7 +132,7 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
     if (const auto nodes = project->CollectDescendantsOfClass(CProject_Hierarchy::StaticClassInfo())) {
         for (std::size_t index = 0; index < nodes->GetCount(); ++index) {
             const auto node = DynamicCast<CProject_Hierarchy>(nodes->GetItem(index));
-            const auto tree = std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(true, false));
+            const auto tree = CreateScanHierarchy();
             if (!node || !tree)
                 continue;
             const std::string& file = node->GetHierarchyFileName();
@@ -189,7 +190,7 @@ void CResourceInformationManager::LoadUsedTextures(const std::string& resourcesF
         }
         return;
     }
-    const auto tree = std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(true, false));
+    const auto tree = CreateScanHierarchy();
     if (!tree)
         return;
     tree->LoadHierarchyFile(resourcesFileName, true);

@@ -25,6 +25,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "scene/base_scene_2d.h"
+#include "tools/resourceinfo/scan_hierarchy.h"
 #include "widgets/lipsync.h"
 
 namespace Velto {
@@ -325,7 +326,7 @@ void CTextureInformationManager::ProcessProjectNode(const std::shared_ptr<CProje
     IKyve* core = GetEngineCore();
     if (fileName.empty() || !core)
         return;
-    const auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(true, false));
+    const auto hierarchy = CreateScanHierarchy();
     if (!hierarchy)
         return;
     // A file that does not load leaves the tree empty: the scan then finds nothing.
@@ -564,7 +565,7 @@ void CTextureInformationManager::LoadUsedTextures(const std::string& resourcesFi
         }
         return;
     }
-    const auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(true, false));
+    const auto hierarchy = CreateScanHierarchy();
     if (!hierarchy)
         return;
     hierarchy->LoadHierarchyFile(resourcesFileName, true);

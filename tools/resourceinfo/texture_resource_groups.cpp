@@ -15,6 +15,7 @@
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "tools/resourceinfo/texture_information_manager.h"
+#include "tools/resourceinfo/scan_hierarchy.h"
 
 namespace Velto {
 namespace {
@@ -83,8 +84,7 @@ int TextureStateOfPlace(const CHierarchyObject& node) {
 }
 
 std::shared_ptr<IHierarchy> CTextureInformationManager::LoadResourcesHierarchy(const std::string& fileName) {
-    IKyve* core = GetEngineCore();
-    const auto hierarchy = core ? std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(true, false)) : nullptr;
+    const auto hierarchy = CreateScanHierarchy();
     if (!hierarchy)
         return nullptr;
     hierarchy->LoadHierarchyFile(fileName, true);
@@ -97,8 +97,7 @@ std::shared_ptr<IHierarchy> CTextureInformationManager::LoadResourcesHierarchy(c
 
 std::shared_ptr<IHierarchy> CTextureInformationManager::BuildResourcesHierarchy(
     const std::string& fileName, const std::shared_ptr<IHierarchy>& project) {
-    IKyve* core = GetEngineCore();
-    const auto hierarchy = core ? std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(true, false)) : nullptr;
+    const auto hierarchy = CreateScanHierarchy();
     if (!hierarchy)
         return nullptr;
     RunAnalysis(hierarchy, project);

@@ -43,15 +43,19 @@ TEST_F(MosaicTest, TheBoardMadeLastInAPlayHierarchyIsTheLiveOneUntilItGoes) {
     EXPECT_FALSE(GetMosaic());
 }
 
-// The editor-side scans open their hierarchies in editor mode: what is made there declares
-// the sounds it may play and lists every diary page, where a play hierarchy does neither.
+// The editor-side scans open their hierarchies in editor mode, marked as scans: what is made
+// there declares the sounds it may play and lists every diary page, where a play hierarchy does
+// neither. Editor mode alone makes no scan.
 TEST_F(MosaicTest, AHierarchyOpenedForAScanDeclaresTheSoundsAndListsEveryPage) {
+    const std::shared_ptr<CHierarchy> editor = CreateHierarchy(true, false);
+    EXPECT_FALSE(editor->IsResourceScan());
+    editor->Clear();
     for (const bool editorMode : {false, true}) {
         SCOPED_TRACE(editorMode ? "a scan" : "play");
         owner->registeredSounds.clear();
         const std::shared_ptr<CHierarchy> opened = CreateHierarchy(editorMode, false);
+        opened->SetResourceScan(editorMode);
         opened->SetOwner(owner);
-        EXPECT_EQ(opened->IsResourceScan(), editorMode);
         const auto make = [&](const char* name, const std::shared_ptr<CClassTypeInfo>& type,
                               const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
             return opened->NewObjectOfClass(name, type, parent);

@@ -346,10 +346,31 @@ public:
     std::vector<std::string> userIds;
 };
 
+// A sign-in service that keeps the answer it is to give.
+class RecordingCredentials final : public ICredentialsService {
+public:
+    std::int32_t GetKind() override { return 2; }
+    bool IsLoggedIn() override { return false; }
+    void Login(std::function<void(bool, const std::string&)> callback) override {
+        ++logins;
+        answer = std::move(callback);
+    }
+    void Logout() override {}
+    std::string GetUserName() override { return {}; }
+    int logins = 0;
+    std::function<void(bool, const std::string&)> answer;
+};
+
 class RecordingFeaturePack final : public IFeaturePack {
 public:
     std::shared_ptr<IEventTrackingService> GetEventTrackingService() override { return tracking; }
+    std::shared_ptr<ICredentialsService> GetCredentialsService(std::int32_t kind) override {
+        askedKinds.push_back(kind);
+        return kind == 2 ? credentials : nullptr;
+    }
     std::shared_ptr<RecordingTracking> tracking;
+    std::shared_ptr<RecordingCredentials> credentials;
+    std::vector<std::int32_t> askedKinds;
 };
 
 bool IsElevenIntegers(const std::string& id) {
@@ -422,6 +443,47 @@ TEST_F(ProfileListTest, TrackingStartsOnceALoadAndMakesTheUserIdOnlyWhenReportin
     pack->tracking = std::make_shared<RecordingTracking>();
     EXPECT_EQ(Reload()->GetGlobalUserId(), "");
     EXPECT_TRUE(pack->tracking->starts.empty());
+    core_.SetFeaturePack(nullptr);
+}
+
+// A new profile's sign-in goes to the hub's credentials service of the project's "Default
+// Credentials" kind; the answer changes nothing, also once the manager is gone.
+TEST_F(ProfileListTest, TheCredentialsRequestSignsInWithTheServiceOfTheProjectsKind) {
+    const auto info = CProject::StaticClassInfo()->FindField("Default Credentials");
+    ASSERT_TRUE(info);
+    auto manager = Make();
+    manager->CreateProfile("Ann");
+    // Without a hub there is nothing to ask.
+    manager->RequestDefaultCredentials();
+
+    auto pack = std::make_shared<RecordingFeaturePack>();
+    core_.SetFeaturePack(pack);
+    pack->credentials = std::make_shared<RecordingCredentials>();
+    // Kind 0 (the project's default) has no service, as this platform's hub has none at all.
+    manager->RequestDefaultCredentials();
+    EXPECT_EQ(pack->askedKinds, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(pack->credentials->logins, 0);
+
+    ASSERT_TRUE(info->SetFromString(project_.get(), "2", 0));
+    manager->RequestDefaultCredentials();
+    EXPECT_EQ(pack->askedKinds, (std::vector<std::int32_t>{0, 2}));
+    ASSERT_EQ(pack->credentials->logins, 1);
+    ASSERT_TRUE(pack->credentials->answer);
+    const std::vector<std::string> before = Names(*manager);
+    pack->credentials->answer(true, "Ada");
+    EXPECT_EQ(Names(*manager), before);
+    EXPECT_EQ(manager->GetActiveProfile()->GetName(), "Ann");
+
+    // Without a project nothing is asked.
+    auto alone = std::make_shared<CProfileManager>(true, false, 100);
+    alone->RequestDefaultCredentials();
+    EXPECT_EQ(pack->askedKinds.size(), 2u);
+
+    // An answer that comes after the manager has gone reaches nothing.
+    manager->RequestDefaultCredentials();
+    ASSERT_EQ(pack->credentials->logins, 2);
+    manager.reset();
+    pack->credentials->answer(false, "");
     core_.SetFeaturePack(nullptr);
 }
 

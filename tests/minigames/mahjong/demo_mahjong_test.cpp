@@ -7,10 +7,14 @@
 // counter and the shuffle button are used by clicks; a skip and "Start over" get their answers.
 #include <gtest/gtest.h>
 
+#include "game/effects/particle_effect_2d.h"
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
+#include "game/hud/hint_system.h"
 #include "game/objects/game_services.h"
 #include "minigames/mahjong/mahjong_minigame.h"
 #include "minigames/mahjong/mahjong_piece.h"
+#include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/targets/hud_targets.h"
 #include "support/puzzle_game.h"
@@ -36,6 +40,8 @@ constexpr int kBoardX = 540, kBoardY = 400;
 // The shuffle button's centre, 64 x 64 at (788, 560); "Start over", 96 x 48 at (896, 568).
 constexpr int kShuffleX = 788 + 32, kShuffleY = 560 + 32;
 constexpr int kStartOverX = 896 + 48, kStartOverY = 568 + 24;
+// The HUD's hint lamp.
+constexpr int kHintX = 30, kHintY = 60;
 
 // The comments the minigame asks the live "Minor" comment to show.
 class MahjongComment final : public CHierarchyObject, public ICommentTarget {
@@ -216,6 +222,68 @@ TEST_F(MahjongPlayTest, TheFreshBoardMatchesItsGoldenFrameAndABlockedTileIsTinte
     ExpectColour(PixelAt(820, 570), 0xC9B37E, 8);
 }
 
+// While the board plays the item list slides down out of sight and found items fly to none of
+// it; the hint lamp shows, and a click on it puts the board's two sparkles on a free matching
+// pair, where a plain hidden-object scene would point at an item.
+TEST_F(MahjongPlayTest, TheListMakesWayForTheBoardAndTheHintLampSparklesOnAFreePair) {
+    if (!Open())
+        return;
+    const auto list = Find<CHOInventory>("Scene.Item list");
+    ASSERT_TRUE(Board() && Game() && list);
+    ASSERT_TRUE(FramesUntil([&] { return !Board()->IsTimeFrozen(); }, 30));
+    ASSERT_TRUE(FramesUntil([&] { return list->GetOpenProgress() <= 0.0f && !list->IsListMoving(); }, 60))
+        << "the list slides away while the board plays";
+    const auto visuals = list->FindProperty("ShowVisualsOnHoItemFound", "");
+    ASSERT_TRUE(visuals);
+    EXPECT_FALSE(visuals->GetBoolValue()) << "no find flies to the list the board covers";
+    // Slid by its height and more: its band lies below the screen.
+    const auto band = Find<CWidget>("Scene.Item list.List band");
+    ASSERT_TRUE(band);
+    EXPECT_GE(band->GetPositionAbsolute().y, 768.0f);
+
+    const auto button = Find<CWidget>("HUDScene.Game hints.Hint button");
+    const auto first = Find<CParticleEffect2D>("Scene.Board.Mahjong.Hint sparkle 1");
+    const auto second = Find<CParticleEffect2D>("Scene.Board.Mahjong.Hint sparkle 2");
+    ASSERT_TRUE(button && first && second);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("HUDScene.Game hints") && Shown("HUDScene.Game hints.Hint button"); }, 30))
+        << "the lamp shows here";
+    EXPECT_FALSE(Shown("HUDScene.Game hints.Lantern")) << "the game's lantern does not";
+    EXPECT_FALSE(first->IsPlaying() || second->IsPlaying());
+    // The hints keep their cooldown of a second from the start of the Extras' play time.
+    ASSERT_TRUE(FramesUntil([&] { return project_->GetGameContentValue() >= 1000; }, 60));
+    Click(kHintX, kHintY);
+    Frames(1);
+    ASSERT_TRUE(first->IsPlaying() && second->IsPlaying()) << "the board shows its own hint";
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(hints && !hints->GetHintPath().empty());
+    EXPECT_EQ(hints->GetHintPath().back()->kind, SHintData::kHiddenObjects);
+    EXPECT_FALSE(hints->GetHintPath().back()->hoItem) << "no item of the scene is pointed at";
+    // Each sparkle stands on a tile of one free matching pair.
+    const auto on = [](const Piece& piece, const CParticleEffect2D& sparkle) {
+        const vec2 at = piece->GetPositionAbsolute();
+        const vec2 spot = sparkle.GetPositionAbsolute();
+        return std::fabs(at.x - spot.x) < 0.5f && std::fabs(at.y - spot.y) < 0.5f;
+    };
+    Piece a, b;
+    for (const Piece& piece : Standing()) {
+        if (on(piece, *first))
+            a = piece;
+        if (on(piece, *second))
+            b = piece;
+    }
+    ASSERT_TRUE(a && b && a != b);
+    EXPECT_TRUE(Board()->IsPieceFree(a.get()) && Board()->IsPieceFree(b.get()));
+    EXPECT_TRUE(Board()->PiecesMatch(a.get(), b.get()));
+    EXPECT_TRUE(button->IsNoInput()) << "the lamp recharges";
+
+    // Back on the page, the Extras show no lamp again; the board left paused hands the scene
+    // back to its list, which starts up again and lets finds fly to it.
+    Click(64, 704);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown("HUDScene.Game hints"); }, 90));
+    EXPECT_TRUE(visuals->GetBoolValue());
+    EXPECT_TRUE(list->IsListMoving() || list->GetOpenProgress() > 0.0f);
+}
+
 // Clicks on free matching pairs, read from the live board, until the game's items are found:
 // a flower pair finds an item and flies to it, an ordinary pair only goes. Half-way through a
 // save and reload brings the board back as it was; the pair that finds the last item wins the
@@ -361,8 +429,10 @@ TEST_F(MahjongPlayTest, StartOverOnlySaysSoAndASkipLeavesTheBoardToTheGame) {
               (std::vector<std::string>{"Default|Reset function not implemented in this minigame"}));
     EXPECT_EQ(Cells(), before);
 
-    // The board plays in the hidden-object style and shows nothing on the HUD: its skip is the
-    // request the HUD would make.
+    // The board plays in the hidden-object style and never reaches the HUD, so the HUD offers
+    // no skip here; what the board does with a skip is its answer to the request the HUD makes
+    // elsewhere.
+    EXPECT_FALSE(Skip()) << "no skip button to click";
     Board()->RequestSkip();
     Frames(2);
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped"}));

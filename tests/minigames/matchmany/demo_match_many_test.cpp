@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
+#include "game/hud/hint_system.h"
 #include "game/project/project.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_explosive_item.h"
@@ -27,6 +29,7 @@
 #include "reflection/rtti_cast.h"
 #include "support/match_many_clicks.h"
 #include "support/puzzle_game.h"
+#include "widgets/label.h"
 
 #include <map>
 #include <optional>
@@ -273,6 +276,41 @@ TEST_F(MatchManyPlayTest, ASkipLeavesTheBoardUntouched) {
             EXPECT_EQ(board->TileAt(column, row)->GetCurrentGem(), before[k++]) << column << ", " << row;
     EXPECT_FALSE(board->IsWon());
     EXPECT_TRUE(board->IsBoardReady());
+}
+
+// While the board plays the item list slides down out of sight; the hint lamp shows, and a
+// click on it shows the board's hint line, a second hides it.
+TEST_F(MatchManyPlayTest, TheListMakesWayForTheBoardAndTheHintLampShowsTheBoardsHintLine) {
+    if (!Open())
+        return;
+    const auto list = Find<CHOInventory>("Scene.Item list");
+    const auto line = Find<CLabel>("Scene.Board area.Board.Hint screen");
+    const auto button = Find<CWidget>("HUDScene.Game hints.Hint button");
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(list && line && button && hints);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); }, 600));
+    ASSERT_TRUE(FramesUntil([&] { return list->GetOpenProgress() <= 0.0f && !list->IsListMoving(); }, 60))
+        << "the list slides away while the board plays";
+    const auto band = Find<CWidget>("Scene.Item list.List band");
+    ASSERT_TRUE(band);
+    EXPECT_GE(band->GetPositionAbsolute().y, 768.0f);
+
+    ASSERT_TRUE(FramesUntil([&] { return Shown("HUDScene.Game hints") && !button->IsNoInput(); }, 30))
+        << "the lamp shows here";
+    // The hints keep their cooldown of a second from the start of the Extras' play time.
+    ASSERT_TRUE(FramesUntil([&] { return project_->GetGameContentValue() >= 1000; }, 60));
+    EXPECT_FALSE(Shown("HUDScene.Game hints.Lantern"));
+    EXPECT_FALSE(line->IsVisible());
+    Click(30, 60);
+    Frames(1);
+    EXPECT_TRUE(line->IsVisible()) << "the board's own hint";
+    ASSERT_FALSE(hints->GetHintPath().empty());
+    EXPECT_EQ(hints->GetHintPath().back()->kind, SHintData::kHiddenObjects);
+    EXPECT_FALSE(hints->GetHintPath().back()->hoItem);
+    ASSERT_TRUE(FramesUntil([&] { return !button->IsNoInput(); }, 240)) << "recharged";
+    Click(30, 60);
+    Frames(1);
+    EXPECT_FALSE(line->IsVisible()) << "the next hint hides it";
 }
 
 TEST_F(MatchManyPlayTest, TheLaunchButtonClosesTheBoardAndOpensItAgain) {

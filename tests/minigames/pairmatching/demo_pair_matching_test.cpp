@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hud/hint_system.h"
 #include "minigames/pairmatching/pair_matching_mg_element.h"
 #include "minigames/pairmatching/pair_matching_minigame.h"
 #include "reflection/class_registration.h"
@@ -33,6 +34,8 @@ constexpr float kCardW = 72.0f;
 // coin lies in the room left of the table.
 constexpr int kRoomButtonX = 944 + 32, kRoomButtonY = 56 + 24;
 constexpr int kCoinX = 32 + 20, kCoinY = 180 + 20;
+// The HUD's hint lamp.
+constexpr int kHintX = 30, kHintY = 60;
 // A point of the table that no dealt card covers.
 constexpr int kBesideX = 150, kBesideY = 600;
 // The backs as make_puzzles.sh fills them: blue and red, each with its grey while covered.
@@ -345,5 +348,37 @@ TEST_F(PairMatchingPlayTest, LeavingTheTableForTheRoomSuspendsItAndComingBackDro
     EXPECT_TRUE(TakeAPair());
 }
 
+
+// The hint lamp shows in this scene: at the table it asks the card game, which points at a free
+// pair of cards, and in the room it points at one of the items left there.
+TEST_F(PairMatchingPlayTest, TheHintLampAsksTheTableForAPairAndTheRoomForAnItem) {
+    if (!Open())
+        return;
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    const auto button = Find<CWidget>("HUDScene.Game hints.Hint button");
+    ASSERT_TRUE(hints && button);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("HUDScene.Game hints") && !button->IsNoInput(); }, 30))
+        << "the lamp shows here";
+    // The hints keep their cooldown of a second from the start of the Extras' play time.
+    ASSERT_TRUE(FramesUntil([&] { return project_->GetGameContentValue() >= 1000; }, 60));
+    const std::size_t followed = hints->GetPresenter().GetFollowedKeyCount();
+    Click(kHintX, kHintY);
+    Frames(1);
+    ASSERT_FALSE(hints->GetHintPath().empty());
+    EXPECT_EQ(hints->GetHintPath().back()->kind, SHintData::kHiddenObjects);
+    EXPECT_FALSE(hints->GetHintPath().back()->hoItem) << "the table's own hint, not an item's";
+    EXPECT_GE(hints->GetPresenter().GetFollowedKeyCount(), followed + 2) << "the effect runs over two cards";
+    EXPECT_EQ(board->GetItemsLeftToFind(), 3) << "a hint finds nothing";
+
+    Click(kRoomButtonX, kRoomButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return board->IsPaused(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return !button->IsNoInput(); }, 240)) << "recharged";
+    Click(kHintX, kHintY);
+    Frames(1);
+    ASSERT_FALSE(hints->GetHintPath().empty());
+    const std::shared_ptr<SHintData> step = hints->GetHintPath().back();
+    EXPECT_EQ(step->kind, SHintData::kHiddenObjects);
+    EXPECT_TRUE(step->hoItem) << "with the table away the lamp points at an item in the room";
+}
 } // namespace
 } // namespace Velto::Test
