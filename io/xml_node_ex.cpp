@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "io/stream_reader.h"
 #include "io/stream_writer.h"
 #include "io/xml_sax_parser.h"
 
