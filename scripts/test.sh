@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# setup.sh installs Xvfb and Mesa, so here a case that skips for want of a display or an OpenGL
+# device found a fault in window creation or the GL check: the suites' main fails it. Set to 0
+# to let such skips pass on a machine that truly lacks them.
+export VELTO_DEVICE_SKIPS_FAIL=${VELTO_DEVICE_SKIPS_FAIL:-1}
 jobs=$(nproc)
 # One compile more than the cores: a unit's reads and the cache's writes leave a core idle.
 build_jobs=$((jobs + 1))
@@ -29,12 +33,16 @@ stage() {
   return "$rc"
 }
 quietly() { "$@" >/dev/null; }
-# counts <tree>: the cases run, failed and skipped in the tree's suites, from their own XML
-# reports (each ctest entry writes one into build/<tree>/test-reports), kept for the end.
+# counts <tree>: the cases run, failed and skipped in each ctest entry and in the whole tree, from
+# the suites' own XML reports (each entry writes one into build/<tree>/test-reports); the
+# tree's lines are kept for the end.
 counts() {
   local out rc=0
   out=$(python3 scripts/test_counts.py "$1" "build/$1/test-reports") || rc=$?
-  [ -z "$out" ] || { echo "$out"; mapfile -t -O "${#summary[@]}" summary <<<"$out"; }
+  [ -z "$out" ] || echo "$out"
+  # The entries' own lines end in "skipped"; the rest go into the summary.
+  out=$(grep -v ' run, [0-9]* failed, [0-9]* skipped$' <<<"$out" || true)
+  [ -z "$out" ] || mapfile -t -O "${#summary[@]}" summary <<<"$out"
   [ "$rc" -eq 0 ] || failed+=("$1-reports")
 }
 finish() {

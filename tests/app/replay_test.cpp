@@ -30,6 +30,7 @@
 #include "reflection/class_type_info.h"
 #include "support/game_kit.h"
 #include "support/golden_frames.h"
+#include "support/guide_snippets.h"
 #include "support/test_support.h"
 #include "widgets/toggle_button.h"
 
@@ -382,6 +383,87 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
         EXPECT_EQ(std::find(captures.begin(), captures.end(), name), captures.end()) << name;
         ExpectGolden("continued", name);
     }
+}
+
+// Pixels that differ between the rectangle of one frame at (left, top) and that of another at
+// (left + shift, top).
+int Differing(const Velto::Test::SFrame& a, const Velto::Test::SFrame& b, int left, int top, int width, int height,
+              int shift = 0) {
+    int count = 0;
+    const auto offset = [](const Velto::Test::SFrame& frame, int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4;
+    };
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const auto from = a.rgba.begin() + static_cast<std::ptrdiff_t>(offset(a, x, y));
+            count += std::equal(from, from + 3, b.rgba.begin() + static_cast<std::ptrdiff_t>(offset(b, x + shift, y))) ? 0 : 1;
+        }
+    return count;
+}
+
+// The game makers' guide played as its reader runs it: its snippets applied to a copy of the
+// demo, and its replay (the tour's road into the hall, then its own lines) run by the driver.
+// Its captures show the storeroom with the oil can on the floor, then the can come to rest in
+// the bar's third slot (the coin holds the second), apart from any golden: the can's floor is
+// bare, the slot holds something new, and nothing there moves any more.
+TEST_F(ReplayTest, TheGuidesReplayShowsTheStoreroomAndTheOilCanAtRestInTheBar) {
+    PutDriverBesideTheDemo();
+    const std::string guide = Velto::Test::ReadFileBytes(VELTO_DEMO_DIR "/../docs/making-a-game.md");
+    std::string error;
+    const std::vector<Velto::Test::Snippet> snippets = Velto::Test::ReadSnippets(guide, error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_FALSE(snippets.empty());
+    for (const Velto::Test::Snippet& snippet : snippets) {
+        // Only the copied data folder is written; the rest of the copy links to the demo.
+        ASSERT_EQ(snippet.file.rfind("Game/", 0), 0u) << snippet.file;
+        ASSERT_EQ(Velto::Test::Apply(folder_.Path(), snippet), "");
+    }
+    std::string script = Velto::Test::GuideReplay(guide, Velto::Test::ReadFileBytes(kTour), error);
+    ASSERT_FALSE(script.empty()) << error;
+    const std::vector<std::string> guideCaptures = [&] {
+        Velto::Test::WriteFileBytes(folder_.File("guide.replay"), script);
+        return CapturesOf(folder_.File("guide.replay"));
+    }();
+    ASSERT_GE(guideCaptures.size(), 2u);
+    ASSERT_EQ(guideCaptures[guideCaptures.size() - 2], "storeroom");
+    ASSERT_EQ(guideCaptures.back(), "oil_can_in_bar");
+    // A capture of the test's own a fifth of a second before the guide's last one.
+    std::istringstream lines(script);
+    std::string probed;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        int tick = 0;
+        std::string verb, name;
+        if (words >> tick >> verb >> name && verb == "capture" && name == "oil_can_in_bar")
+            probed += std::to_string(tick - 12) + " capture oil_can_before\n";
+        probed += line + "\n";
+    }
+    Velto::Test::WriteFileBytes(folder_.File("guide.replay"), probed);
+    const int status = Replay(folder_.File("velto_replay"), folder_.File("guide.replay"), folder_.File("guide"));
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+    const Velto::Test::SFrame storeroom = Frame("guide", "storeroom");
+    const Velto::Test::SFrame inBar = Frame("guide", "oil_can_in_bar");
+    const Velto::Test::SFrame before = Frame("guide", "oil_can_before");
+    ASSERT_EQ(storeroom.width, 1024);
+    ASSERT_EQ(inBar.width, 1024);
+    ASSERT_EQ(before.width, 1024);
+    // The storeroom's wall is the shed's picture where nothing covers it.
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> wall =
+        Velto::Test::DecodePng(VELTO_DEMO_DIR "/Game/pictures/shed.png", width, height);
+    ASSERT_EQ(width, 1024);
+    const Velto::Test::SFrame picture{width, height, wall};
+    EXPECT_LT(Differing(storeroom, picture, 600, 150, 200, 100), 200) << "the storeroom's wall";
+    // The can's 64 x 64 on the floor at (448, 528): there in the first, gone in the second.
+    EXPECT_GT(Differing(storeroom, picture, 448, 528, 64, 64), 400) << "the oil can on the floor";
+    EXPECT_LT(Differing(inBar, picture, 448, 528, 64, 64), 100) << "the can has left the floor";
+    // The third slot, 100 x 100 at (290, 665), and the empty fourth 110 to its right: the can
+    // in the one, and it stands still.
+    EXPECT_EQ(Differing(storeroom, storeroom, 290, 665, 100, 100, 110), 0) << "the third slot empty at first";
+    EXPECT_GT(Differing(inBar, inBar, 290, 665, 100, 100, 110), 1000) << "the can in the third slot";
+    EXPECT_EQ(Differing(inBar, before, 290, 665, 100, 100), 0) << "the can has come to rest";
 }
 
 // The shed's search played by input: its list at the start, one cell filled, and the garden

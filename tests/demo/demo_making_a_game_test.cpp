@@ -27,96 +27,14 @@
 #include "minigames/pack_b/relief_minigame.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
-#include "widgets/label.h"
+#include "support/guide_snippets.h"
 #include "support/test_support.h"
+#include "widgets/label.h"
 
 namespace Velto::Test {
 namespace {
 
 constexpr const char* kGuide = VELTO_DEMO_DIR "/../docs/making-a-game.md";
-
-// One change the guide asks for: a whole new file, or lines put before the first line of a
-// file that contains the anchor.
-struct Snippet {
-    std::string file;
-    std::string anchor;  // empty: a new file
-    std::string text;
-};
-
-// The XML blocks of the page, each under the sentence that says where it goes ("New file `x`:"
-// or "In `x`, before the line that contains `y`:"). Other blocks (shell, replay scripts) are
-// left alone; an XML block with no such sentence before it is an error.
-std::vector<Snippet> ReadSnippets(const std::string& markdown, std::string& error) {
-    static const std::regex newFile(R"(New file `([^`]+)`:\s*$)");
-    static const std::regex insert(R"(In `([^`]+)`, before the line that contains `([^`]+)`:\s*$)");
-    std::vector<Snippet> snippets;
-    std::istringstream lines(markdown);
-    std::string line;
-    Snippet pending;
-    bool havePlace = false;
-    bool inBlock = false;
-    bool xmlBlock = false;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (inBlock) {
-            if (line.rfind("```", 0) == 0) {
-                inBlock = false;
-                if (xmlBlock) {
-                    snippets.push_back(pending);
-                    havePlace = false;
-                }
-            } else if (xmlBlock) {
-                pending.text += line + "\n";
-            }
-            continue;
-        }
-        if (line.rfind("```", 0) == 0) {
-            inBlock = true;
-            xmlBlock = line == "```xml";
-            if (xmlBlock && !havePlace) {
-                error = "line " + std::to_string(number) + ": an XML block with no place given before it";
-                return {};
-            }
-            pending.text.clear();
-            continue;
-        }
-        std::smatch match;
-        if (std::regex_search(line, match, newFile)) {
-            pending = {match[1], "", ""};
-            havePlace = true;
-        } else if (std::regex_search(line, match, insert)) {
-            pending = {match[1], match[2], ""};
-            havePlace = true;
-        }
-    }
-    return snippets;
-}
-
-// Applies one snippet under the folder; the reason when it does not apply.
-std::string Apply(const std::filesystem::path& folder, const Snippet& snippet) {
-    const std::filesystem::path path = folder / snippet.file;
-    if (snippet.anchor.empty()) {
-        if (std::filesystem::exists(path))
-            return snippet.file + " is not a new file";
-        std::ofstream(path, std::ios::binary) << snippet.text;
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return snippet.file + " does not exist";
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
-    const std::size_t at = text.find(snippet.anchor);
-    if (at == std::string::npos)
-        return snippet.file + " has no line that contains " + snippet.anchor;
-    if (text.find(snippet.anchor, at + 1) != std::string::npos)
-        return snippet.file + " has more than one line that contains " + snippet.anchor;
-    const std::size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
-    std::ofstream(path, std::ios::binary) << text.substr(0, lineStart) << snippet.text << text.substr(lineStart);
-    return {};
-}
 
 class DemoMakingAGameTest : public PuzzleGame {
 protected:

@@ -1,6 +1,7 @@
 // The rate prompt's in-game form in the running demo, over a recording rating service: the
 // dialog named as its target opens over the scene the player sees and the service hears that
-// it was shown; the platform form's answer other than "rated" cancels the scene's dialogs.
+// it was shown, fading in over an eighth of a second; the platform form's answer other than
+// "rated" cancels the scene's dialogs, which fire "OnCancel".
 #include "support/demo_game.h"
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include "game/dialogs/question_dialog.h"
 #include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
+#include "reflection/class_registration.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 
 namespace Velto::Test {
@@ -45,7 +48,30 @@ public:
     std::shared_ptr<PromptRating> rating = std::make_shared<PromptRating>();
 };
 
-class DemoRatePromptTest : public DemoGame {};
+// Writes the dialog's outcome triggers into its log.
+class CRateOutcomeRecorder : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        const bool ok = classInfo->AddFunction(MakeFunctionDef("Cancelled", &CRateOutcomeRecorder::Cancelled)) != nullptr;
+        return classInfo->AddFunction(MakeFunctionDef("Accepted", &CRateOutcomeRecorder::Accepted)) != nullptr && ok;
+    }
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+
+private:
+    void Cancelled() { Log().push_back("OnCancel"); }
+    void Accepted() { Log().push_back("OnAccept"); }
+};
+VELTO_RTTI_CLASS(CRateOutcomeRecorder, CHierarchyObject, "CRateOutcomeRecorder", 0);
+
+class DemoRatePromptTest : public DemoGame {
+protected:
+    void RegisterTestClasses() override { CRateOutcomeRecorder::StaticClassInfo(); }
+};
 
 TEST_F(DemoRatePromptTest, TheInGameFormOpensOverTheCurrentSceneAndARefusalCancelsIt) {
     if (!Start())
@@ -76,7 +102,17 @@ TEST_F(DemoRatePromptTest, TheInGameFormOpensOverTheCurrentSceneAndARefusalCance
     EXPECT_EQ(hub->rating->calls, (std::vector<std::string>{"prompt shown"}));
     EXPECT_EQ(TopDialog(), question);
     EXPECT_EQ(question->GetOwningHierarchy(), scene.get());
+    // An eighth of a second of fade: still fading after two frames of 0.05 s, done after three.
+    Frames(2);
+    EXPECT_TRUE(question->IsFading()) << "0.1 s into the fade";
+    Frame();
+    EXPECT_FALSE(question->IsFading()) << "0.15 s into the fade";
     ASSERT_TRUE(FramesUntil([&] { return !question->IsFading(); }, 10));
+    const auto recorder = scene->NewObject("Outcomes", "CRateOutcomeRecorder", nullptr);
+    ASSERT_TRUE(recorder);
+    ASSERT_TRUE(question->ConnectTrigger("OnCancel", recorder, "Cancelled", false));
+    ASSERT_TRUE(question->ConnectTrigger("OnAccept", recorder, "Accepted", false));
+    CRateOutcomeRecorder::Log().clear();
 
     // The platform's form answering "not now" closes what the scene has open.
     prompt->useNativeDialog = true;
@@ -84,6 +120,9 @@ TEST_F(DemoRatePromptTest, TheInGameFormOpensOverTheCurrentSceneAndARefusalCance
     ASSERT_TRUE(hub->rating->pending);
     hub->rating->pending(static_cast<RateResult::Type>(1));
     EXPECT_TRUE(FramesUntil([&] { return !TopDialog(); }, 10));
+    EXPECT_EQ(CRateOutcomeRecorder::Log(), (std::vector<std::string>{"OnCancel"})) << "closed as cancelled";
+    question->DisconnectTrigger("OnCancel", recorder, "Cancelled");
+    question->DisconnectTrigger("OnAccept", recorder, "Accepted");
     EXPECT_EQ(hub->rating->calls, (std::vector<std::string>{"prompt shown", "native prompt"}));
     hub->rating->pending = nullptr;
     GetEngineCore()->SetFeaturePack(realHub);

@@ -23,6 +23,7 @@
 #include "reflection/rtti_system.h"
 #include "scripting/scripting_classes.h"
 #include "support/event_reporter_double.h"
+#include "support/hierarchy_doubles.h"
 #include "support/map_locale.h"
 #include "support/null_engine_core.h"
 #include "widgets/base_label.h"
@@ -383,6 +384,46 @@ TEST_F(AccountReportActionsTest, APostAnswerMarksThePanelAndRunsItsGroup) {
     calls.clear();
     EXPECT_TRUE(post->Execute());
     EXPECT_EQ(calls, (Calls{wanted, "ran On Failure Actions"}));
+}
+
+// While the scene fast-forwards its animations, login, logout and both posts do nothing and
+// answer true; a pending location switch does not stop them.
+TEST_F(AccountReportActionsTest, AFastForwardSkipsLoginLogoutAndPostsAndASwitchDoesNot) {
+    UseRecordingHub();
+    const auto owner = std::make_shared<FakeHierarchyOwner>();
+    hierarchy->SetOwner(owner);
+    const auto login = MakeObject<CFPServiceLoginAction>(hierarchy);
+    login->service = 1;
+    const auto logout = MakeObject<CFPServiceLogoutAction>(hierarchy);
+    logout->service = 2;
+    const auto post = MakeObject<CFPPostToFacebookAction>(hierarchy);
+    post->message = "Hello";
+    const auto postOnce = MakeObject<CFPPostOnceToFacebookAction>(hierarchy);
+    postOnce->key = "guarded";
+    postOnce->message = "Hi";
+    const std::vector<std::shared_ptr<CActionLogic>> actions = {login, logout, post, postOnce};
+    const auto runAll = [&] {
+        for (const auto& action : actions)
+            EXPECT_TRUE(action->Execute()) << action->GetClassName();
+    };
+
+    const auto probe = MakeObject<FinishingProbe>(hierarchy, "Animating");
+    hierarchy->GetRoot()->AddChild(probe);
+    probe->SetParent(hierarchy->GetRoot());
+    probe->onStop = [&] {
+        EXPECT_TRUE(hierarchy->IsFinishingAnimations());
+        runAll();
+    };
+    hierarchy->FinishAllAnimations(nullptr);
+    EXPECT_EQ(calls, Calls{});
+    EXPECT_FALSE(probe->animating) << "the fast-forward ran";
+
+    // Outside it, with a switch pending, each reaches its service; the key of the post once is
+    // still unused.
+    owner->switchPending = true;
+    runAll();
+    EXPECT_EQ(calls, (Calls{"login 1", "logout 2", "post Hello", "post Hi"}));
+    hierarchy->GetRoot()->RemoveChild(probe);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "reflection/rtti_system.h"
 #include "scripting/scripting_classes.h"
 #include "support/event_reporter_double.h"
+#include "support/hierarchy_doubles.h"
 #include "support/map_locale.h"
 #include "support/null_engine_core.h"
 #include "support/scoped_env.h"
@@ -369,22 +370,6 @@ TEST_F(FeaturePackScriptsTest, ARecommendationRaisesTheAchievementEventWithThePl
     EXPECT_EQ(calls, (Calls{"tell a friend", "tell a friend"}));
     hierarchy->Clear();
 }
-
-// Animates until the fast-forward stops it, and runs a step then.
-class FinishingProbe final : public CHierarchyObject {
-public:
-    bool IsAnimating(float& remainingSeconds) const override {
-        remainingSeconds = 0.0f;
-        return animating;
-    }
-    void StopAnimations() override {
-        animating = false;
-        if (onStop)
-            onStop();
-    }
-    bool animating = true;
-    std::function<void()> onStop;
-};
 
 TEST_F(FeaturePackScriptsTest, NoMessageBoxWhileTheSceneFastForwards) {
     const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);

@@ -77,22 +77,6 @@ TEST_F(FeaturePackLibraryTest, ALibraryOfAHubLessCoreStillLooksNothingUp) {
     EXPECT_EQ(GetFeaturePackCredentials(2), nullptr);
 }
 
-// An action's stand-in: it animates until the fast-forward stops it, and asks the guards then.
-class GuardProbe final : public CHierarchyObject {
-public:
-    bool IsAnimating(float& remainingSeconds) const override {
-        remainingSeconds = 0.0f;
-        return animating;
-    }
-    void StopAnimations() override {
-        animating = false;
-        if (onStop)
-            onStop();
-    }
-    bool animating = false;
-    std::function<void()> onStop;
-};
-
 class FeaturePackGuardTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -101,7 +85,7 @@ protected:
         owner = std::make_shared<FakeHierarchyOwner>();
         hierarchy = CreateHierarchy(false, false);
         hierarchy->SetOwner(owner);
-        probe = std::make_shared<GuardProbe>();
+        probe = std::make_shared<FinishingProbe>();
         probe->AttachSelf(probe, CreateGuid());
         probe->SetName("Action");
         probe->SetHierarchy(hierarchy);
@@ -142,7 +126,7 @@ protected:
     ScopedEngineCore scoped{&core};
     std::shared_ptr<FakeHierarchyOwner> owner;
     std::shared_ptr<CHierarchy> hierarchy;
-    std::shared_ptr<GuardProbe> probe;
+    std::shared_ptr<FinishingProbe> probe;
 };
 
 TEST_F(FeaturePackGuardTest, EachActionKindSkipsForTheGuardsItObeys) {
@@ -155,7 +139,7 @@ TEST_F(FeaturePackGuardTest, EachActionKindSkipsForTheGuardsItObeys) {
 }
 
 TEST_F(FeaturePackGuardTest, AnObjectOutsideATreeIsNeverSkipped) {
-    GuardProbe loose;
+    FinishingProbe loose;
     EXPECT_FALSE(ShouldSkipFeaturePackAction(loose, FeaturePackGuards::FastForwardAndSwitch));
     // A tree without an owner has no switch to wait for.
     owner->switchPending = true;

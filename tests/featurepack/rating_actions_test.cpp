@@ -202,22 +202,6 @@ TEST_F(RatingActionsTest, ThePlainActionsCallTheServiceOnce) {
     EXPECT_TRUE(calls.empty());
 }
 
-// Animates until the fast-forward stops it, and runs a step then.
-class RatingFinishingProbe final : public CHierarchyObject {
-public:
-    bool IsAnimating(float& remainingSeconds) const override {
-        remainingSeconds = 0.0f;
-        return animating;
-    }
-    void StopAnimations() override {
-        animating = false;
-        if (onStop)
-            onStop();
-    }
-    bool animating = true;
-    std::function<void()> onStop;
-};
-
 TEST_F(RatingActionsTest, GuardsFollowEachActionsKind) {
     const auto owner = std::make_shared<FakeHierarchyOwner>();
     const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
@@ -241,7 +225,7 @@ TEST_F(RatingActionsTest, GuardsFollowEachActionsKind) {
     // A fast-forward stops all five.
     calls.clear();
     owner->switchPending = false;
-    const auto probe = MakeRating<RatingFinishingProbe>();
+    const auto probe = MakeRating<FinishingProbe>();
     probe->SetHierarchy(hierarchy);
     hierarchy->GetRoot()->AddChild(probe);
     probe->SetParent(hierarchy->GetRoot());

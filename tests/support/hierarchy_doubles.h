@@ -14,6 +14,7 @@
 #include "scene/fade_registry.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -203,6 +204,23 @@ public:
     }
 
     std::vector<std::string>& log;
+};
+
+// Animates until a fast-forward (CHierarchy::FinishAllAnimations) stops it, and runs a step
+// then, while the hierarchy is finishing its animations.
+class FinishingProbe final : public CHierarchyObject {
+public:
+    bool IsAnimating(float& remainingSeconds) const override {
+        remainingSeconds = 0.0f;
+        return animating;
+    }
+    void StopAnimations() override {
+        animating = false;
+        if (onStop)
+            onStop();
+    }
+    bool animating = true;
+    std::function<void()> onStop;
 };
 
 } // namespace Velto::Test

@@ -47,11 +47,22 @@ bool IsExpectedSkip(const testing::TestResult& result) {
     return any;
 }
 
+// Set (to anything but "0") where the machine is known to have every device, as scripts/test.sh
+// sets it: there a device skip means window creation or the GL check broke, and it fails.
+constexpr const char* kDeviceSkipsFailSwitch = "VELTO_DEVICE_SKIPS_FAIL";
+
+bool DeviceSkipsFail() {
+    const char* value = std::getenv(kDeviceSkipsFailSwitch);
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
 // 0 when every case that ran passed, 1 when one failed or skipped for a reason not expected,
-// kSkippedExitCode when some skipped without their device and none failed.
+// kSkippedExitCode when some skipped without their device and none failed (1 under the switch).
 int Verdict(int runResult) {
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    const bool deviceSkipsFail = DeviceSkipsFail();
     std::vector<std::string> unexpected;
+    std::vector<std::string> withoutDevice;
     int expected = 0;
     for (int suite = 0; suite < unit.total_test_suite_count(); ++suite) {
         const testing::TestSuite& tests = *unit.GetTestSuite(suite);
@@ -59,15 +70,21 @@ int Verdict(int runResult) {
             const testing::TestInfo& test = *tests.GetTestInfo(index);
             if (!test.should_run() || !test.result()->Skipped())
                 continue;
-            if (IsExpectedSkip(*test.result()))
+            if (IsExpectedSkip(*test.result())) {
                 ++expected;
-            else
+                withoutDevice.push_back(std::string(test.test_suite_name()) + "." + test.name());
+            } else
                 unexpected.push_back(std::string(test.test_suite_name()) + "." + test.name());
         }
     }
     for (const std::string& name : unexpected)
         std::printf("[  FAILED  ] %s skipped, and its reason is not a device this machine may lack\n", name.c_str());
-    if (runResult != 0 || !unexpected.empty())
+    if (deviceSkipsFail) {
+        for (const std::string& name : withoutDevice)
+            std::printf("[  FAILED  ] %s skipped without its device, which %s=%s says this machine has\n", name.c_str(),
+                        kDeviceSkipsFailSwitch, std::getenv(kDeviceSkipsFailSwitch));
+    }
+    if (runResult != 0 || !unexpected.empty() || (deviceSkipsFail && expected > 0))
         return 1;
     if (expected > 0) {
         std::printf("%d case%s skipped without the device %s need%s\n", expected, expected == 1 ? "" : "s",

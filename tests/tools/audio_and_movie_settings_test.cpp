@@ -16,28 +16,49 @@ protected:
     static std::string Kind(int kind) { return kind == 0 ? "Sound" : kind == 1 ? "VoiceOver" : "Music"; }
 };
 
+// The stored indices read through the engine's name lists of each field.
+std::string NameAt(const std::vector<std::string>& names, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[static_cast<std::size_t>(index)]
+                                                                          : "Unknown";
+}
+
 TEST_F(AudioSettingsTest, TheNinePresetsHoldTheirFormats) {
+    const std::vector<std::string> containers{"WAV", "OGG", "CAF", "M4A"};
+    const std::vector<std::string> codecs{"PCM", "Vorbis", "AAC", "IMA4", "ALAC"};
+    const std::vector<std::string> rates{"8000", "11025", "16000", "22050", "32000", "44100", "48000"};
+    const std::vector<std::string> bitRates{"Irrelevant", "64k", "80k", "96k",  "128k",
+                                            "160k",       "192k", "224k", "256k", "320k"};
+    // The presets as a sound designer reads them: container, codec, rate in Hz, mono, bit rate.
     const struct {
         const char* name;
-        SAudioFormat format;
+        const char* container;
+        const char* codec;
+        const char* rate;
+        bool mono;
+        const char* bitRate;
     } expected[] = {
-        {"PC Sound - High Quality", {0, 0, 5, false, 0}},
-        {"PC Music - High Quality", {1, 1, 5, false, 5}},
-        {"iOS Sound - High Quality", {2, 3, 5, false, 0}},
-        {"iOS Music - High Quality", {2, 2, 5, false, 5}},
-        {"Metro Sound - wav", {0, 0, 5, false, 0}},
-        {"Metro Sound - ima", {2, 3, 5, false, 0}},
-        {"Metro Music - High Quality", {1, 1, 5, false, 5}},
-        {"Android Sound - Medium Quality", {2, 3, 5, true, 0}},
-        {"Android Music - Medium Quality", {1, 1, 5, true, 3}},
+        {"PC Sound - High Quality", "WAV", "PCM", "44100", false, "Irrelevant"},
+        {"PC Music - High Quality", "OGG", "Vorbis", "44100", false, "160k"},
+        {"iOS Sound - High Quality", "CAF", "IMA4", "44100", false, "Irrelevant"},
+        {"iOS Music - High Quality", "CAF", "AAC", "44100", false, "160k"},
+        {"Metro Sound - wav", "WAV", "PCM", "44100", false, "Irrelevant"},
+        {"Metro Sound - ima", "CAF", "IMA4", "44100", false, "Irrelevant"},
+        {"Metro Music - High Quality", "OGG", "Vorbis", "44100", false, "160k"},
+        {"Android Sound - Medium Quality", "CAF", "IMA4", "44100", true, "Irrelevant"},
+        {"Android Music - Medium Quality", "OGG", "Vorbis", "44100", true, "96k"},
     };
     const std::vector<SAudioPreset>& presets = EnsureAudioPresets();
     ASSERT_EQ(presets.size(), std::size(expected));
     for (std::size_t index = 0; index < presets.size(); ++index) {
+        const SAudioFormat& format = presets[index].format;
         EXPECT_EQ(presets[index].name, expected[index].name) << index;
-        EXPECT_EQ(presets[index].format, expected[index].format) << index;
+        EXPECT_EQ(NameAt(containers, format.container), expected[index].container) << expected[index].name;
+        EXPECT_EQ(NameAt(codecs, format.codec), expected[index].codec) << expected[index].name;
+        EXPECT_EQ(NameAt(rates, format.sampleRate), expected[index].rate) << expected[index].name;
+        EXPECT_EQ(format.mono, expected[index].mono) << expected[index].name;
+        EXPECT_EQ(NameAt(bitRates, format.bitRate), expected[index].bitRate) << expected[index].name;
         EXPECT_EQ(FindAudioPreset(expected[index].name), static_cast<int>(index));
-        EXPECT_EQ(GetAudioPreset(static_cast<int>(index)), expected[index].format) << index;
+        EXPECT_EQ(GetAudioPreset(static_cast<int>(index)), format) << index;
     }
     EXPECT_EQ(FindAudioPreset("pc sound - high quality"), -1);
     EXPECT_EQ(FindAudioPreset(""), -1);

@@ -132,7 +132,27 @@ TEST_F(TextureResourceGroupsTest, AResourcesFileNeedsExactlyOneRoot) {
     EXPECT_FALSE(manager_->LoadResourcesHierarchy("none.kyveres"));
 }
 
-TEST_F(TextureResourceGroupsTest, BuildingMakesTheTreeFromTheAnalysis) {
+// Every node of the tree's one resources root, depth first: its path, class and settings.
+Strings Dump(const std::shared_ptr<CHierarchy>& tree) {
+    Strings lines;
+    const auto roots = tree->CollectObjectsOfClass(CProject_ResourcesRoot::StaticClassInfo());
+    if (!roots || roots->GetCount() != 1)
+        return {"not one root"};
+    const auto visit = [&lines](const auto& self, const std::shared_ptr<CHierarchyObject>& node,
+                                const std::string& path) -> void {
+        std::string line = path + " " + node->GetClassName();
+        for (const char* field : {"Atlas category", "Force common group", "Exclude from atlas"})
+            if (const auto property = node->FindProperty(field, ""))
+                line += std::string(" ") + field + "=" + std::to_string(property->GetIntValue());
+        lines.push_back(line);
+        for (std::size_t index = 0; index < node->GetChildCount(); ++index)
+            self(self, node->GetChild(index), path + "/" + node->GetChild(index)->GetName());
+    };
+    visit(visit, roots->GetItem(0), roots->GetItem(0)->GetName());
+    return lines;
+}
+
+TEST_F(TextureResourceGroupsTest, BuildingMakesTheTreeFromTheAnalysisAndSavesIt) {
     const auto built = manager_->BuildResourcesHierarchy("resources.kyveres", project_);
     ASSERT_TRUE(built);
     auto tree = std::dynamic_pointer_cast<CHierarchy>(built);
@@ -141,6 +161,28 @@ TEST_F(TextureResourceGroupsTest, BuildingMakesTheTreeFromTheAnalysis) {
     ASSERT_EQ(roots->GetCount(), 1u);
     EXPECT_EQ(roots->GetItem(0)->GetName(), "resources");
     EXPECT_TRUE(roots->GetItem(0)->FindChild("textures")->FindChild("used")->FindChild("bg.jpg"));
+
+    // The written file, read back into a tree of its own, holds the same nodes and settings.
+    const Strings expected = Dump(tree);
+    ASSERT_GT(expected.size(), 5u) << "the root, textures, its three groups and their textures";
+    const auto reloadedDump = [&]() -> Strings {
+        const std::string written = ReadFileBytes(RootFile("resources.kyveres"));
+        mini_->RefreshFiles();
+        const auto reloaded = std::dynamic_pointer_cast<CHierarchy>(manager_->LoadResourcesHierarchy("resources.kyveres"));
+        if (!reloaded)
+            return {"unreadable: " + written.substr(0, 80)};
+        trees_.push_back(reloaded);
+        return Dump(reloaded);
+    };
+    EXPECT_EQ(reloadedDump(), expected);
+
+    // A second build writes over the file an earlier one left.
+    Put("resources.kyveres", "stale");
+    mini_->RefreshFiles();
+    const auto again = manager_->BuildResourcesHierarchy("resources.kyveres", project_);
+    ASSERT_TRUE(again);
+    trees_.push_back(std::dynamic_pointer_cast<CHierarchy>(again));
+    EXPECT_EQ(reloadedDump(), expected);
 }
 
 } // namespace

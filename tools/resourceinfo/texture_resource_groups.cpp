@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "core/engine_core_access.h"
+#include "core/log.h"
 #include "core/kyve_interface.h"
 #include "core/string_utils.h"
 #include "game/project/project_nodes.h"
@@ -12,6 +14,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "io/file_system.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "tools/resourceinfo/texture_information_manager.h"
@@ -105,7 +108,14 @@ std::shared_ptr<IHierarchy> CTextureInformationManager::BuildResourcesHierarchy(
     std::string folder = "..\\..\\Game\\data\\Game\\";
     std::replace(folder.begin(), folder.end(), '\\', '/');
     folder.pop_back();
-    hierarchy->SaveToXmlFile(fileName, folder);
+    // The file system writes only into the folders it serves: where the editor's folder is not
+    // one of them (a tree run away from the editor's layout), the file goes into the first.
+    const std::shared_ptr<IFileSystem> files = core->GetFileSystem();
+    std::vector<std::string> served;
+    if (files && !files->IsInSearchFolders(folder) && files->GetSearchFolders(served) && !served.empty())
+        folder = served.front();
+    if (!hierarchy->SaveToXmlFile(fileName, folder))
+        VELTO_LOG(1, "The resources file %s could not be written to %s", fileName.c_str(), folder.c_str());
     return hierarchy;
 }
 

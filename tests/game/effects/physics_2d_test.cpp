@@ -9,11 +9,13 @@
 #include "io/xml_node_ex.h"
 #include "support/game_kit.h"
 #include "support/object_round_trip.h"
+#include "support/test_support.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +24,44 @@ namespace Velto::Test {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+// The positions tests/data/effects/spring_model.py gives for a scenario (its JSON form is
+// described there): one row per frame, x and y of each body in order. The model steps the same
+// springs in numpy float32 from their physics, apart from the panels and their hierarchy.
+std::vector<std::vector<float>> ModelPositions(const std::string& scenario) {
+    TempDir dir;
+    WriteFileBytes(dir.File("scenario.json"), scenario);
+    EXPECT_EQ(RunTool("/usr/bin/python3 '" + DataFile("effects/spring_model.py") + "' '" + dir.File("scenario.json") +
+                      "' '" + dir.File("positions.txt") + "'"),
+              0)
+        << "python3-numpy runs the model";
+    std::vector<std::vector<float>> rows;
+    std::istringstream lines(ReadFileBytes(dir.File("positions.txt")));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream values(line);
+        std::vector<float> row;
+        for (double value = 0.0; values >> value;)
+            row.push_back(static_cast<float>(value));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Both sides round to float32 at each operation in the same order, but a body under a scaled
+// parent goes through its parent's transform and back in the engine, which the model does not:
+// that leaves a unit or two in the last place (under 1e-5 at these sizes). A damping 3 % off
+// moves the bodies by 0.007 to 0.09 within these frames.
+constexpr float kModelTolerance = 1e-4f;
+
+void ExpectModel(const std::vector<std::vector<float>>& ours, const std::vector<std::vector<float>>& model) {
+    ASSERT_EQ(ours.size(), model.size()) << "frames";
+    for (std::size_t frame = 0; frame < ours.size(); ++frame) {
+        ASSERT_EQ(ours[frame].size(), model[frame].size()) << "frame " << frame + 1;
+        for (std::size_t i = 0; i < ours[frame].size(); ++i)
+            EXPECT_NEAR(ours[frame][i], model[frame][i], kModelTolerance)
+                << "frame " << frame + 1 << ", body " << i / 2 << (i % 2 == 0 ? " x" : " y");
+    }
+}
 
 class Physics2DTest : public GameKit {
 protected:
@@ -254,9 +294,10 @@ TEST_F(Physics2DTest, JointEndsAndTheDragEnd) {
 
 // A small rig of every kind of joint end: a fixed anchor, two bodies, a body under a moved
 // parent and a spring with a missing end, pushed once, pulled in every step, its stiffness
-// changed by its field halfway and one body moved by hand. The positions after these frames,
-// as bits, were recorded from the step as it read every end through the hierarchy.
-TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
+// changed by its field halfway and one body moved by hand. Every frame's positions follow the
+// spring model; the positions after some frames, as bits, were recorded from the step and guard
+// against any change to its arithmetic (the model says whether a changed step is still right).
+TEST_F(Physics2DTest, AChainStepsAsTheSpringModelAndToTheRecordedPositions) {
     const auto anchor = Make<CPanel>("Anchor");
     anchor->SetPosition({0.0f, 0.0f});
     const auto holder = Make<CPanel>("Holder");
@@ -282,6 +323,7 @@ TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
 
     const std::vector<SRig> rigs = {first, second, held};
     std::vector<std::uint32_t> bits;
+    std::vector<std::vector<float>> everyFrame;
     const int recordAfter[] = {1, 2, 3, 10, 20, 21, 40};
     int frame = 0;
     for (const int until : recordAfter) {
@@ -295,6 +337,12 @@ TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
             }
             for (const SRig& rig : rigs)
                 rig.object->Update(kStep);
+            std::vector<float> row;
+            for (const SRig& rig : rigs) {
+                row.push_back(rig.object->GetPositionAbsolute().x);
+                row.push_back(rig.object->GetPositionAbsolute().y);
+            }
+            everyFrame.push_back(row);
         }
         for (const SRig& rig : rigs) {
             const vec2& at = rig.object->GetPositionAbsolute();
@@ -312,6 +360,23 @@ TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
         0x3e3d7ae4, 0x4200d934, 0xc0cc440b, 0x42b23f2f, 0x4206025e, 0x42fb975e, // 21
         0xbf6c2bfb, 0x422944eb, 0xc08d1a82, 0x42b8d986, 0x413930df, 0x42eff7c9, // 40
     };
+    std::ostringstream scenario;
+    scenario.precision(9);
+    scenario << R"({"dt": )" << kStep << R"(, "frames": 40,
+        "points": {"Anchor": [0, 0]}, "parents": {"Holder": {"at": [5, 7]}},
+        "bodies": [{"name": "First", "local": [0, 40], "velocity": [-4, 2]},
+                   {"name": "Second", "local": [10, 80], "forces": [[120, -60]]},
+                   {"name": "Held", "parent": "Holder", "local": [25, 113], "constant": [[0, 30]]}],
+        "springs": [{"name": "Top", "a": "Anchor", "b": "First", "k": 30, "damping": 1},
+                    {"name": "Middle", "a": "First", "b": "Second", "k": 20, "damping": 0.5},
+                    {"name": "Low", "a": "Held", "b": "Second", "k": 25, "damping": 0.75},
+                    {"name": "Loose", "b": "Held", "at": [-20, 150], "k": 10, "damping": 0.25}],
+        "start": [{"body": "First", "local": [3, 52]}, {"body": "Held", "local": [31, 104]}],
+        "events": [{"frame": 15, "op": "k", "spring": "Middle", "value": 45},
+                   {"frame": 20, "op": "move", "body": "Second", "local": [-6, 90]},
+                   {"frame": 20, "op": "wake", "body": "Second"}]})";
+    ExpectModel(everyFrame, ModelPositions(scenario.str()));
+
     ASSERT_EQ(bits.size(), std::size(recorded));
     for (std::size_t i = 0; i < bits.size(); ++i)
         EXPECT_EQ(bits[i], recorded[i]) << "frame " << recordAfter[i / 6] << ", body " << (i % 6) / 2
@@ -546,8 +611,8 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
 }
 
 // Moves made between two bodies' steps of one frame, of a spring's end, of a stepped body's
-// panel and of a body's parent, reach the next body's step: the bits the stepping through the
-// panels' absolute positions gave.
+// panel and of a body's parent, reach the next body's step, as the spring model has it; the
+// bits the stepping gave are kept as a change guard.
 TEST_F(Physics2DTest, MovesBetweenTwoStepsOfAFrameReachTheNextStep) {
     const auto holder = Make<CPanel>("Holder");
     holder->SetPosition({4.0f, -3.0f});
@@ -567,6 +632,7 @@ TEST_F(Physics2DTest, MovesBetweenTwoStepsOfAFrameReachTheNextStep) {
     second.body->velocity = {-2.0f, 4.0f};
     std::uint64_t hash = 14695981039346656037ull;
     std::vector<std::uint32_t> bits;
+    std::vector<std::vector<float>> everyFrame;
     for (int frame = 0; frame < 24; ++frame) {
         first.object->Update(kStep);
         // Between the two steps of the frame.
@@ -587,7 +653,27 @@ TEST_F(Physics2DTest, MovesBetweenTwoStepsOfAFrameReachTheNextStep) {
                 bits.push_back(std::bit_cast<std::uint32_t>(at.y));
             }
         }
+        everyFrame.push_back({first.object->GetPositionAbsolute().x, first.object->GetPositionAbsolute().y,
+                              second.object->GetPositionAbsolute().x, second.object->GetPositionAbsolute().y});
     }
+    std::ostringstream scenario;
+    scenario.precision(9);
+    scenario << R"({"dt": )" << kStep << R"(, "frames": 24,
+        "points": {"End": [60, 10]}, "parents": {"Holder": {"at": [4, -3], "scale": [1.25, 0.8]}},
+        "bodies": [{"name": "First", "local": [0, 0], "velocity": [5, -3]},
+                   {"name": "Second", "parent": "Holder", "local": [20, 5], "velocity": [-2, 4]}],
+        "springs": [{"name": "Pair", "a": "First", "b": "Second", "k": 22, "damping": 0.5},
+                    {"name": "To end", "a": "Second", "b": "End", "k": 17, "damping": 0.25}],
+        "events": [)";
+    for (int frame = 0; frame < 24; ++frame) {
+        scenario << (frame == 0 ? "" : ",\n") << R"({"frame": )" << frame << R"(, "before": 1, "op": "point", "name": "End", "at": [)"
+                 << 60.0f + 0.5f * static_cast<float>(frame) << ", " << 10.0f - 0.25f * static_cast<float>(frame) << "]}";
+        if (frame % 5 == 2)
+            scenario << R"(, {"frame": )" << frame << R"(, "before": 1, "op": "nudge", "body": "First", "by": [1.5, 0]})";
+    }
+    scenario << R"(, {"frame": 9, "before": 1, "op": "parent", "name": "Holder", "at": [4, -3], "scale": [1.5, 0.8]},
+                   {"frame": 15, "before": 1, "op": "parent", "name": "Holder", "at": [1, 2], "scale": [1.5, 0.8]}]})";
+    ExpectModel(everyFrame, ModelPositions(scenario.str()));
     // x and y of First and Second after frames 8, 16 and 24.
     const std::uint32_t recorded[] = {
         0x40605fea, 0x3c931c60, 0x41ea7a4e, 0x3f8748ec,

@@ -163,8 +163,9 @@ TEST_F(GearTrayPlayTest, DragsCarryTheGearsFromTheTrayOntoThePinsAndOneDroppedNo
 
     // Over a gear the HUD names it.
     MoveTo(kTrayGear1X, kTrayLooseY);
-    if (IGameHud* hud = GetGameHud())
-        EXPECT_EQ(hud->GetCursorContextText(), "Brass gear");
+    IGameHud* hud = GetGameHud();
+    ASSERT_NE(hud, nullptr) << "the game shows its HUD over the board";
+    EXPECT_EQ(hud->GetCursorContextText(), "Brass gear");
 
     // Dropped where neither pin nor tray takes it, the gear flies back into the tray.
     SlowDrag(kTrayGear1X, kTrayLooseY, 800, 200);

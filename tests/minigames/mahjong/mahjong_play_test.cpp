@@ -10,11 +10,13 @@
 #include "scene/scenario.h"
 #include "scene/track.h"
 #include "scene/typed_keys.h"
+#include "support/input_road.h"
 #include "support/profile_doubles.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -149,6 +151,8 @@ TEST_F(MahjongRulesTest, TheFirstClickSelectsTheSecondDeselectsOrCollects) {
     EXPECT_EQ(game->GetSelectedPiece(), coin) << "free once it stands on the top layer again";
 }
 
+// Clicks as the player gives them, SDL events through the input source and the widgets input
+// manager: the left button (0), the right one (1) or a finger's tap (3) on the piece's middle.
 TEST_F(MahjongRulesTest, AMovingPieceAndClicksOutsidePlayAreIgnored) {
     Deal({"XX"});
     Face(At(0, 0, 0), "dot.png");
@@ -156,11 +160,44 @@ TEST_F(MahjongRulesTest, AMovingPieceAndClicksOutsidePlayAreIgnored) {
     game->BuildBoard();
     game->SetPaused(false);
     ASSERT_TRUE(game->IsActive());
+    // The board is laid out about its origin: on screen, away from the window's corner.
+    pieces->SetPosition({400.0f, 300.0f});
+    InputRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, 1024, 768));
+    const auto click = [&](std::int32_t button) {
+        const Piece piece = At(0, 0, 0);
+        const vec2 at = piece->LocalToWorld({piece->GetWidth() / 2.0f, piece->GetHeight() / 2.0f}, true);
+        const int x = static_cast<int>(std::lround(at.x));
+        const int y = static_cast<int>(std::lround(at.y));
+        // The pointer comes from beside, so the widget under it now is the one it finds.
+        ASSERT_TRUE(road.Move(x - 1, y - 1));
+        road.Process(hierarchy);
+        ASSERT_TRUE(road.Move(x, y));
+        road.Process(hierarchy);
+        if (button == 3) {
+            // A tap on a touch screen: the input opened with one, the tap recognised over the
+            // frames after it.
+            road.Close();
+            SetTouchDeviceOverride(true);
+            ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, 1024, 768));
+            ASSERT_TRUE(road.Finger(FingerEventKind::Down, 1, x, y));
+            road.Frame(hierarchy, 0.02f);
+            ASSERT_TRUE(road.Finger(FingerEventKind::Up, 1, x, y));
+            road.Frame(hierarchy, 0.02f);
+            road.Frame(hierarchy, 0.02f);
+            SetTouchDeviceOverride(false);
+        } else {
+            ASSERT_TRUE(road.Press(x, y, button == 1 ? 3 : 1));
+            road.Process(hierarchy);
+            ASSERT_TRUE(road.Release(x, y, button == 1 ? 3 : 1));
+        }
+        road.Process(hierarchy);
+    };
     const auto screen = Refer<CWidget>("Hint screen", "Hint");
     screen->SetVisible(false);
-    At(0, 0, 0)->MouseClick(0, {0.0f, 0.0f});
+    click(0);
     ASSERT_TRUE(game->GetSelectedPiece()) << "a left click selects";
-    At(0, 0, 0)->MouseClick(0, {0.0f, 0.0f});
+    click(0);
     ASSERT_FALSE(game->GetSelectedPiece());
     struct Case {
         const char* what;
@@ -185,15 +222,16 @@ TEST_F(MahjongRulesTest, AMovingPieceAndClicksOutsidePlayAreIgnored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.set();
-        At(0, 0, 0)->MouseClick(c.button, {0.0f, 0.0f});
+        click(c.button);
         EXPECT_FALSE(game->GetSelectedPiece());
         c.undo();
     }
-    At(0, 0, 0)->MouseClick(3, {0.0f, 0.0f});
+    click(3);
     EXPECT_TRUE(game->GetSelectedPiece()) << "a touch selects";
     EXPECT_TRUE(game->CanInteract());
     game->SetPaused(true);
     EXPECT_FALSE(game->CanInteract());
+    road.Close(hierarchy.get());
 }
 
 TEST_F(MahjongRulesTest, AHiddenObjectPairFindsAnItemAndFliesToIt) {

@@ -92,11 +92,13 @@ TEST_F(MatchManyObjectTest, TextureStagesAreCountedAndNamed) {
     // Templates that name each other end the look-up instead of the program.
     base->SetTemplateObject(copy);
     EXPECT_EQ(copy->GetTextureStageName(0), "");
+    EXPECT_EQ(copy->GetTextureStageCount(), 0) << "in a ring every template has a template: its own count";
+    EXPECT_EQ(base->GetTextureStageCount(), 2) << "base's own stages x.png and y.png";
     {
         const auto own = MakeTemplate("Own", "o.png");
         own->SetTemplateObject(own);
         EXPECT_EQ(own->GetTextureStageName(0), "");
-        EXPECT_GE(own->GetTextureStageCount(), 0);
+        EXPECT_EQ(own->GetTextureStageCount(), 1) << "the look-up stops at itself and counts its own stage";
     }
 }
 

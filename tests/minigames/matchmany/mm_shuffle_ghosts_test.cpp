@@ -10,6 +10,8 @@
 #include "game/hidden_objects/ho_minigame_host.h"
 #include "game/project/project_nodes.h"
 #include "game/zoom/hidden_object_service.h"
+#include "game/zoom/zoom_content.h"
+#include "game/zoom/zoom_scene.h"
 #include "minigames/matchmany/mm_ghost.h"
 #include "minigames/matchmany/mm_ho_item_generator.h"
 #include "minigames/matchmany/mm_ho_pick_item.h"
@@ -18,6 +20,7 @@
 #include "minigames/matchmany/mm_shuffle_button.h"
 #include "reflection/class_registration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -449,6 +452,35 @@ TEST_F(MatchManyLaunchTest, ALoadedMinigameIsSwitchedAndTheButtonShowsWhileThere
     EXPECT_FALSE(button->IsVisible());
     button->MouseClick(0, {0.0f, 0.0f});
     EXPECT_EQ(button->events.size(), 2u);
+}
+
+// A zoom open over the board: the click that opens the minigame closes it (its content starts
+// to hide); the click that closes the minigame leaves it open.
+TEST_F(MatchManyLaunchTest, OpeningTheMinigameClosesAVisibleZoomAndClosingItDoesNot) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "the minigame shown: closed" : "the minigame hidden: opened");
+        const auto scene = Make<CZoomScene>("Zoom");
+        scene->OnLoaded();
+        const auto zooms = Make<CWidget>("Zooms", Make<CWidget>("Zooms holder", scene));
+        ASSERT_TRUE(scene->FindProperty("Content Node", "")->SetGuid(zooms->GetGuid()));
+        const auto content = Make<CZoomContent>("Close-up", zooms);
+        scene->SetContent(content);
+        ASSERT_EQ(GetVisibleZoomScene(), scene);
+        LogEvent(content, "OnHiding");
+        const auto host = Make<CMMTestHost>(std::string("Host ") + (shown ? "shown" : "hidden"));
+        SetGuidProperty(instance, "Ho Minigame", host);
+        host->SetVisible(shown);
+        if (shown)
+            host->Activate();
+        TakeLog();
+        button->events.clear();
+        button->MouseClick(0, {0.0f, 0.0f});
+        EXPECT_EQ(button->events, (std::vector<std::string>{shown ? "OnMinigameDeactivated" : "OnMinigameActivated"}));
+        EXPECT_EQ(scene->IsInTransition(), !shown);
+        const GameKitLog seen = TakeLog();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "OnHiding"), shown ? 0 : 1);
+        hierarchy->DeleteObject(scene);
+    }
 }
 
 } // namespace

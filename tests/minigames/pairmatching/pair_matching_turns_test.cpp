@@ -16,6 +16,7 @@
 #include "scene/typed_keys.h"
 #include "scripting/targets/project_targets.h"
 #include "support/fake_input.h"
+#include "support/input_road.h"
 #include "support/profile_doubles.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -114,8 +116,10 @@ protected:
         config->availablePairsLabel = label;
         for (std::size_t index = 0; index < 10; ++index)
             config->pieceTextures.push_back("symbol_" + std::to_string(index) + ".png");
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, 1024, 768));
     }
     void TearDown() override {
+        road.Close(hierarchy.get());
         ProfileManagerTargetSourceSlot() = nullptr;
         PairsProfiles().reset();
         core.input.reset();
@@ -139,13 +143,17 @@ protected:
         scenario->ComputeDuration();
         return scenario;
     }
-    // A 100 x 100 card template with its backs, symbol panel and mark, and the scenarios asked for.
+    // A 100 x 100 card template with its backs, symbol panel and mark, and the scenarios asked
+    // for. Its panels take no input, as the game's cards have them: a click is the card's.
     std::shared_ptr<CWidget> MakeTemplate(bool select, bool end) {
         auto widget = Make<CWidget>("Card template", scene);
         widget->SetWidth(100.0f);
         widget->SetHeight(100.0f);
-        for (const char* child : {"IBG", "ABG", "GFX", "HO"})
-            Make<CPanel>(child, widget)->SetTexture(std::string(child) + ".png");
+        for (const char* child : {"IBG", "ABG", "GFX", "HO"}) {
+            const auto panel = Make<CPanel>(child, widget);
+            panel->SetTexture(std::string(child) + ".png");
+            panel->SetNoInput(true);
+        }
         if (select)
             MakeScenario("Select", widget, kTurnSeconds);
         if (end)
@@ -198,7 +206,25 @@ protected:
         return !minigame->IsDealing();
     }
     Card CardAt(std::size_t index) const { return minigame->GetBoard().at(index); }
-    void Click(const std::shared_ptr<CRttiClass>& sender) { minigame->ObjectSelected(SEventCallInfo{sender}); }
+    // A card clicked as the player does: SDL's press and release at its middle, through the
+    // input source and the widgets input manager.
+    void Click(const std::shared_ptr<CRttiClass>& sender) {
+        const auto card = std::dynamic_pointer_cast<CWidget>(sender);
+        ASSERT_TRUE(card);
+        const vec2 at = card->GetPositionAbsolute();
+        const int x = static_cast<int>(std::lround(at.x + card->GetWidth() / 2.0f));
+        const int y = static_cast<int>(std::lround(at.y + card->GetHeight() / 2.0f));
+        // The pointer comes from beside, so the widget under it now is the one it finds.
+        ASSERT_TRUE(road.Move(x - 1, y - 1));
+        road.Process(hierarchy);
+        ASSERT_TRUE(road.Move(x, y));
+        road.Process(hierarchy);
+        ASSERT_TRUE(road.Press(x, y));
+        road.Process(hierarchy);
+        ASSERT_TRUE(road.Release(x, y));
+        road.Process(hierarchy);
+    }
+    InputRoad road;
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / kFrameTime + 0.5f)); }
     std::vector<std::string> BoardNames() const {
         std::vector<std::string> names;

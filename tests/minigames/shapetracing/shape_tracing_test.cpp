@@ -16,6 +16,7 @@
 #include "scene/scenario.h"
 #include "scene/track.h"
 #include "support/fake_input.h"
+#include "support/input_road.h"
 #include "support/test_support.h"
 #include "widgets/widget.h"
 
@@ -341,6 +342,75 @@ TEST_F(ShapeTracingTest, CursorModeReportsEnterBeforeLeaveAndResetsOffThePath) {
     game->UpdateFocus(s[1]);
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_FALSE(s[1]->IsLit());
+}
+
+// The cursor mode traced by the player: SDL's press, moves and release through the input
+// source and the widgets input manager, over checkpoints laid side by side on the board.
+class ShapeTracingRoadTest : public ShapeTracingTest {
+protected:
+    void SetUp() override {
+        ShapeTracingTest::SetUp();
+        game->SetWidth(1024.0f);
+        game->SetHeight(768.0f);
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, 1024, 768));
+    }
+    void TearDown() override {
+        road.Close(hierarchy.get());
+        ShapeTracingTest::TearDown();
+    }
+    // Checkpoint i of the symbol 102 x 60 at (100 + 100 i, 100), each overlapping the next (an
+    // edge belongs to neither); the mask takes no room.
+    static void Lay(const std::vector<Focus>& pieces) {
+        for (std::size_t i = 1; i < pieces.size(); ++i) {
+            pieces[i]->SetPosition({100.0f + 100.0f * static_cast<float>(i - 1), 100.0f});
+            pieces[i]->SetWidth(102.0f);
+            pieces[i]->SetHeight(60.0f);
+        }
+    }
+    void Frame() { road.Frame(hierarchy, 1.0f / 60.0f); }
+    // Moves of 10 pixels a frame, the button held or not.
+    void MoveTo(int x, int y) {
+        while (pointerX != x || pointerY != y) {
+            pointerX += std::clamp(x - pointerX, -10, 10);
+            pointerY += std::clamp(y - pointerY, -10, 10);
+            ASSERT_TRUE(road.Move(pointerX, pointerY));
+            Frame();
+        }
+    }
+    void Button(bool down) {
+        ASSERT_TRUE(down ? road.Press(pointerX, pointerY) : road.Release(pointerX, pointerY));
+        Frame();
+    }
+
+    InputRoad road;
+    int pointerX = 20;
+    int pointerY = 400;
+};
+
+TEST_F(ShapeTracingRoadTest, ADragInCursorModeLightsTheCheckpointsInOrderAndOffThePathResets) {
+    const auto s = AddSymbol(3);
+    Lay(s);
+    Start();
+    hierarchy->Enter();
+    Frame();
+    TakeLog();
+    // The drag starts on the bare board, left of the first checkpoint.
+    MoveTo(60, 130);
+    Button(true);
+    MoveTo(250, 130);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"enter S0P0", "OnFirstSymbolSet", "enter S0P1", "leave S0P0"}));
+    EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, false}));
+    // Off the checkpoints onto the bare board: the trace resets.
+    MoveTo(250, 400);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"leave S0P1"}));
+    EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
+    Button(false);
+    // All three in order, in one drag.
+    MoveTo(60, 130);
+    Button(true);
+    MoveTo(350, 130);
+    EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, true}));
+    Button(false);
 }
 
 TEST_F(ShapeTracingTest, TheHighlightFollowsTheNextCheckpointAndStopsAfterTheLast) {
