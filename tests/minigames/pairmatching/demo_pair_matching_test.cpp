@@ -3,7 +3,7 @@
 // covered cards show their grey backs, and the dealt table is compared with a golden frame.
 // Then it is played by clicks on the live board: a wrong pair turns back, matching pairs leave
 // and the starred ones collect the game's three items until the game is won; a save in the
-// middle deals again, and the game's solve ends the card game.
+// middle keeps the table as it lay, and the game's solve ends the card game.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
@@ -286,7 +286,7 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
         ExpectColour(PixelAt(x, y), kTable, 6);
 }
 
-TEST_F(PairMatchingPlayTest, ASaveInTheMiddleDealsAgainWithAStarForEachItemLeft) {
+TEST_F(PairMatchingPlayTest, ASaveInTheMiddleKeepsTheBoardWithAStarForEachItemLeft) {
     if (!Open())
         return;
     // Pairs taken until one item is found.
@@ -302,7 +302,7 @@ TEST_F(PairMatchingPlayTest, ASaveInTheMiddleDealsAgainWithAStarForEachItemLeft)
     EXPECT_EQ(board->GetItemsLeftToFind(), 2);
     EXPECT_EQ(StarredCards(), 2) << "a star for each item left";
     for (const Card& card : board->GetBoard())
-        EXPECT_FALSE(card->IsMoving()) << card->GetName() << ": dealt at once";
+        EXPECT_FALSE(card->IsMoving()) << card->GetName() << ": lying still";
     EXPECT_GT(board->CountAvailablePairs(), 0);
 
     // The game's solve collects the rest and ends the card game.
