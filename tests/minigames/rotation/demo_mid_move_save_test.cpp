@@ -7,6 +7,7 @@
 
 #include "minigames/rotation/adder_element.h"
 #include "minigames/rotation/fish_minigame.h"
+#include "minigames/rotation/lantern_minigame.h"
 #include "minigames/rotation/starfish_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/rtti_cast.h"
@@ -31,6 +32,9 @@ struct SPoint {
 // The fish rings' buttons at (832, 200 + 80 k), 160 x 48.
 constexpr SPoint kFishButtons[4] = {{"0", 912, 224}, {"1", 912, 304}, {"2", 912, 384}, {"3", 912, 464}};
 constexpr SPoint kStars[3] = {{"Left", 330, 470}, {"Right", 694, 470}, {"Top", 512, 250}};
+// A point of each lantern ring's band outside the smaller rings' boxes, and its steps.
+constexpr SPoint kLanternRings[3] = {{"Ring 4", 312, 360}, {"Ring 6", 408, 420}, {"Ring 8", 512, 410}};
+constexpr int kLanternSteps[3] = {4, 6, 8};
 constexpr SPoint kAdderTiles[4] = {{"Left", 352, 300}, {"Middle", 512, 300}, {"Right", 672, 300}, {"Bottom", 512, 460}};
 
 class PuzzlesMidMoveSavePlayTest : public PuzzleGame {
@@ -86,6 +90,7 @@ protected:
     const auto star = [this](const SPoint& point) {
         return Find<CStarfishObject>(std::string("Scene.Starfish.") + point.name);
     };
+    const auto ring = [this](const SPoint& point) { return Find<CLanternPart>(std::string("Scene.Lantern.") + point.name); };
     const auto tile = [this](const SPoint& point) { return Find<CAdderElement>(std::string("Scene.Adder.") + point.name); };
     std::vector<SBoard> boards = {
         {"PZ_FishRings", 132 + 160 + 48, 60 + 416 + 36, "Scene.Fish rings",
@@ -140,6 +145,21 @@ protected:
                  return each && each->IsTurning();
              });
          }},
+        {"PZ_Lantern", 132 + 544 + 48, 60 + 416 + 36, "Scene.Lantern",
+         [ring](SPoint& at) {
+             for (std::size_t k = 0; k < 3; ++k)
+                 if (const auto each = ring(kLanternRings[k]); each && each->GetState() % kLanternSteps[k] != 0) {
+                     at = kLanternRings[k];
+                     return true;
+                 }
+             return false;
+         },
+         [ring] {
+             return std::any_of(std::begin(kLanternRings), std::end(kLanternRings), [&](const SPoint& point) {
+                 const auto each = ring(point);
+                 return each && each->IsTurning();
+             });
+         }},
     };
     return boards;
     }
@@ -155,6 +175,7 @@ protected:
 TEST_F(PuzzlesMidMoveSavePlayTest, FishRingsClosedMidTurnAreSolvedOnTheReloadedGame) { Solve("PZ_FishRings"); }
 TEST_F(PuzzlesMidMoveSavePlayTest, StarfishClosedMidTurnIsSolvedOnTheReloadedGame) { Solve("PZ_Starfish"); }
 TEST_F(PuzzlesMidMoveSavePlayTest, AdderClosedMidTurnIsSolvedOnTheReloadedGame) { Solve("PZ_Adder"); }
+TEST_F(PuzzlesMidMoveSavePlayTest, LanternClosedMidTurnIsSolvedOnTheReloadedGame) { Solve("PZ_Lantern"); }
 
 } // namespace
 } // namespace Velto::Test
