@@ -46,35 +46,9 @@ protected:
         int tileY;
         const char* minigame;
         // The solve's next click on the live board; false when it holds none.
-        std::function<bool(SPoint&)> next;
+        std::function<bool(SMove&)> next;
         std::function<bool()> moving;
     };
-
-    // Clicks until the board finishes, closed and reloaded on the frame of the first click.
-    void SolveWithAReloadMidMove(const SBoard& board) {
-        SCOPED_TRACE(board.node);
-        if (!OpenPuzzle(board.node, board.tileX, board.tileY, board.minigame, 5))
-            return;
-        bool reloaded = false;
-        for (int clicks = 0; clicks < 40 && !Minigame()->IsFinished(); ++clicks) {
-            SPoint at{};
-            ASSERT_TRUE(board.next(at)) << "a move left after " << clicks << " clicks";
-            Click(at.x, at.y);
-            if (!reloaded) {
-                ASSERT_TRUE(board.moving()) << "closed while " << at.name << " moves";
-                ASSERT_TRUE(SaveAndReload()) << Current();
-                reloaded = true;
-                ASSERT_TRUE(FramesUntil([&] { return !board.moving(); }, 30)) << "at rest on the reloaded board";
-                continue;
-            }
-            ASSERT_TRUE(FramesUntil([&] { return !board.moving(); }, 30)) << at.name << " never came to rest";
-            Frames(2);
-        }
-        ASSERT_TRUE(reloaded);
-        EXPECT_TRUE(FramesUntil([&] { return Minigame()->IsFinished(); }, 10)) << "solved on the reloaded game";
-        const std::vector<std::string> log = Log();
-        EXPECT_EQ(std::count(log.begin(), log.end(), "trigger Minigame finished"), 1);
-    }
 
     // The boards by their nodes, in the fifth page's order.
     std::vector<SBoard> Boards() {
@@ -94,10 +68,10 @@ protected:
     const auto tile = [this](const SPoint& point) { return Find<CAdderElement>(std::string("Scene.Adder.") + point.name); };
     std::vector<SBoard> boards = {
         {"PZ_FishRings", 132 + 160 + 48, 60 + 416 + 36, "Scene.Fish rings",
-         [fish, fishStepsLeft](SPoint& at) {
+         [fish, fishStepsLeft](SMove& at) {
              for (std::size_t k = 0; k < 4; ++k)
                  if (fish() && fishStepsLeft(k) != 0) {
-                     at = kFishButtons[k];
+                     at = {kFishButtons[k].name, kFishButtons[k].x, kFishButtons[k].y};
                      return true;
                  }
              return false;
@@ -116,10 +90,10 @@ protected:
              return false;
          }},
         {"PZ_Starfish", 132 + 288 + 48, 60 + 288 + 36, "Scene.Starfish",
-         [star](SPoint& at) {
+         [star](SMove& at) {
              for (const SPoint& point : kStars)
                  if (const auto each = star(point); each && each->GetCurrentGem() != 0) {
-                     at = point;
+                     at = {point.name, point.x, point.y};
                      return true;
                  }
              return false;
@@ -131,10 +105,10 @@ protected:
              });
          }},
         {"PZ_Adder", 132 + 416 + 48, 60 + 288 + 36, "Scene.Adder",
-         [tile](SPoint& at) {
+         [tile](SMove& at) {
              for (const SPoint& point : kAdderTiles)
                  if (const auto each = tile(point); each && (each->GetSolution() - each->GetRotationState()) % 4 != 0) {
-                     at = point;
+                     at = {point.name, point.x, point.y};
                      return true;
                  }
              return false;
@@ -146,10 +120,10 @@ protected:
              });
          }},
         {"PZ_Lantern", 132 + 544 + 48, 60 + 416 + 36, "Scene.Lantern",
-         [ring](SPoint& at) {
+         [ring](SMove& at) {
              for (std::size_t k = 0; k < 3; ++k)
                  if (const auto each = ring(kLanternRings[k]); each && each->GetState() % kLanternSteps[k] != 0) {
-                     at = kLanternRings[k];
+                     at = {kLanternRings[k].name, kLanternRings[k].x, kLanternRings[k].y};
                      return true;
                  }
              return false;
@@ -165,8 +139,12 @@ protected:
     }
     void Solve(const std::string& node) {
         for (const SBoard& board : Boards())
-            if (node == board.node)
-                return SolveWithAReloadMidMove(board);
+            if (node == board.node) {
+                SCOPED_TRACE(node);
+                if (OpenPuzzle(board.node, board.tileX, board.tileY, board.minigame, 5))
+                    SolveWithAReloadMidMove(board.next, board.moving);
+                return;
+            }
         FAIL() << "no board " << node;
     }
 };
