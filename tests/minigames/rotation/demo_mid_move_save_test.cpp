@@ -14,7 +14,6 @@
 #include "support/puzzle_game.h"
 #include "widgets/widget.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -50,92 +49,69 @@ protected:
         std::function<bool()> moving;
     };
 
+    // The next move: the first of the points whose piece still wants a click.
+    template <std::size_t N, class Wants>
+    static std::function<bool(SMove&)> FirstOf(const SPoint (&points)[N], Wants wants) {
+        return [&points, wants](SMove& at) {
+            for (std::size_t k = 0; k < N; ++k)
+                if (wants(k)) {
+                    at = {points[k].name, points[k].x, points[k].y};
+                    return true;
+                }
+            return false;
+        };
+    }
+    // Moving while any of the points' pieces does.
+    template <std::size_t N, class Moves>
+    static std::function<bool()> AnyOf(const SPoint (&)[N], Moves moves) {
+        return [moves] {
+            for (std::size_t k = 0; k < N; ++k)
+                if (moves(k))
+                    return true;
+            return false;
+        };
+    }
+
     // The boards by their nodes, in the fifth page's order.
     std::vector<SBoard> Boards() {
-    const auto fish = [this] { return DynamicCast<CFishMinigame>(Minigame()); };
-    // The whole steps a ring stands from its solved place, in its own direction.
-    const auto fishStepsLeft = [fish](std::size_t k) {
-        const CFishMinigame::SRing& ring = fish()->Ring(k);
-        const std::shared_ptr<CWidget> widget = ring.widget.Lock();
-        const float step = CFishMinigame::kFullTurn / static_cast<float>(ring.steps);
-        const int taken = static_cast<int>(std::lround(widget->GetRotation() / step)) * (ring.clockwise ? 1 : -1);
-        return ((taken % ring.steps) + ring.steps) % ring.steps;
-    };
-    const auto star = [this](const SPoint& point) {
-        return Find<CStarfishObject>(std::string("Scene.Starfish.") + point.name);
-    };
-    const auto ring = [this](const SPoint& point) { return Find<CLanternPart>(std::string("Scene.Lantern.") + point.name); };
-    const auto tile = [this](const SPoint& point) { return Find<CAdderElement>(std::string("Scene.Adder.") + point.name); };
-    std::vector<SBoard> boards = {
-        {"PZ_FishRings", 132 + 160 + 48, 60 + 416 + 36, "Scene.Fish rings",
-         [fish, fishStepsLeft](SMove& at) {
-             for (std::size_t k = 0; k < 4; ++k)
-                 if (fish() && fishStepsLeft(k) != 0) {
-                     at = {kFishButtons[k].name, kFishButtons[k].x, kFishButtons[k].y};
-                     return true;
-                 }
-             return false;
-         },
-         // A ring between two of its steps.
-         [fish] {
-             if (!fish())
-                 return false;
-             for (std::size_t k = 0; k < 4; ++k) {
-                 const CFishMinigame::SRing& ring = fish()->Ring(k);
-                 const float steps = ring.widget.Lock()->GetRotation() * static_cast<float>(ring.steps) /
-                                     CFishMinigame::kFullTurn;
-                 if (std::fabs(steps - std::round(steps)) > 1e-3f)
-                     return true;
-             }
-             return false;
-         }},
-        {"PZ_Starfish", 132 + 288 + 48, 60 + 288 + 36, "Scene.Starfish",
-         [star](SMove& at) {
-             for (const SPoint& point : kStars)
-                 if (const auto each = star(point); each && each->GetCurrentGem() != 0) {
-                     at = {point.name, point.x, point.y};
-                     return true;
-                 }
-             return false;
-         },
-         [star] {
-             return std::any_of(std::begin(kStars), std::end(kStars), [&](const SPoint& point) {
-                 const auto each = star(point);
-                 return each && each->IsTurning();
-             });
-         }},
-        {"PZ_Adder", 132 + 416 + 48, 60 + 288 + 36, "Scene.Adder",
-         [tile](SMove& at) {
-             for (const SPoint& point : kAdderTiles)
-                 if (const auto each = tile(point); each && (each->GetSolution() - each->GetRotationState()) % 4 != 0) {
-                     at = {point.name, point.x, point.y};
-                     return true;
-                 }
-             return false;
-         },
-         [tile] {
-             return std::any_of(std::begin(kAdderTiles), std::end(kAdderTiles), [&](const SPoint& point) {
-                 const auto each = tile(point);
-                 return each && each->IsTurning();
-             });
-         }},
-        {"PZ_Lantern", 132 + 544 + 48, 60 + 416 + 36, "Scene.Lantern",
-         [ring](SMove& at) {
-             for (std::size_t k = 0; k < 3; ++k)
-                 if (const auto each = ring(kLanternRings[k]); each && each->GetState() % kLanternSteps[k] != 0) {
-                     at = {kLanternRings[k].name, kLanternRings[k].x, kLanternRings[k].y};
-                     return true;
-                 }
-             return false;
-         },
-         [ring] {
-             return std::any_of(std::begin(kLanternRings), std::end(kLanternRings), [&](const SPoint& point) {
-                 const auto each = ring(point);
-                 return each && each->IsTurning();
-             });
-         }},
-    };
-    return boards;
+        const auto fish = [this] { return DynamicCast<CFishMinigame>(Minigame()); };
+        // How far ring k stands from its fish at the top, in its own steps and direction; -1
+        // between two steps.
+        const auto fishSteps = [fish](std::size_t k) {
+            const CFishMinigame::SRing& ring = fish()->Ring(k);
+            const float steps = ring.widget.Lock()->GetRotation() * static_cast<float>(ring.steps) /
+                                CFishMinigame::kFullTurn * (ring.clockwise ? 1.0f : -1.0f);
+            if (std::fabs(steps - std::round(steps)) > 1e-3f)
+                return -1;
+            return ((static_cast<int>(std::lround(steps)) % ring.steps) + ring.steps) % ring.steps;
+        };
+        const auto star = [this](std::size_t k) {
+            return Find<CStarfishObject>(std::string("Scene.Starfish.") + kStars[k].name);
+        };
+        const auto tile = [this](std::size_t k) {
+            return Find<CAdderElement>(std::string("Scene.Adder.") + kAdderTiles[k].name);
+        };
+        const auto ring = [this](std::size_t k) {
+            return Find<CLanternPart>(std::string("Scene.Lantern.") + kLanternRings[k].name);
+        };
+        return {
+            {"PZ_FishRings", 132 + 160 + 48, 60 + 416 + 36, "Scene.Fish rings",
+             FirstOf(kFishButtons, [fish, fishSteps](std::size_t k) { return fish() && fishSteps(k) != 0; }),
+             AnyOf(kFishButtons, [fish, fishSteps](std::size_t k) { return fish() && fishSteps(k) < 0; })},
+            {"PZ_Starfish", 132 + 288 + 48, 60 + 288 + 36, "Scene.Starfish",
+             FirstOf(kStars, [star](std::size_t k) { return star(k) && star(k)->GetCurrentGem() != 0; }),
+             AnyOf(kStars, [star](std::size_t k) { return star(k) && star(k)->IsTurning(); })},
+            {"PZ_Adder", 132 + 416 + 48, 60 + 288 + 36, "Scene.Adder",
+             FirstOf(kAdderTiles,
+                     [tile](std::size_t k) {
+                         return tile(k) && (tile(k)->GetSolution() - tile(k)->GetRotationState()) % 4 != 0;
+                     }),
+             AnyOf(kAdderTiles, [tile](std::size_t k) { return tile(k) && tile(k)->IsTurning(); })},
+            {"PZ_Lantern", 132 + 544 + 48, 60 + 416 + 36, "Scene.Lantern",
+             FirstOf(kLanternRings,
+                     [ring](std::size_t k) { return ring(k) && ring(k)->GetState() % kLanternSteps[k] != 0; }),
+             AnyOf(kLanternRings, [ring](std::size_t k) { return ring(k) && ring(k)->IsTurning(); })},
+        };
     }
     void Solve(const std::string& node) {
         for (const SBoard& board : Boards())
