@@ -303,6 +303,32 @@ TEST_F(SokobanPlayTest, TheSolversMovesAsClicksSolveTheBoardAndTheSolvedGameIsKe
     ExpectSolvedAndKept("sokoban_solved", {{"Player", {3, 4}}, {"Crate 1", {2, 2}}, {"Crate 2", {4, 2}}});
 }
 
+// Closed while the player walks its first step: the reloaded board is played on by clicks,
+// each the first step of a shortest solve from where the pieces stand, until it is solved.
+TEST_F(SokobanPlayTest, ABoardClosedWhileThePlayerWalksIsSolvedByClicksOnTheReloadedGame) {
+    const SDemoBoard demo = ReadDemoBoard("sokoban.kyvemap");
+    if (!Open())
+        return;
+    Frames(3);
+    const auto next = [this, &demo](SMove& move) {
+        const auto player = Piece<CSokobanPlayer>("Player");
+        if (!player || Board()->IsSolved())
+            return false;
+        SDemoBoard live = demo;
+        live.player = At(player);
+        live.crates = {At(Piece<CSokobanBlock>("Crate 1")), At(Piece<CSokobanBlock>("Crate 2"))};
+        const std::vector<Square> steps = Solve(live);
+        if (steps.empty())
+            return false;
+        const Square to{live.player.first + steps.front().first, live.player.second + steps.front().second};
+        move = {"the step to " + std::to_string(to.first) + ", " + std::to_string(to.second),
+                ScreenX(to.first, kSquare / 2), ScreenY(to.second, kSquare / 2)};
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Board() && Board()->IsWalking(); });
+    EXPECT_TRUE(Board()->IsSolved());
+}
+
 class SokobanTrapPlayTest : public SokobanGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_SokobanTrap", kTrapTileX, kTrapTileY, "Scene.Sokoban", 6); }
