@@ -198,6 +198,26 @@ void CCipherSlideField::ShowOuterSlots(bool firstShown) {
         images_[kSlots - 1]->SetVisible(!firstShown && visible);
 }
 
+void CCipherSlideField::PoseForSave(bool atMoveEnd) {
+    CGameObject::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        if (posed_) {
+            current_ = posedCurrent_;
+            SetPosition(posedPosition_);
+            posed_ = false;
+        }
+        return;
+    }
+    if (!IsSliding() || posed_)
+        return;
+    posed_ = true;
+    posedCurrent_ = current_;
+    posedPosition_ = GetPosition();
+    current_ = target_;
+    // An upward step ends back where it started, a downward one where it was going.
+    SetPosition(slide_ == Slide::Up ? start_ : end_);
+}
+
 void CCipherSlideField::Update(float seconds) {
     CGameObject::Update(seconds);
     if (slide_ == Slide::Idle)

@@ -34,6 +34,9 @@ public:
     bool IsAnimating() const override;
     using CGameObject::IsAnimating;
     void StopAnimations() override;
+    // A strip saved while it slides is written at the slide's end: "current" at "target" and
+    // the strip at rest, as a load can start no slide while the two differ.
+    void PoseForSave(bool atMoveEnd) override;
     void Update(float seconds) override;
     void OnLoaded() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
@@ -100,6 +103,9 @@ private:
     float stepDuration_ = 0.0f;
     vec2 start_;
     vec2 end_;
+    bool posed_ = false;
+    std::int32_t posedCurrent_ = 0;
+    vec2 posedPosition_;
     CursorState cursorState_ = CursorState::None;
 };
 

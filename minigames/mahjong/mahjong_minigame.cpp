@@ -1002,8 +1002,15 @@ void CMahjongMinigame::RestoreBoard() {
     for (const PiecePtr& piece : pieces) {
         // The target is not saved: a later move of other pieces must leave this one where it is.
         piece->SetTargetCell(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
-        if (InGrid(piece->GetLayer(), piece->GetColumn(), piece->GetRow()))
-            SetCellPiece(CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow()), piece);
+        if (!InGrid(piece->GetLayer(), piece->GetColumn(), piece->GetRow()))
+            continue;
+        // A taken piece keeps its cell fields: a piece that moved onto its cell since (the
+        // final stack's split) holds the cell whatever their order.
+        const std::size_t cell = CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+        const CMahjongPiece* held = LiveAt(cell);
+        const auto taken = [](const CMahjongPiece& each) { return !each.IsVisibleLocal() || each.GetColor().a == 0.0f; };
+        if (held == nullptr || taken(*held) || !taken(*piece))
+            SetCellPiece(cell, piece);
     }
 }
 
@@ -1100,6 +1107,9 @@ void CMahjongMinigame::OnLoaded() {
         } else {
             RestoreBoard();
             RefreshBoard();
+            // Saved after a collection that left no pair while pieces still moved: the
+            // reshuffle it asked for is still owed.
+            reshufflePending_ = CountRemainingPieces() > 0 && CountAvailablePairs() == 0;
         }
     }
     if (const std::shared_ptr<CPanel> panel = selectionPanel_.Lock())

@@ -252,6 +252,38 @@ void CMahjongPiece::DropAdditiveLayer() {
     additive_.reset();
 }
 
+void CMahjongPiece::PoseForSave(bool atMoveEnd) {
+    if (!atMoveEnd) {
+        if (savePose_.posed) {
+            objectFlags_ = savePose_.flags;
+            SetPosition(savePose_.position);
+            SetScale(savePose_.scale);
+            SetAlpha(savePose_.alpha);
+            savePose_.posed = false;
+        }
+        CPanel::PoseForSave(false);
+        return;
+    }
+    CPanel::PoseForSave(true);
+    const bool moving = animationState_ == kMoving;
+    const bool fading = animationState_ == kCollected && GetColor().a > 0.0f;
+    if (!moving && !fading)
+        return;
+    savePose_ = {true, GetPosition(), GetScale(), GetColor().a, objectFlags_};
+    // Flags only, as a fade's pose: nothing is told and they are put back at once. The load
+    // reads a clear piece as taken and gives a standing one its looks again.
+    if (moving) {
+        SetPosition(moveTarget_);
+        objectFlags_ &= ~kNoInput;
+        return;
+    }
+    SetAlpha(0.0f);
+    if (duration_ > 0.0f) {
+        SetScale({0.6f, 0.6f});
+        objectFlags_ &= ~kVisible;
+    }
+}
+
 bool CMahjongPiece::IsAnimating() const { return animationState_ != kIdle || CPanel::IsAnimating(); }
 
 void CMahjongPiece::StopAnimations() {

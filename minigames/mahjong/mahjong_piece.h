@@ -38,6 +38,8 @@ public:
     // The collect and the move end at once with their end values (FinishAnimations too).
     void StopAnimations() override;
     void Update(float seconds) override;
+    // Saved at the end of its move or collect: on its cell taking input, or taken and clear.
+    void PoseForSave(bool atMoveEnd) override;
     void OnLoaded() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
     void UpdateGfxObjects() override;
@@ -112,6 +114,14 @@ private:
     void EndCollectFade();
     void EndMove();
 
+    struct SSavePose {
+        bool posed = false;
+        vec2 position{0.0f, 0.0f};
+        vec2 scale{1.0f, 1.0f};
+        float alpha = 1.0f;
+        std::uint32_t flags = 0;
+    };
+
     std::int32_t column_ = -1;
     std::int32_t layer_ = -1;
     std::int32_t row_ = -1;
@@ -135,6 +145,7 @@ private:
     std::weak_ptr<CParticleEffect2D> collectionEffect_;
     std::shared_ptr<IGfxImage2D> additive_;
     float idleTimer_;
+    SSavePose savePose_;
     mutable std::uint32_t keyEpoch_ = 0;
     mutable std::int32_t pairingKey_ = -1;
     mutable std::string keyFace_;

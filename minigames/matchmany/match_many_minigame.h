@@ -99,6 +99,8 @@ public:
     virtual void RefreshGemHighlights();
     virtual void CreateGhostPool();
     virtual void CollectGhostPool();
+    // Ghosts a save caught in flight, under their targets, back into the pool.
+    void LandSavedGhosts();
     // Obstacles on the tile's neighbours that can hold a gem, the neighbours cleared first.
     void BuildBarricades(const std::shared_ptr<CMMTile>& tile);
     void PlayWinScenario();
@@ -206,6 +208,7 @@ private:
     bool pickItemPending_ = false;
     // Taken from the end, given back at the end; rebuilt from "Garbage" after a restore.
     std::vector<reference_ptr<CMMGhost>> ghostPool_;
+    bool landSavedGhosts_ = false;
     bool won_ = false;
     bool winFinished_ = false;
 

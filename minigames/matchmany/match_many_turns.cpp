@@ -282,6 +282,8 @@ void CMatchManyMinigame::BuildBarricades(const std::shared_ptr<CMMTile>& tile) {
 
 void CMatchManyMinigame::Update(float seconds) {
     CHOMinigame::Update(seconds);
+    if (landSavedGhosts_)
+        LandSavedGhosts();
     destroySoundTimer_ += seconds;
     if (pickItemPending_ && !IsScenarioPlaying(hoItemCreateScenario_)) {
         pickItemPending_ = false;

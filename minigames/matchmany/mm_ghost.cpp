@@ -92,6 +92,33 @@ void CMatchManyMinigame::CollectGhostPool() {
     for (const std::shared_ptr<CHierarchyObject>& ghost : found)
         if (const std::shared_ptr<CMMGhost> typed = DynamicCast<CMMGhost>(ghost))
             ghostPool_.emplace_back(typed);
+    // The scene's other objects may load after the board: the first update lands them.
+    landSavedGhosts_ = true;
+    WakeUpdate();
+}
+
+void CMatchManyMinigame::LandSavedGhosts() {
+    landSavedGhosts_ = false;
+    const std::shared_ptr<CHierarchyObject> garbage = garbage_.Lock();
+    const std::shared_ptr<CClassTypeInfo> info = FindClass("CMMGhost");
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (!garbage || !info || hierarchy == nullptr)
+        return;
+    // A ghost saved in flight lies under its target, and no flight survives a load: it lands
+    // now. Ghosts inside another board are that board's.
+    std::vector<std::shared_ptr<CHierarchyObject>> everywhere;
+    CollectChildrenOfType(hierarchy->GetRoot(), info, everywhere);
+    for (const std::shared_ptr<CHierarchyObject>& object : everywhere) {
+        const std::shared_ptr<CMMGhost> ghost = DynamicCast<CMMGhost>(object);
+        if (!ghost || ghost->IsFlying() || ghost->GetParent() == garbage)
+            continue;
+        const std::shared_ptr<CMatchManyMinigame> owner = ghost->GetMinigame();
+        if (owner && owner.get() != this)
+            continue;
+        ghost->SetVisible(false);
+        ghost->SetAlpha(0.0f);
+        ReturnGhost(ghost);
+    }
 }
 
 void CMatchManyMinigame::LaunchGhost(const std::shared_ptr<CMMObject>& object) {

@@ -451,6 +451,33 @@ void CMMObject::UpdateState(float seconds) {
     }
 }
 
+void CMMObject::PoseForSave(bool atMoveEnd) {
+    CPhysicsObject2D::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        if (posedAtRest_) {
+            if (state_ == kResting)
+                state_ = kMovingIn;
+            SetPosition(posedPosition_);
+            posedAtRest_ = false;
+        }
+        return;
+    }
+    // Leaving, or counting down to it: flung out of sight once loaded, whatever the physics.
+    const bool flung = (state_ == kCountdown || state_ == kLeaving || state_ == kEffectRunning) &&
+                       (destructionType_ == kPhysics1 || destructionType_ == kPhysics2);
+    if ((state_ != kMovingIn && !flung) || posedAtRest_)
+        return;
+    posedAtRest_ = true;
+    posedPosition_ = GetPosition();
+    if (flung) {
+        // A flung object's way ends below the screen, where an update deletes it.
+        SetPositionAbsolute({GetPositionAbsolute().x, ScreenSize().y + GetPivot().y + 1.0f});
+        return;
+    }
+    state_ = kResting;
+    SetPosition({0.0f, 0.0f});
+}
+
 void CMMObject::StopAnimations() {
     const std::shared_ptr<CHierarchyObject> keep = GetSelf();
     CPhysicsObject2D::StopAnimations();

@@ -54,6 +54,9 @@ public:
     using CPanel::IsAnimating;
     // Ends a fall on the tile at once, and deletes an object that is leaving.
     void StopAnimations() override;
+    // An object moving into its tile is saved resting there (its speed is not saved, and a
+    // slide from the side would never arrive); a flung one where its fall ends.
+    void PoseForSave(bool atMoveEnd) override;
     void Update(float seconds) override;
     void OnCreated(bool createdWhileLoading) override;
     void OnLoaded() override;
@@ -142,6 +145,8 @@ private:
     std::int32_t state_ = kResting;
 
     vec2 moveSpeed_{0.0f, 0.0f};
+    bool posedAtRest_ = false;
+    vec2 posedPosition_{0.0f, 0.0f};
     std::vector<std::weak_ptr<CMMTexture>> stages_;
     mutable std::weak_ptr<CMatchManyMinigame> minigame_;
     float timer_ = 0.0f;

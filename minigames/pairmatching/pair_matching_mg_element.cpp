@@ -176,6 +176,25 @@ void CPairMatchingMGElement::Update(float seconds) {
         moving_ = false;
 }
 
+void CPairMatchingMGElement::PoseForSave(bool atMoveEnd) {
+    CPanel::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        if (posed_) {
+            SetPosition(posedPosition_);
+            SetRotation(posedRotation_);
+            posed_ = false;
+        }
+        return;
+    }
+    if (!moving_ || posed_)
+        return;
+    posed_ = true;
+    posedPosition_ = GetPosition();
+    posedRotation_ = GetRotation();
+    SetPosition(vec2{targetX_, targetY_});
+    SetRotation(targetRotation_);
+}
+
 std::string CPairMatchingMGElement::DebugLabelText(std::int32_t symbol) {
     return std::to_string(symbol / 2) + (symbol % 2 != 0 ? "a" : "b");
 }

@@ -27,6 +27,8 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     void Update(float seconds) override;
+    // A gliding card is saved where its glide ends.
+    void PoseForSave(bool atMoveEnd) override;
     void Render() override;
     void Destroy() override;
 
@@ -55,6 +57,8 @@ public:
     // reshuffle time.
     void MoveTo(float x, float y, float rotation, bool immediate);
     bool IsMoving() const { return moving_; }
+    // Where the last move ends.
+    vec2 GetMoveTarget() const { return vec2{targetX_, targetY_}; }
 
     // The scenario of that name among the clone's children, restarted forward or backward;
     // empty without a clone or such a scenario. Both turn the card.
@@ -95,6 +99,9 @@ private:
     std::set<Card> coveredBy_;
     std::set<Card> covers_;
     bool moving_ = false;
+    bool posed_ = false;
+    vec2 posedPosition_{0.0f, 0.0f};
+    float posedRotation_ = 0.0f;
 };
 
 } // namespace Velto

@@ -577,7 +577,21 @@ void CPairMatchingMinigame::OnLoaded() {
         card->RemoveTrigger("OnClick");
         card->ConnectTrigger("OnClick", self, kObjectSelectedFunction, false);
     }
-    Reshuffle(true);
+    // The cards lie where they were saved; who covers whom is worked out again by the
+    // blocking pass, which deals anew only when no pair is free. A deal here would throw the
+    // player's pile about and could lay the last cards on each other.
+    for (Card* selection : {&firstSelection_, &secondSelection_})
+        selection->reset();
+    for (const Card& card : board_) {
+        card->ReleaseBlocked();
+        card->ClearBlockSets();
+        // As a deal leaves it: a pair saved while it left lies in play again.
+        card->SetNoInput(false);
+    }
+    free_.clear();
+    redeals_ = 0;
+    dealing_ = true;
+    WakeUpdate();
 }
 
 void CPairMatchingMinigame::OnLeave() {

@@ -44,7 +44,8 @@ public:
 
     void Update(float seconds) override;
     void Destroy() override;
-    // A saved game in play: its cards are bound again and dealt anew.
+    // A saved game in play: its cards are bound again where they lay, their blocking worked
+    // out anew.
     void OnLoaded() override;
     void OnLeave() override;
     // A click on the table beside the cards turns the turned card back.

@@ -83,6 +83,29 @@ void CSokobanTrap::SetUp() {
 void CSokobanTrap::OnLoaded() {
     KeepAttackSpeedPositive(attackSpeed_);
     CSokobanObject::OnLoaded();
+    retireLoadedSparks_ = true;
+    WakeUpdate();
+}
+
+void CSokobanTrap::Update(float seconds) {
+    CSokobanObject::Update(seconds);
+    if (!retireLoadedSparks_)
+        return;
+    retireLoadedSparks_ = false;
+    const std::shared_ptr<CParticleEffect2D> effect = attackEffect_.Lock();
+    if (!effect)
+        return;
+    // The clones an attack makes carry the effect's name; the trap's other children stay.
+    std::vector<std::shared_ptr<CParticleEffect2D>> sparks;
+    for (std::size_t index = 0; index < GetChildCount(); ++index)
+        if (auto spark = DynamicCast<CParticleEffect2D>(GetChild(index));
+            spark && spark != effect && spark->GetName() == effect->GetName() &&
+            std::none_of(clones_.begin(), clones_.end(), [&](const auto& mine) { return mine.lock() == spark; }))
+            sparks.push_back(std::move(spark));
+    for (const std::shared_ptr<CParticleEffect2D>& spark : sparks) {
+        spark->Hide();
+        RetireClone(spark);
+    }
 }
 
 void CSokobanTrap::OnNotification(const std::shared_ptr<CClassField>& field) {

@@ -27,7 +27,10 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    // A game saved while an attack flew keeps its spark under the trap; no flight survives the
+    // load, so the first update after it retires the spark.
     void OnLoaded() override;
+    void Update(float seconds) override;
     void Destroy() override;
     std::int32_t GetKind() const override { return kTrap; }
     void SetUp() override;
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<CSokobanObject> attackTarget_;
     // The clones in the air, so a stray sender cannot land an attack or remove an object.
     std::vector<std::weak_ptr<CParticleEffect2D>> clones_;
+    bool retireLoadedSparks_ = false;
 };
 
 } // namespace Velto

@@ -1,5 +1,7 @@
 #include "support/puzzle_game.h"
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hud/hud.h"
@@ -224,6 +226,32 @@ bool PuzzleGame::SaveAndReload() {
         return false;
     PuzzleLog().clear();
     return inGame_ ? WalkToWorkbench(true) : WalkToPuzzle();
+}
+
+void PuzzleGame::SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next,
+                                         const std::function<bool()>& moving) {
+    bool reloaded = false;
+    for (int clicks = 0; clicks < 60 && Minigame() && !Minigame()->IsFinished(); ++clicks) {
+        SMove move;
+        // None left: the board finishes now, or a little later.
+        if (!next(move))
+            break;
+        Click(move.x, move.y);
+        if (!reloaded) {
+            ASSERT_TRUE(moving()) << "closed while " << move.what << " moves";
+            ASSERT_TRUE(SaveAndReload()) << Current();
+            reloaded = true;
+            ASSERT_TRUE(FramesUntil([&] { return !moving(); }, 30)) << "at rest on the reloaded board";
+            continue;
+        }
+        ASSERT_TRUE(FramesUntil([&] { return !moving(); }, 30)) << move.what << " never came to rest";
+        Frames(2);
+    }
+    ASSERT_TRUE(reloaded);
+    ASSERT_TRUE(Minigame());
+    // Some boards finish a second or two after their last move.
+    EXPECT_TRUE(FramesUntil([&] { return Minigame()->IsFinished(); }, 60)) << "solved on the reloaded game";
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "trigger Minigame finished"), 1);
 }
 
 void PuzzleGame::ExpectFrame(const std::string& name) {

@@ -76,6 +76,16 @@ protected:
     bool Skip();
     // The scene's "Reset" button at its centre.
     void Reset(int x, int y) { Click(x, y); }
+    // A point the solve clicks next, named for the messages.
+    struct SMove {
+        std::string what;
+        int x = 0;
+        int y = 0;
+    };
+    // Clicks the solve's next move on the live board until the minigame finishes, closing the
+    // game and opening the puzzle again on the frame of the first click, while that move runs;
+    // next answers false when the board holds no move left, and the board must then finish.
+    void SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next, const std::function<bool()>& moving);
 
 private:
     bool StartOrSkip();

@@ -118,6 +118,32 @@ TEST_F(CircuitPlayTest, TilesTurnedByClicksCarryTheBatterysPowerToTheLampAndTheS
         EXPECT_EQ(Switch(name)->GetRotationState(), Switch(name)->GetRotationsToSolve()) << name;
 }
 
+// Closed on the frame of a click's quarter turn: the reloaded circuit is turned on by clicks
+// until the lamp lights and the board finishes.
+TEST_F(CircuitPlayTest, ACircuitClosedMidTurnIsSolvedByClicksOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        for (const char name : {'A', 'B', 'C', 'D'})
+            if (const auto piece = Switch(name);
+                piece && TurnsTo(piece->GetRotationState(), piece->GetRotationsToSolve()) != 0) {
+                const vec2 at = piece->GetPositionAbsolute();
+                move = {std::string("switch ") + name, static_cast<int>(std::lround(at.x)),
+                        static_cast<int>(std::lround(at.y))};
+                return true;
+            }
+        return false;
+    };
+    const auto moving = [this] {
+        for (const char name : {'A', 'B', 'C', 'D'})
+            if (const auto piece = Switch(name); piece && piece->IsTurning())
+                return true;
+        return false;
+    };
+    SolveWithAReloadMidMove(next, moving);
+    EXPECT_TRUE(Part("Lamp")->IsPowered());
+}
+
 class PipesPlayTest : public FlowPuzzleGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_Pipes", kPipesTileX, kPipesTileY, "Scene.Pipes", 5); }
@@ -206,6 +232,28 @@ TEST_F(PipesPlayTest, PipesTurnedByClicksLeadTheWaterIntoTheDrainAndTheSaveKeeps
     EXPECT_TRUE(Board()->IsFinished());
     for (const char* name : {"Tank", "Bend in", "Riser", "Bend out", "Drain"})
         EXPECT_EQ(Pipe(name)->GetRotationState(), 0) << name;
+}
+
+// Closed on the frame of a click's quarter turn: the reloaded pipes on the water's way are
+// turned on by clicks until it runs into the drain and the board finishes.
+TEST_F(PipesPlayTest, PipesClosedMidTurnAreSolvedByClicksOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        for (const char* name : {"Tank", "Bend in", "Bend out", "Drain"})
+            if (const auto pipe = Pipe(name); pipe && pipe->GetRotationState() != 0) {
+                const vec2 at = pipe->GetPositionAbsolute();
+                move = {name, static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
+                return true;
+            }
+        return false;
+    };
+    const auto moving = [this] {
+        const std::vector<std::shared_ptr<CPipesElement>> pipes = Pipes();
+        return std::any_of(pipes.begin(), pipes.end(), [](const auto& pipe) { return pipe && pipe->IsTurning(); });
+    };
+    SolveWithAReloadMidMove(next, moving);
+    EXPECT_EQ(Pipe("Riser")->GetTextureName(), "pipe_straight_water.png") << "the water runs";
 }
 
 TEST_F(PipesPlayTest, StartOverDrawsNewStatesAndTheSkipTurnsEveryPipeBackThenFinishesTwoSecondsLater) {

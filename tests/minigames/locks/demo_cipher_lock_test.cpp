@@ -152,6 +152,34 @@ TEST_F(CipherLockPlayTest, ClicksTurnEveryWindowToTheCodeAndTheRootFinishesTheLo
     EXPECT_TRUE(Log().empty());
 }
 
+// Closed on the frame of the first strip's slide: the reloaded lock is clicked on, window by
+// window, to the code, and the root finishes it.
+TEST_F(CipherLockPlayTest, ALockClosedMidSlideIsSolvedByClicksOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        if (Left() && Left()->GetCurrent() != 3)
+            move = {"the left strip", kLeftX, kBelowY};
+        else if (Second() && Second()->GetCurrent() != 4)
+            move = {"the second strip", kSecondX, kAboveY};
+        else if (Scroll() && Scroll()->GetCurrentPosition() != 2)
+            move = {"the scrolling strip", kScrollX, kBelowY};
+        else if (Wheel() && Wheel()->GetCurrent() != 2)
+            move = {"the wheel", kWheelX, kMiddleY};
+        else
+            return false;
+        return true;
+    };
+    const auto moving = [this] {
+        return (Left() && Left()->IsSliding()) || (Second() && Second()->IsSliding()) ||
+               (Scroll() && (Scroll()->GetSpeed() != 0.0f || Scroll()->IsAutoSliding())) ||
+               (Wheel() && Wheel()->IsTurning());
+    };
+    SolveWithAReloadMidMove(next, moving);
+    ASSERT_TRUE(Root());
+    EXPECT_TRUE(Root()->IsSolved());
+}
+
 TEST_F(CipherLockPlayTest, ASkipSolvesEveryWindowThroughTheRoot) {
     if (!Open())
         return;

@@ -442,6 +442,58 @@ TEST_F(MahjongPlayTest, StartOverOnlySaysSoAndASkipLeavesTheBoardToTheGame) {
     EXPECT_FALSE(Game()->IsCompleted());
 }
 
+// The game closed while the shuffle button's deal moves the tiles: continued, every tile stands
+// on its cell and takes clicks, the counter counts the pairs free, and the board is played on
+// by clicks until its three items are found.
+TEST_F(MahjongPlayTest, AGameClosedWhileTheShuffleMovesTheTilesGoesOnWithEveryTileOnItsCell) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(FramesUntil([&] { return !Board()->IsTimeFrozen(); }, 30));
+    Click(kShuffleX, kShuffleY);
+    // Half-way through the second of the move.
+    Frames(8);
+    int moving = 0;
+    for (const Piece& piece : Standing())
+        moving += piece->GetAnimationState() == CMahjongPiece::kMoving ? 1 : 0;
+    ASSERT_EQ(moving, 24) << "closed while the tiles move";
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    ASSERT_TRUE(Board() && Game());
+    ASSERT_TRUE(FramesUntil([&] { return !Board()->IsTimeFrozen(); }, 30)) << "the game plays the board on";
+    const std::vector<Piece> standing = Standing();
+    EXPECT_EQ(standing.size(), 24u);
+    for (const Piece& piece : standing) {
+        SCOPED_TRACE(piece->GetName());
+        EXPECT_EQ(piece->GetAnimationState(), CMahjongPiece::kIdle);
+        EXPECT_FALSE(piece->IsNoInput()) << "takes clicks";
+        const vec2 cell = Board()->CellPosition(piece->GetLayer(), piece->GetColumn(), piece->GetRow(),
+                                                piece->GetWidth(), piece->GetHeight());
+        EXPECT_NEAR(piece->GetPosition().x, cell.x, 0.01f);
+        EXPECT_NEAR(piece->GetPosition().y, cell.y, 0.01f);
+    }
+    EXPECT_EQ(Counter(), std::to_string(Board()->CountAvailablePairs()));
+    ASSERT_NE(Counter(), "0");
+
+    for (int turn = 0; turn < 12 && Game()->GetFoundItems() < 3; ++turn) {
+        const std::pair<Piece, Piece> pair = FreePair();
+        ASSERT_TRUE(pair.first && pair.second) << "no free pair after " << turn << " pairs";
+        const int found = Game()->GetFoundItems();
+        const bool flower = pair.first->IsHOPicker();
+        ClickPiece(pair.first);
+        Frames(1);
+        ClickPiece(pair.second);
+        Frames(1);
+        ASSERT_TRUE(pair.first->IsCollected() && pair.second->IsCollected()) << "the pair is taken by its clicks";
+        if (flower && found == 2)
+            break;
+        ASSERT_TRUE(FramesUntil([&] { return Gone(pair.first) && Gone(pair.second); }, 90));
+        ASSERT_TRUE(StandStill());
+        ASSERT_TRUE(FramesUntil([&] { return Game()->GetFoundItems() == found + (flower ? 1 : 0); }, 60));
+    }
+    ASSERT_TRUE(FramesUntil([&] { return Game()->IsCompleted(); }, 120)) << "the last item wins the game";
+    EXPECT_EQ(Game()->GetFoundItems(), 3);
+}
+
 } // namespace mahjong_demo
 } // namespace
 } // namespace Velto::Test

@@ -33,14 +33,14 @@ std::string Cell(const CMahjongPiece& piece) {
 class MahjongBoardTest : public MahjongKit {
 protected:
     // Saves the hierarchy as XML and reads it into a second one; the loaded minigame.
-    std::shared_ptr<CMahjongMinigame> SaveAndReload() {
+    std::shared_ptr<CMahjongMinigame> SaveAndReload(const std::string& name = "Mahjong") {
         CMemoryStreamWriter xml;
         EXPECT_TRUE(hierarchy->SaveToXmlStream(xml));
         CMemoryStreamReader reader(xml.GetBytes());
         const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
         const auto copy = MakeSecondHierarchy();
         EXPECT_TRUE(node && copy->LoadFromXml(*node));
-        return DynamicCast<CMahjongMinigame>(copy->FindObjectByPath("Mahjong"));
+        return DynamicCast<CMahjongMinigame>(copy->FindObjectByPath(name));
     }
 };
 
@@ -454,6 +454,100 @@ TEST_F(MahjongBoardTest, ARestoredStackKeepsEveryPieceInItsOwnCellAfterAMove) {
     EXPECT_EQ(loaded->PieceAt(1, 1, 0), moved);
     EXPECT_EQ(Cell(*moved), "1,1,0");
     EXPECT_FALSE(loaded->PieceAt(0, 1, 0));
+}
+
+// A game saved at any frame of a move: a shuffle, the reshuffle a collection asks for (its
+// pair fading out meanwhile), the final stack's split, and a split whose collection left no
+// pair, which owes a reshuffle once it stands. Each loads with every piece left on its own
+// cell and taking input, the taken ones clear and out of the grid; the running board goes on
+// as if nothing had been saved.
+TEST_F(MahjongBoardTest, ABoardSavedAtAnyFrameOfAMoveLoadsWithEveryPieceOnItsCell) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> layers;
+        // Faces in layer, column, row order.
+        std::vector<std::string> faces;
+        std::function<void(CMahjongMinigame&)> start;
+        bool reshuffleOwed;
+    };
+    const auto collectEnds = [](CMahjongMinigame& board) {
+        board.OnPieceClicked(board.PieceAt(0, 0, 0));
+        board.OnPieceClicked(board.PieceAt(0, board.GetColumns() - 1, 0));
+    };
+    const std::vector<Case> cases = {
+        {"a shuffle", {"XXXX\nXXXX"}, {}, [](CMahjongMinigame& board) { ASSERT_TRUE(board.Reshuffle(false)); },
+         false},
+        {"the reshuffle of a collection that left no pair", {"XXXXXX"},
+         {"dot.png", "key.png", "coin.png", "key.png", "coin.png", "dot.png"}, collectEnds, false},
+        {"the final stack's split", {"X-", "X-"}, {"key.png", "key.png"},
+         [](CMahjongMinigame& board) { ASSERT_TRUE(board.SplitFinalStack()); }, false},
+        {"a split after a collection that left no pair", {"XXX", "-X-"},
+         {"dot.png", "key.png", "dot.png", "coin.png"}, collectEnds, true},
+    };
+    // The game's frame.
+    constexpr float kTick = 0.05f;
+    const auto pose = [this](bool atEnd) {
+        for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); const auto object = walk.Current(); walk.Next())
+            object->PoseForSave(atEnd);
+    };
+    for (const Case& c : cases) {
+        NewBoard(c.layers, c.what);
+        AddType("Dots", {"dot.png"});
+        AddType("Keys", {"key.png"});
+        AddType("Coins", {"coin.png"});
+        game->OnLoaded();
+        if (!c.faces.empty()) {
+            std::size_t next = 0;
+            for (std::int32_t layer = 0; layer < game->GetLayers(); ++layer)
+                for (std::int32_t column = 0; column < game->GetColumns(); ++column)
+                    for (std::int32_t row = 0; row < game->GetRows(); ++row)
+                        if (const Piece piece = game->PieceAt(layer, column, row))
+                            piece->SetTexture(c.faces.at(next++));
+        }
+        c.start(*game);
+        std::size_t movingAtStart = 0;
+        for (const Piece& piece : Pieces())
+            movingAtStart += piece->GetAnimationState() == CMahjongPiece::kMoving ? 1 : 0;
+        ASSERT_GT(movingAtStart, 0u) << c.what;
+        EXPECT_EQ(game->IsReshufflePending(), c.reshuffleOwed) << c.what;
+        // To one frame past the move's second.
+        for (int tick = 1; tick <= 21; ++tick) {
+            SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(tick));
+            for (const Piece& piece : Pieces())
+                piece->Update(kTick);
+            std::map<std::string, vec2> shown;
+            for (const Piece& piece : Pieces())
+                shown[piece->GetName()] = piece->GetPosition();
+            pose(true);
+            const auto loaded = SaveAndReload(c.what);
+            pose(false);
+            for (const Piece& piece : Pieces())
+                EXPECT_EQ(PointText(piece->GetPosition()), PointText(shown[piece->GetName()]))
+                    << piece->GetName() << ": the running board sees nothing of the save";
+            ASSERT_TRUE(loaded);
+            std::vector<Piece> all;
+            loaded->CollectPieces(all);
+            ASSERT_EQ(all.size(), Pieces().size());
+            for (const Piece& piece : all) {
+                SCOPED_TRACE(piece->GetName());
+                const bool cleared = loaded->PieceAt(piece->GetLayer(), piece->GetColumn(), piece->GetRow()) != piece;
+                if (piece->IsCollected() || cleared) {
+                    EXPECT_TRUE(piece->IsCollected() && cleared) << "taken and out of the grid";
+                    EXPECT_EQ(piece->GetColor().a, 0.0f);
+                    continue;
+                }
+                EXPECT_EQ(piece->GetAnimationState(), CMahjongPiece::kIdle);
+                EXPECT_FALSE(piece->IsNoInput()) << "takes clicks";
+                EXPECT_EQ(PointText(piece->GetPosition()),
+                          PointText(loaded->CellPosition(piece->GetLayer(), piece->GetColumn(), piece->GetRow(),
+                                                         piece->GetWidth(), piece->GetHeight())))
+                    << "on its cell";
+            }
+            EXPECT_EQ(loaded->IsReshufflePending(), c.reshuffleOwed && loaded->CountAvailablePairs() == 0);
+        }
+        for (const Piece& piece : Pieces())
+            EXPECT_NE(piece->GetAnimationState(), CMahjongPiece::kMoving) << c.what << ": the move has ended";
+    }
 }
 
 TEST_F(MahjongBoardTest, TheGridIsRebuiltFromTargetsAndSiblingsFollowLayerRowColumnOrder) {

@@ -452,5 +452,64 @@ TEST_F(MatchManyPlayTest, ADialogOpeningWhileThePowerExplosionIsCarriedPutsItBac
     EXPECT_EQ(stone->GetState(), CMMObject::kResting);
 }
 
+// The game closed while a group's stones leave, their images fly to the item list and the
+// columns refill: continued, every image is back in the board's pool or flying again for a stone
+// still leaving, none is left lying in the list, the board settles, and it is played on by
+// clicks until both chests are taken.
+TEST_F(MatchManyPlayTest, AGameClosedWhileImagesFlyGetsThemAllBackAndPlaysOnToTheWin) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen() && IsStill(*board); }, 600)) << "the board runs";
+    auto band = Find<CWidget>("Scene.Item list.List band");
+    ASSERT_TRUE(band);
+    const std::size_t pool = board->GetGhostPoolSize();
+    ASSERT_EQ(pool, 48u);
+    const auto click = NextClick(*board);
+    ASSERT_TRUE(click);
+    Click(CellX(click->first), CellY(click->second));
+    const auto flying = [&] {
+        std::size_t count = 0;
+        for (std::size_t index = 0; index < band->GetChildCount(); ++index)
+            if (const auto ghost = DynamicCast<CMMGhost>(band->GetChild(index)); ghost && ghost->IsFlying())
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return flying() > 0; }, 20)) << "images fly to the list";
+    // Into the flight of 13 frames, while the stones leave and the columns refill.
+    Frames(3);
+    ASSERT_GT(flying(), 0u) << "closed while they fly";
+
+    ASSERT_TRUE(SaveAndReload());
+    board = DynamicCast<CMatchManyMinigame>(Minigame());
+    band = Find<CWidget>("Scene.Item list.List band");
+    auto game = Find<CHOInstance>("Scene.Match game");
+    ASSERT_TRUE(board && band && game);
+    // The stones a save caught leaving send their images again.
+    EXPECT_EQ(board->GetGhostPoolSize() + flying(), pool) << "every image back in the pool";
+    EXPECT_EQ(GhostsIn(*board->GetGarbage()), board->GetGhostPoolSize());
+    EXPECT_EQ(GhostsIn(*band), flying()) << "none left lying in the list";
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen() && IsStill(*board); }, 600)) << "it settles";
+
+    for (int turn = 0; turn < 40 && game->GetFoundItems() < 2; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        const auto next = NextClick(*board);
+        if (next) {
+            Click(CellX(next->first), CellY(next->second));
+        } else {
+            // No group left: the shuffle button makes some.
+            const auto shuffle = Find<CWidget>(std::string(kMinigame) + ".Shuffle");
+            ASSERT_TRUE(shuffle);
+            const vec2 origin = shuffle->LocalToWorld(vec2{0.0f, 0.0f}, true);
+            Click(static_cast<int>(origin.x + 0.5f * shuffle->GetWidth()),
+                  static_cast<int>(origin.y + 0.5f * shuffle->GetHeight()));
+        }
+        ASSERT_TRUE(FramesUntil([&] { return game->GetFoundItems() == 2 || IsStill(*board); }, 900)) << "it settles";
+        if (game->GetFoundItems() < 2)
+            EXPECT_EQ(GhostsIn(*band), 0u) << "the images that flew came back";
+    }
+    ASSERT_EQ(game->GetFoundItems(), 2);
+    EXPECT_TRUE(FramesUntil([&] { return game->IsCompleted(); }, 300)) << "the game is won";
+}
+
 } // namespace
 } // namespace Velto::Test

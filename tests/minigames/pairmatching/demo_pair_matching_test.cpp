@@ -3,7 +3,7 @@
 // covered cards show their grey backs, and the dealt table is compared with a golden frame.
 // Then it is played by clicks on the live board: a wrong pair turns back, matching pairs leave
 // and the starred ones collect the game's three items until the game is won; a save in the
-// middle deals again, and the game's solve ends the card game.
+// middle keeps the table as it lay, and the game's solve ends the card game.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
@@ -18,6 +18,7 @@
 #include "widgets/label.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -288,7 +289,7 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
         ExpectColour(PixelAt(x, y), kTable, 6);
 }
 
-TEST_F(PairMatchingPlayTest, ASaveInTheMiddleDealsAgainWithAStarForEachItemLeft) {
+TEST_F(PairMatchingPlayTest, ASaveInTheMiddleKeepsTheBoardWithAStarForEachItemLeft) {
     if (!Open())
         return;
     // Pairs taken until one item is found.
@@ -304,7 +305,7 @@ TEST_F(PairMatchingPlayTest, ASaveInTheMiddleDealsAgainWithAStarForEachItemLeft)
     EXPECT_EQ(board->GetItemsLeftToFind(), 2);
     EXPECT_EQ(StarredCards(), 2) << "a star for each item left";
     for (const Card& card : board->GetBoard())
-        EXPECT_FALSE(card->IsMoving()) << card->GetName() << ": dealt at once";
+        EXPECT_FALSE(card->IsMoving()) << card->GetName() << ": lying still";
     EXPECT_GT(board->CountAvailablePairs(), 0);
 
     // The game's solve collects the rest and ends the card game.
@@ -380,5 +381,91 @@ TEST_F(PairMatchingPlayTest, TheHintLampAsksTheTableForAPairAndTheRoomForAnItem)
     EXPECT_EQ(step->kind, SHintData::kHiddenObjects);
     EXPECT_TRUE(step->hoItem) << "with the table away the lamp points at an item in the room";
 }
+
+// The table as it lies is what a save keeps. Here every card but one plain free pair lies on a
+// single pile: after a save and reload each card is where it lay and only the pile's top card
+// and the pair are free. Once the pair is taken by its clicks no pair is free, and the table
+// throws the cards left again. Closed while they glide, the game comes back with each card at
+// the end of its glide, and is played on by clicks until the third item wins it.
+TEST_F(PairMatchingPlayTest, AReloadKeepsTheTableAndATableWithoutAFreePairIsThrownAgain) {
+    if (!Open())
+        return;
+    Card a, b;
+    bool found = false;
+    for (const Card& first : board->GetBoard())
+        for (const Card& second : board->GetBoard())
+            if (!found && first != second && first->IsFree() && second->IsFree() && !first->IsHO() && !second->IsHO() &&
+                CPairMatchingMinigame::IsPair(*first, *second)) {
+                a = first;
+                b = second;
+                found = true;
+            }
+    ASSERT_TRUE(found) << "a plain free pair";
+    for (const Card& card : board->GetBoard()) {
+        card->SetRotation(0.0f);
+        card->SetPosition(card == a ? vec2{120.0f, 120.0f} : card == b ? vec2{680.0f, 120.0f} : vec2{400.0f, 320.0f});
+    }
+    ASSERT_TRUE(SaveAndReload());
+    ASSERT_TRUE(Bind());
+    const std::vector<Card>& cards = board->GetBoard();
+    ASSERT_EQ(cards.size(), 30u);
+    Card top;
+    for (const Card& card : cards) {
+        SCOPED_TRACE(card->GetName());
+        const bool paired = card->GetName() == a->GetName() || card->GetName() == b->GetName();
+        const vec2 at = card->GetPosition();
+        EXPECT_EQ(at.x, card->GetName() == a->GetName() ? 120.0f : card->GetName() == b->GetName() ? 680.0f : 400.0f)
+            << "where it lay";
+        EXPECT_EQ(at.y, paired ? 120.0f : 320.0f);
+        EXPECT_EQ(card->GetRotation(), 0.0f);
+        if (!paired)
+            top = card;
+    }
+    // Worked out again: on the pile only the last card lies free.
+    for (const Card& card : cards) {
+        SCOPED_TRACE(card->GetName());
+        const bool free = card->GetName() == a->GetName() || card->GetName() == b->GetName() || card == top;
+        EXPECT_EQ(card->IsFree(), free);
+        EXPECT_EQ(card->IsEnabled(), free);
+    }
+    ASSERT_EQ(board->CountAvailablePairs(), 1);
+    a = b = nullptr;
+    for (const Card& card : cards)
+        if (card->IsFree() && card != top)
+            (a ? b : a) = card;
+    ASSERT_TRUE(a && b);
+    const std::size_t before = cards.size();
+    ASSERT_TRUE(ClickCard(a) && FramesUntil([&] { return board->GetFirstSelection() == a; }, 4));
+    ASSERT_TRUE(ClickCard(b) && FramesUntil([&] { return board->GetSecondSelection() == b; }, 4));
+    ASSERT_TRUE(FramesUntil([&] { return cards.size() + 2 == before; }, 90)) << "the pair leaves";
+    ASSERT_TRUE(FramesUntil([&] { return board->IsDealing(); }, 4)) << "no pair free: the cards are thrown again";
+    Frames(6);
+    std::map<std::string, vec2> ends;
+    int gliding = 0;
+    for (const Card& card : cards) {
+        gliding += card->IsMoving() ? 1 : 0;
+        ends[card->GetName()] = card->GetMoveTarget();
+    }
+    ASSERT_GT(gliding, 0) << "closed while the cards glide";
+
+    ASSERT_TRUE(SaveAndReload());
+    ASSERT_TRUE(Bind());
+    ASSERT_EQ(board->GetBoard().size(), ends.size());
+    for (const Card& card : board->GetBoard()) {
+        SCOPED_TRACE(card->GetName());
+        EXPECT_FALSE(card->IsMoving());
+        EXPECT_NEAR(card->GetPosition().x, ends[card->GetName()].x, 0.01f) << "at its glide's end";
+        EXPECT_NEAR(card->GetPosition().y, ends[card->GetName()].y, 0.01f);
+    }
+    for (int taken = 0; taken < 14 && !board->IsFinished(); ++taken) {
+        SCOPED_TRACE("pair " + std::to_string(taken + 1));
+        ASSERT_TRUE(FramesUntil([&] { return !board->IsDealing(); }, 60));
+        ASSERT_TRUE(TakeAPair());
+    }
+    ASSERT_TRUE(board->IsFinished());
+    ASSERT_TRUE(FramesUntil([&] { return !PairsEvents().empty(); }, 90)) << "the game's win";
+    EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
+}
+
 } // namespace
 } // namespace Velto::Test

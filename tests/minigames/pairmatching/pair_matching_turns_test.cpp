@@ -612,32 +612,40 @@ TEST_F(PairMatchingTurnsTest, SolvingCollectsEveryItemAndWinsAndARefusingGameCan
     }
 }
 
-TEST_F(PairMatchingTurnsTest, ALoadedGameInPlayBindsItsCardsAgainAndDealsAtOnce) {
+TEST_F(PairMatchingTurnsTest, ALoadedGameInPlayBindsItsCardsAgainWhereTheyLayAndWorksOutTheirBlocking) {
     ASSERT_TRUE(Start(2, 1));
     Click(CardAt(0));
     for (const Card& card : minigame->GetBoard())
         card->RemoveTrigger("OnClick");
-    std::deque<int> draws{0, 10, 90, 0, 300, 90, 0, 500, 90, 0, 700, 90};
-    minigame->SetRandomSource([&draws] {
-        const int value = draws.empty() ? 0 : draws.front();
-        if (!draws.empty())
-            draws.pop_front();
-        return value;
-    });
+    // The second card laid on the first, the other two apart: only their pair is free.
+    CardAt(1)->SetPosition(CardAt(0)->GetPosition());
+    CardAt(1)->SetRotation(CardAt(0)->GetRotation());
+    std::vector<vec2> lying;
+    for (const Card& card : minigame->GetBoard())
+        lying.push_back(card->GetPosition());
+    int draws = 0;
+    minigame->SetRandomSource([&draws] { return ++draws; });
     minigame->OnLoaded();
-    EXPECT_TRUE(minigame->IsDealing()) << "dealt at once";
+    EXPECT_EQ(draws, 0) << "nothing is dealt";
+    EXPECT_TRUE(minigame->IsDealing()) << "until the blocking pass";
     EXPECT_FALSE(minigame->GetFirstSelection());
-    for (const Card& card : minigame->GetBoard()) {
+    for (std::size_t index = 0; index < minigame->GetBoard().size(); ++index) {
+        const Card& card = minigame->GetBoard()[index];
         EXPECT_FALSE(card->GetClone()) << card->GetName();
         EXPECT_TRUE(card->IsVisibleLocal());
+        EXPECT_FLOAT_EQ(card->GetPosition().x, lying[index].x) << card->GetName() << " where it lay";
+        EXPECT_FLOAT_EQ(card->GetPosition().y, lying[index].y) << card->GetName();
     }
-    EXPECT_FLOAT_EQ(CardAt(1)->GetPosition().x, 375.0f) << "the second card's draw";
-    // The turn that was playing at the save plays out first.
     RunSeconds(kTurnSeconds + 2 * kFrameTime);
     ASSERT_FALSE(minigame->IsDealing());
+    EXPECT_EQ(draws, 0) << "a free pair is left: no deal";
+    EXPECT_FALSE(CardAt(0)->IsFree()) << "covered by the second";
+    EXPECT_FALSE(CardAt(0)->IsEnabled());
+    EXPECT_TRUE(CardAt(1)->IsFree());
+    EXPECT_EQ(minigame->CountAvailablePairs(), 1);
     // The click reaches the minigame again.
-    CardAt(0)->MouseClick(0, CardAt(0)->GetPosition());
-    EXPECT_EQ(minigame->GetFirstSelection(), CardAt(0));
+    CardAt(1)->MouseClick(0, CardAt(1)->GetPosition());
+    EXPECT_EQ(minigame->GetFirstSelection(), CardAt(1));
 
     // Not in play: nothing.
     auto idle = Make<CPairMatchingMinigame>("Idle", table);

@@ -4,9 +4,10 @@
 // the trap board the trap's field is forbidden); its moves become clicks on squares and crates.
 // The cases check the solve ("OnSolved", the minigame finished), the frame of the solved board,
 // the saved state after a save and load, the trap's attack on a crate pushed into its field,
-// the Reset button, and a skip on a fresh run.
+// each board's Reset button, and a skip on a fresh run.
 #include <gtest/gtest.h>
 
+#include "game/effects/particle_effect_2d.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/sokoban/sokoban_board.h"
 #include "minigames/sokoban/sokoban_cell.h"
@@ -32,8 +33,10 @@ constexpr int kBoardX = 232, kBoardY = 144, kSquare = 80;
 // The tiles: (288, 160) of the fifth page, (32, 32) of the sixth, both panels at (132, 60).
 constexpr int kSokobanTileX = 132 + 288 + 48, kSokobanTileY = 60 + 160 + 36;
 constexpr int kTrapTileX = 132 + 32 + 48, kTrapTileY = 60 + 32 + 36;
-// The trap scene's Reset button.
+// The Reset button of both scenes.
 constexpr int kResetX = 880 + 48, kResetY = 680 + 24;
+// Frames after the push into the trap's field, within the spark's second of flight.
+constexpr int kSparkFrames = 8;
 
 constexpr int ScreenX(int column, int offset) { return kBoardX + column * kSquare + offset; }
 constexpr int ScreenY(int row, int offset) { return kBoardY + row * kSquare + offset; }
@@ -267,6 +270,9 @@ TEST_F(SokobanPlayTest, TheBoardShowsItsSquaresWithThePlayerAndTheCratesOnTheirS
     ExpectColour(PixelAt(ScreenX(3, 40), ScreenY(4, 48)), 0xF2CC8F);
     ExpectColour(PixelAt(ScreenX(2, 20), ScreenY(2, 36)), 0xBC6C25);
     ExpectColour(PixelAt(ScreenX(4, 20), ScreenY(2, 36)), 0xBC6C25);
+    // The Reset button's red, and its light bar through the middle.
+    ExpectColour(PixelAt(kResetX - 40, kResetY - 14), 0x8B3A3A);
+    ExpectColour(PixelAt(kResetX, kResetY), 0xF4F1DE);
 }
 
 TEST_F(SokobanPlayTest, TheSolversMovesAsClicksSolveTheBoardAndTheSolvedGameIsKept) {
@@ -289,11 +295,38 @@ TEST_F(SokobanPlayTest, TheSolversMovesAsClicksSolveTheBoardAndTheSolvedGameIsKe
     ASSERT_TRUE(FramesUntil([&] { return !board->IsWalking(); }, 200));
     EXPECT_EQ(At(crate), Square(1, 2));
     EXPECT_EQ(At(Piece<CSokobanPlayer>("Player")), Square(2, 2));
-    // The Reset of the framework, as a new start makes it, puts it back.
-    Minigame()->Reset();
+    // The Reset button puts it back.
+    Reset(kResetX, kResetY);
+    Frames(3);
     ExpectLaidOut();
     Play(steps);
     ExpectSolvedAndKept("sokoban_solved", {{"Player", {3, 4}}, {"Crate 1", {2, 2}}, {"Crate 2", {4, 2}}});
+}
+
+// Closed while the player walks its first step: the reloaded board is played on by clicks,
+// each the first step of a shortest solve from where the pieces stand, until it is solved.
+TEST_F(SokobanPlayTest, ABoardClosedWhileThePlayerWalksIsSolvedByClicksOnTheReloadedGame) {
+    const SDemoBoard demo = ReadDemoBoard("sokoban.kyvemap");
+    if (!Open())
+        return;
+    Frames(3);
+    const auto next = [this, &demo](SMove& move) {
+        const auto player = Piece<CSokobanPlayer>("Player");
+        if (!player || Board()->IsSolved())
+            return false;
+        SDemoBoard live = demo;
+        live.player = At(player);
+        live.crates = {At(Piece<CSokobanBlock>("Crate 1")), At(Piece<CSokobanBlock>("Crate 2"))};
+        const std::vector<Square> steps = Solve(live);
+        if (steps.empty())
+            return false;
+        const Square to{live.player.first + steps.front().first, live.player.second + steps.front().second};
+        move = {"the step to " + std::to_string(to.first) + ", " + std::to_string(to.second),
+                ScreenX(to.first, kSquare / 2), ScreenY(to.second, kSquare / 2)};
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Board() && Board()->IsWalking(); });
+    EXPECT_TRUE(Board()->IsSolved());
 }
 
 class SokobanTrapPlayTest : public SokobanGame {
@@ -345,6 +378,47 @@ TEST_F(SokobanTrapPlayTest, ACratePushedIntoTheFieldIsHitTheResetBringsItBackAnd
 
     Play(steps);
     ExpectSolvedAndKept("sokoban_trap_solved", {{"Player", {1, 4}}, {"Crate 1", {2, 3}}, {"Crate 2", {4, 3}}});
+}
+
+// The game closed while the spark flies up the column: continued, no spark is left under the
+// trap (it would stay there, saved again with every later save), the trap waits untriggered,
+// and the board is solved by clicks.
+TEST_F(SokobanTrapPlayTest, AGameClosedWhileTheSparkFliesLeavesNoSparkAndIsSolvedOnTheReloadedGame) {
+    const std::vector<Square> steps = Solve(ReadDemoBoard("sokoban_trap.kyvemap"));
+    ASSERT_FALSE(steps.empty());
+    if (!Open())
+        return;
+    Frames(3);
+    auto trap = Piece<CSokobanTrap>("Trap");
+    ASSERT_TRUE(trap);
+    const auto sparks = [&] {
+        std::size_t count = 0;
+        for (std::size_t index = 0; index < trap->GetChildCount(); ++index)
+            count += DynamicCast<CParticleEffect2D>(trap->GetChild(index)) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(sparks(), 0u);
+    ASSERT_TRUE(Step({1, 3}));
+    ASSERT_TRUE(Step({2, 3}));
+    ASSERT_EQ(trap->GetAttacksInFlight(), 1);
+    Frames(kSparkFrames);
+    ASSERT_EQ(trap->GetAttacksInFlight(), 1) << "closed while the spark flies";
+    ASSERT_EQ(sparks(), 1u);
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    trap = Piece<CSokobanTrap>("Trap");
+    ASSERT_TRUE(trap);
+    EXPECT_TRUE(FramesUntil([&] { return sparks() == 0; }, 40)) << "no spark left under the trap";
+    EXPECT_FALSE(trap->IsTriggered());
+    EXPECT_EQ(trap->GetAttacksInFlight(), 0);
+    Frames(3);
+    // The Extras' board starts again in its first position.
+    const auto crate = Piece<CSokobanBlock>("Crate 1");
+    ExpectOn(*Board(), crate, 2, 3);
+    EXPECT_TRUE(crate->IsActiveOnBoard());
+    Play(steps);
+    ExpectSolvedAndKept("sokoban_trap_solved", {{"Player", {1, 4}}, {"Crate 1", {2, 3}}, {"Crate 2", {4, 3}}});
+    EXPECT_EQ(sparks(), 0u);
 }
 
 TEST_F(SokobanTrapPlayTest, ASkipLocksTheBoardWithThePiecesWhereTheyStand) {
