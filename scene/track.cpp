@@ -203,7 +203,7 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
         return nullptr;
     // The same control block is the same object: no lock needed to compare.
     const bool sameObject = !propertyObject_.owner_before(object) && !object.owner_before(propertyObject_);
-    if (targetProperty_ && sameObject && propertyName_ == property_)
+    if (targetProperty_ && sameObject && propertyKey_.Matches(property_, propertyName_))
         return targetProperty_;
     const std::size_t dot = property_.find('.');
     if (dot != std::string::npos && property_.find('.', dot + 1) == std::string::npos)
@@ -214,6 +214,7 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
     propertyObjectRaw_ = object.get();
     liveEpoch_ = 0;
     propertyName_ = property_;
+    propertyKey_.Keep(propertyName_);
     KeepFloatSlot();
     return targetProperty_;
 }
@@ -251,7 +252,8 @@ void CTrack::KeepFloatSlot() const {
 }
 
 bool CTrack::IsKeptPropertyCurrent() const {
-    if (!targetProperty_ || !target_.CachesSameObjectAs(propertyObject_) || propertyName_ != property_)
+    if (!targetProperty_ || !target_.CachesSameObjectAs(propertyObject_) ||
+        !propertyKey_.Matches(property_, propertyName_))
         return false;
     // An object dies or leaves its hierarchy only by moving the link epoch: while it stays
     // where it was when the object was last seen alive there, neither is read again.
@@ -825,7 +827,6 @@ void CTrack::PrefetchFrameReads() const {
     if (floatSlot_ != nullptr)
         PrefetchLine(floatSlot_);
     PrefetchLine(property_.data());
-    PrefetchLine(propertyName_.data());
     if (compactKeys_ || currentKey_ < 0 || packState_ == kPackTimes || packState_ == kPackFloats)
         return;
     const auto current = static_cast<std::size_t>(currentKey_);

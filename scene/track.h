@@ -5,6 +5,7 @@
 // become a compact store (scene/track_data.h) when the hierarchy is saved in
 // the binary object stream under a scenario that allows it.
 #include "core/math_types.h"
+#include "core/text_key.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 
@@ -208,7 +209,9 @@ protected:
     std::string property_;
 
 private:
-    mutable std::string propertyName_;
+    // The key of the name the last property was resolved from (propertyName_): a frame tells
+    // the name unchanged by it.
+    mutable CTextKey propertyKey_;
     // The last resolved target property.
     mutable std::shared_ptr<IProperty> targetProperty_;
     mutable std::shared_ptr<CClassField> floatField_;
@@ -221,6 +224,7 @@ private:
     mutable NotifyDelivery notifyDelivery_ = kNotifyThroughHook;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;
+    mutable std::string propertyName_;
 
     void ForgetKeyKind() const {
         checkedKeyKind_ = -1;
@@ -259,13 +263,13 @@ private:
     friend struct STrackLayout;
 };
 
-// Where a playing frame's reads sit: from the clock to the kept name's pointer and length, in
+// Where a playing frame's reads sit: from the clock to the kept name's key, in
 // the five lines after the base's walk line.
 struct STrackLayout {
     static constexpr std::size_t kFirstLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
     static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CTrack, time_); }
     static constexpr std::size_t FrameEnd() {
-        return VELTO_FIELD_OFFSET(CTrack, propertyName_) + 2 * sizeof(void*);
+        return VELTO_FIELD_OFFSET(CTrack, propertyKey_) + sizeof(CTextKey);
     }
 };
 static_assert(STrackLayout::FrameBegin() == sizeof(CHierarchyObject), "the frame's reads start the track's own members");
