@@ -3,7 +3,8 @@
 // same run, is a plain loop over a flat array doing the same Euler steps and arrival tests (at
 // rest: the speed cleared and the idle delay counted down), whose positions are checked against
 // the board's. Prints the ratios, the mean and worst milliseconds per frame and the
-// allocations per frame.
+// allocations per frame. The falling frame runs again with a gem hovered, whose group is
+// searched again at every landing.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/matchmany_classes.h"
@@ -93,7 +94,7 @@ struct Board {
     }
 };
 
-void Run(benchmark::State& state, bool falling) {
+void Run(benchmark::State& state, bool falling, bool hovered = false) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
@@ -104,6 +105,24 @@ void Run(benchmark::State& state, bool falling) {
             std::any_of(board.gems.begin(), board.gems.end(), [](const auto& gem) { return !gem; })) {
             state.SkipWithError("the board did not clone a gem onto every tile");
             return;
+        }
+        if (hovered) {
+            // The first gem in a group of three or more, as the pointer would find it.
+            std::shared_ptr<CMMGem> gem;
+            for (const auto& each : board.gems) {
+                gem = DynamicCast<CMMGem>(each);
+                if (!gem)
+                    continue;
+                gem->HighlightGroup();
+                if (gem->GetHighlightedCount() >= 3)
+                    break;
+                gem->ClearHighlight();
+                gem.reset();
+            }
+            if (!gem || !gem->IsHovered()) {
+                state.SkipWithError("no gem hovered with its group highlighted");
+                return;
+            }
         }
         std::vector<FlatObject> flat(board.gems.size());
         double oursSeconds = 0.0, theirsSeconds = 0.0, worst = 0.0;
@@ -148,9 +167,11 @@ void Run(benchmark::State& state, bool falling) {
 
 void BM_MatchManyBoardAtRest(benchmark::State& state) { Run(state, false); }
 void BM_MatchManyBoardFalling(benchmark::State& state) { Run(state, true); }
+void BM_MatchManyBoardFallingHovered(benchmark::State& state) { Run(state, true, true); }
 
 BENCHMARK(BM_MatchManyBoardAtRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchManyBoardFalling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchManyBoardFallingHovered)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Velto
