@@ -226,55 +226,41 @@ std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std
 }
 
 std::string CHierarchy::NameForCreation(const CHierarchyObject* parent, const std::string& name) {
-    if (parent == nullptr || !siblingNames_->Serve(*parent))
+    CSiblingNameSet* taken = parent != nullptr ? siblingNames_->Serve(*parent) : nullptr;
+    if (taken == nullptr)
         return HasChildNamed(parent, name) ? MakeUniqueName(parent, name) : name;
-    if (!siblingNames_->Contains(name))
+    if (!taken->Contains(name))
         return name;
     // The same candidates in the same order as MakeUniqueName, past those known taken.
     const SNameBase split = SplitNameBase(name);
     const std::int64_t from = split.counter + 1;
-    for (std::int64_t counter = siblingNames_->TakenThrough(split.base, from) + 1;; ++counter) {
+    for (std::int64_t counter = taken->TakenThrough(split.base, from) + 1;; ++counter) {
         std::string candidate = Suffixed(split.base, counter);
-        if (!siblingNames_->Contains(candidate)) {
-            siblingNames_->NoteTaken(split.base, from, counter - 1);
+        if (!taken->Contains(candidate)) {
+            taken->NoteTaken(split.base, from, counter - 1);
             return candidate;
         }
     }
 }
 
-bool CSiblingNames::IsCurrentFor(const CHierarchyObject& parent) const {
+bool CSiblingNameSet::IsCurrentFor(const CHierarchyObject& parent) const {
     return parent_ == &parent && stamp_ == parent.GetTreeStamp() && epoch_ == StampCacheEpoch();
 }
 
-bool CSiblingNames::Serve(const CHierarchyObject& parent) {
-    const std::vector<CHierarchyObject*>& children = parent.GetChildren();
-    if (children.size() < kFewChildren)
-        return false;
-    if (IsCurrentFor(parent))
-        return true;
-    Forget();
-    for (const CHierarchyObject* child : children)
-        if (!child->IsNameStored())
-            return false;
-    names_.reserve(children.size() * 2);
-    for (const CHierarchyObject* child : children)
-        names_.insert(child->GetStoredName());
-    // Its destruction moves the epoch, should another parent take its address.
-    parent.MarkStampCached();
-    parent_ = &parent;
-    stamp_ = parent.GetTreeStamp();
-    epoch_ = StampCacheEpoch();
-    return true;
+void CSiblingNameSet::Forget() {
+    parent_ = nullptr;
+    names_.clear();
+    runs_.clear();
 }
 
-std::int64_t CSiblingNames::TakenThrough(const std::string& base, std::int64_t from) const {
+std::int64_t CSiblingNameSet::TakenThrough(const std::string& base, std::int64_t from) const {
     const auto found = runs_.find(base);
     if (found == runs_.end() || from < found->second.first || from > found->second.last + 1)
         return from - 1;
     return found->second.last;
 }
 
-void CSiblingNames::NoteTaken(const std::string& base, std::int64_t from, std::int64_t last) {
+void CSiblingNameSet::NoteTaken(const std::string& base, std::int64_t from, std::int64_t last) {
     if (last < from)
         return;
     const auto [found, made] = runs_.try_emplace(base, SRun{from, last});
@@ -286,24 +272,53 @@ void CSiblingNames::NoteTaken(const std::string& base, std::int64_t from, std::i
     }
 }
 
-void CSiblingNames::NoteAdded(const CHierarchyObject& parent, std::uint32_t stampBefore, const CHierarchyObject& child) {
-    if (parent_ != &parent)
-        return;
-    const bool onlyThisChild = stamp_ == stampBefore && parent.GetTreeStamp() == stampBefore + 1 &&
-                               epoch_ == StampCacheEpoch() && child.IsNameStored() &&
-                               child.GetParentObject() == &parent;
-    if (!onlyThisChild) {
-        Forget();
-        return;
+CSiblingNameSet* CSiblingNames::Serve(const CHierarchyObject& parent) {
+    const std::vector<CHierarchyObject*>& children = parent.GetChildren();
+    if (children.size() < kFewChildren)
+        return nullptr;
+    CSiblingNameSet* chosen = &sets_[0];
+    for (CSiblingNameSet& set : sets_) {
+        if (set.parent_ == &parent) {
+            chosen = &set;
+            break;
+        }
+        if (set.lastUse_ < chosen->lastUse_)
+            chosen = &set;
     }
-    names_.insert(child.GetStoredName());
-    stamp_ = parent.GetTreeStamp();
+    chosen->lastUse_ = ++uses_;
+    if (chosen->IsCurrentFor(parent))
+        return chosen;
+    chosen->Forget();
+    for (const CHierarchyObject* child : children)
+        if (!child->IsNameStored())
+            return nullptr;
+    chosen->names_.reserve(children.size() * 2);
+    for (const CHierarchyObject* child : children)
+        chosen->names_.insert(child->GetStoredName());
+    // Its destruction moves the epoch, should another parent take its address.
+    parent.MarkStampCached();
+    chosen->parent_ = &parent;
+    chosen->stamp_ = parent.GetTreeStamp();
+    chosen->epoch_ = StampCacheEpoch();
+    return chosen;
 }
 
-void CSiblingNames::Forget() {
-    parent_ = nullptr;
-    names_.clear();
-    runs_.clear();
+void CSiblingNames::NoteAdded(const CHierarchyObject& parent, std::uint32_t stampBefore,
+                              const CHierarchyObject& child) {
+    for (CSiblingNameSet& set : sets_) {
+        if (set.parent_ != &parent)
+            continue;
+        const bool onlyThisChild = set.stamp_ == stampBefore && parent.GetTreeStamp() == stampBefore + 1 &&
+                                   set.epoch_ == StampCacheEpoch() && child.IsNameStored() &&
+                                   child.GetParentObject() == &parent;
+        if (!onlyThisChild) {
+            set.Forget();
+            return;
+        }
+        set.names_.insert(child.GetStoredName());
+        set.stamp_ = parent.GetTreeStamp();
+        return;
+    }
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::GetRoot() {
