@@ -7,7 +7,7 @@ namespace Velto {
 
 // A text told again by its length and up to four words read in place: the same answer as
 // comparing the texts, without a library call or a read of the kept copy, for names compared
-// often (a sibling's, a track's property). Texts of up to 32 bytes are told by the key alone; a
+// often (the siblings' names a creation checks). Texts of up to 32 bytes are told by the key alone; a
 // longer one is compared with the kept text once the key matches.
 class CTextKey {
 public:

@@ -5,7 +5,6 @@
 // become a compact store (scene/track_data.h) when the hierarchy is saved in
 // the binary object stream under a scenario that allows it.
 #include "core/math_types.h"
-#include "core/text_key.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 
@@ -209,9 +208,11 @@ protected:
     std::string property_;
 
 private:
-    // The key of the name the last property was resolved from (propertyName_): a frame tells
-    // the name unchanged by it.
-    mutable CTextKey propertyKey_;
+    // Moved by every write of the "Property" field (its field class sees them all), and its
+    // value when the last property was resolved: a frame tells the name unchanged by the two,
+    // without reading the name.
+    std::uint64_t propertyWrites_ = 0;
+    mutable std::uint64_t resolvedPropertyWrites_ = 0;
     // The last resolved target property.
     mutable std::shared_ptr<IProperty> targetProperty_;
     mutable std::shared_ptr<CClassField> floatField_;
@@ -224,7 +225,6 @@ private:
     mutable NotifyDelivery notifyDelivery_ = kNotifyThroughHook;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;
-    mutable std::string propertyName_;
 
     void ForgetKeyKind() const {
         checkedKeyKind_ = -1;
@@ -243,6 +243,8 @@ private:
     bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
+    friend class CTrackPropertyField;
+    void NotePropertyWritten() { ++propertyWrites_; }
     // A forward frame between two keys of the float copy, written into the float slot, as
     // Update plays it on a plain track; false, with nothing done, for any other frame.
     bool PlayPackedFloatFrame(float seconds);
@@ -263,13 +265,13 @@ private:
     friend struct STrackLayout;
 };
 
-// Where a playing frame's reads sit: from the clock to the kept name's key, in
+// Where a playing frame's reads sit: from the clock to the count of the name's writes, in
 // the five lines after the base's walk line.
 struct STrackLayout {
     static constexpr std::size_t kFirstLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
     static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CTrack, time_); }
     static constexpr std::size_t FrameEnd() {
-        return VELTO_FIELD_OFFSET(CTrack, propertyKey_) + sizeof(CTextKey);
+        return VELTO_FIELD_OFFSET(CTrack, resolvedPropertyWrites_) + sizeof(std::uint64_t);
     }
 };
 static_assert(STrackLayout::FrameBegin() == sizeof(CHierarchyObject), "the frame's reads start the track's own members");
