@@ -189,7 +189,7 @@ void BM_SokobanFirstParse(benchmark::State& state) {
         const double runs = static_cast<double>(state.iterations());
         state.counters["by_hand_us_per_parse"] = byHand / runs * 1e6;
         state.counters["ours_over_cells_by_hand"] = ours / byHand;
-        state.counters["us_per_cell"] = ours / runs * 1e6 / (static_cast<double>(size) * size);
+        state.counters["per_cell_us"] = ours / runs * 1e6 / (static_cast<double>(size) * size);
     }
     SetEngineCore(nullptr);
 }
