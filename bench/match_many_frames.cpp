@@ -3,7 +3,8 @@
 // same run, is a plain loop over a flat array doing the same Euler steps and arrival tests (at
 // rest: the speed cleared and the idle delay counted down), whose positions are checked against
 // the board's. Prints the ratios, the mean and worst milliseconds per frame and the
-// allocations per frame.
+// allocations per frame. A whole fall with a gem hovered, whose group is searched again at
+// every landing, counts its frames' allocations.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/matchmany_classes.h"
@@ -149,8 +150,67 @@ void Run(benchmark::State& state, bool falling) {
 void BM_MatchManyBoardAtRest(benchmark::State& state) { Run(state, false); }
 void BM_MatchManyBoardFalling(benchmark::State& state) { Run(state, true); }
 
+// Every gem falling from a tile above until all rest again, with one gem hovered: each landing
+// searches the hovered gem's group again. The frames from the lift to the rest, their mean and
+// worst milliseconds and their allocations.
+void BM_MatchManyLandingsWhileHovered(benchmark::State& state) {
+    Test::NullEngineCore core;
+    SetEngineCore(&core);
+    RegisterClassesUpToGame();
+    RegisterMinigameFamily(&AddMatchManyClassRows);
+    {
+        Board board;
+        // The board's kinds never meet side by side, so the hovered gem's group is itself
+        // alone: each landing still searches it and its neighbours.
+        const auto hovered = DynamicCast<CMMGem>(board.gems[static_cast<std::size_t>(kColumns * kRows / 2)]);
+        if (hovered)
+            hovered->HighlightGroup();
+        if (!hovered || !hovered->IsHovered()) {
+            state.SkipWithError("no gem hovered");
+            return;
+        }
+        const auto resting = [&] {
+            return std::all_of(board.gems.begin(), board.gems.end(),
+                               [](const auto& gem) { return gem->GetState() == CMMObject::kResting; });
+        };
+        double seconds = 0.0, worst = 0.0, frames = 0.0;
+        long long allocations = 0;
+        bool landed = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            board.LiftAll();
+            state.ResumeTiming();
+            int frame = 0;
+            for (; frame < 600; ++frame) {
+                const long long before = AllocationCount();
+                const auto begin = std::chrono::steady_clock::now();
+                board.hierarchy->Update(kStep);
+                const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+                allocations += AllocationCount() - before;
+                seconds += taken;
+                worst = std::max(worst, taken);
+                state.PauseTiming();
+                const bool still = resting();
+                state.ResumeTiming();
+                if (still)
+                    break;
+            }
+            frames += frame + 1;
+            landed = landed && frame > 0 && frame < 600 && hovered->IsHovered();
+        }
+        if (!landed)
+            state.SkipWithError("the gems did not land while one was hovered");
+        state.counters["mean_ms_per_frame"] = frames > 0.0 ? seconds / frames * 1e3 : 0.0;
+        state.counters["worst_ms_per_frame"] = worst * 1e3;
+        state.counters["frames_per_fall"] = frames / static_cast<double>(state.iterations());
+        state.counters["allocations_per_frame"] = frames > 0.0 ? static_cast<double>(allocations) / frames : 0.0;
+    }
+    SetEngineCore(nullptr);
+}
+
 BENCHMARK(BM_MatchManyBoardAtRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchManyBoardFalling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchManyLandingsWhileHovered)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Velto

@@ -2,12 +2,15 @@
 // hierarchy) and a re-parse (every cell found again by its square) of 30 x 30 and 100 x 100
 // boards, each against a plain reader that turns the same text into a character grid by the
 // same rule. The board's walls and floor are checked against the plain grid first; the ratios
-// show what the cells and their look-up cost over reading the characters.
+// show what the cells and their look-up cost over reading the characters. The first parse is
+// also timed against making the same cells by hand through the hierarchy, and per cell, which
+// stays the same at both sizes while the naming is linear.
 #include "minigames/sokoban/sokoban_board.h"
 #include "minigames/sokoban/sokoban_cell.h"
 #include "minigames/sokoban/sokoban_classes.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
+#include "scene/group.h"
 #include "support/null_engine_core.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -122,6 +125,28 @@ void Report(benchmark::State& state, double ours, double reference, int size) {
     state.counters["cells"] = static_cast<double>(size) * size;
 }
 
+// The plain loop of the first parse: the same cells made under a "Cells" group in the same
+// order, each named "Cell" and given its square, its flags and its place, read from the plain
+// grid. What the board adds over it is its own bookkeeping of the cells.
+void MakeCellsByHand(CHierarchy& hierarchy, const SPlainGrid& grid) {
+    const std::shared_ptr<CHierarchyObject> board = hierarchy.NewObject("Hand", "CGroup", nullptr);
+    const std::shared_ptr<CHierarchyObject> group = hierarchy.NewObjectOfClass("Cells", CGroup::StaticClassInfo(), board);
+    const float side = 1000.0f / static_cast<float>(std::max(grid.rows, grid.columns));
+    for (int row = 0; row < grid.rows; ++row)
+        for (int column = 0; column < grid.columns; ++column) {
+            const auto cell =
+                DynamicCast<CSokobanCell>(hierarchy.NewObjectOfClass("Cell", CSokobanCell::StaticClassInfo(), group));
+            cell->SetNoInput(true);
+            cell->SetInitialCoordinates(column, row);
+            cell->SetCoordinates(column, row);
+            cell->SetPosition({(static_cast<float>(column) + 0.5f) * side, (static_cast<float>(row) + 0.5f) * side});
+            const char square = grid.squares[static_cast<std::size_t>(row * grid.columns + column)];
+            cell->SetWalkable(square != '#');
+            cell->SetBlockTarget(square == '.');
+            cell->SetPlayerTarget(square == '@');
+        }
+}
+
 void BM_SokobanFirstParse(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Test::NullEngineCore core;
@@ -137,7 +162,7 @@ void BM_SokobanFirstParse(benchmark::State& state) {
                 state.SkipWithError("the board and the plain reader disagree");
             check.hierarchy->Clear();
         }
-        double ours = 0.0, reference = 0.0;
+        double ours = 0.0, reference = 0.0, byHand = 0.0;
         for (auto _ : state) {
             state.PauseTiming();
             SBenchBoard made = MakeBoard(text);
@@ -151,9 +176,20 @@ void BM_SokobanFirstParse(benchmark::State& state) {
             reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             state.PauseTiming();
             made.hierarchy->Clear();
+            const std::shared_ptr<CHierarchy> hand = CreateHierarchy(false, false);
+            state.ResumeTiming();
+            begin = std::chrono::steady_clock::now();
+            MakeCellsByHand(*hand, grid);
+            byHand += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            state.PauseTiming();
+            hand->Clear();
             state.ResumeTiming();
         }
         Report(state, ours, reference, size);
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["by_hand_us_per_parse"] = byHand / runs * 1e6;
+        state.counters["ours_over_cells_by_hand"] = ours / byHand;
+        state.counters["per_cell_us"] = ours / runs * 1e6 / (static_cast<double>(size) * size);
     }
     SetEngineCore(nullptr);
 }

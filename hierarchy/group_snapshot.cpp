@@ -221,6 +221,8 @@ void KeepSnapshotMemberAlive(const std::shared_ptr<CHierarchyObject>& object) {
 
 void EndStampCaches() { stampCacheEpoch.fetch_add(1, std::memory_order_acq_rel); }
 
+std::uint64_t StampCacheEpoch() { return stampCacheEpoch.load(std::memory_order_acquire); }
+
 void ForgetSnapshotMember(const CHierarchyObject* object) {
     SSnapshotStack* stack = currentStack;
     if (stack == nullptr || stack->members.empty())

@@ -164,5 +164,7 @@ void ForgetSnapshotMember(const CHierarchyObject* object);
 // An object a group cache read is destroyed, or a tree stamp wrapped: every cache, on
 // every thread, walks again.
 void EndStampCaches();
+// Moves at each EndStampCaches: a cache kept by an object's address holds only while it stays.
+std::uint64_t StampCacheEpoch();
 
 } // namespace Velto

@@ -14,6 +14,7 @@
 #include "hierarchy/hierarchy_root.h"
 #include "hierarchy/input_service_hook.h"
 #include "hierarchy/missing_class.h"
+#include "hierarchy/sibling_names.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
 #include "reflection/guid_registry.h"
@@ -92,7 +93,8 @@ CHierarchy::CHierarchy(bool editorMode, bool binaryAllowedInEditorMode)
       binaryAllowedInEditorMode_(binaryAllowedInEditorMode),
       resourceScan_(false),
       engineCore_(GetEngineCore()),
-      guid_(CreateGuid()) {
+      guid_(CreateGuid()),
+      siblingNames_(std::make_unique<CSiblingNames>()) {
 }
 
 CHierarchy::~CHierarchy() = default;
@@ -149,7 +151,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const KYVE_GUID& guid
     // Both tables are probed at random places; their slots load while the names are checked.
     objects_.Prefetch(guid);
     PrefetchObjectGuid(guid);
-    const std::string finalName = HasChildNamed(parent, name) ? MakeUniqueName(parent.get(), name) : name;
+    const std::uint32_t parentStamp = parent ? parent->GetTreeStamp() : 0;
+    const std::string finalName = NameForCreation(parent.get(), name);
     const KYVE_GUID objectGuid = createdWhileLoading ? FreshGuidForLoad(guid) : guid;
     // Only a class change gives an owned identifier again, to the replacement;
     // it goes through its own path. Any other clash is refused.
@@ -168,6 +171,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const KYVE_GUID& guid
         object->OnActivatedLate();
     }
     AttachToParent(parent, object);
+    if (parent)
+        siblingNames_->NoteAdded(*parent, parentStamp, *object);
     if (IEditorModeListner* listener = GetEditorModeListener())
         listener->OnObjectCreated(object);
     collectionValid_ = false;
@@ -182,25 +187,137 @@ bool CHierarchy::HasChildNamed(const CHierarchyObject* parent, const std::string
     return parent != nullptr && parent->FindChild(name) != nullptr;
 }
 
-std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std::string& name) const {
-    std::vector<std::string> parts = SplitAt(name, '_');
+namespace {
+
+// A taken name's base and the counter its suffixes count on from: "Door_3" gives "Door" and 3,
+// "Door" gives "Door" and 0, an empty name "object" and 0.
+struct SNameBase {
     std::string base;
     std::int64_t counter = 0;
+};
+
+SNameBase SplitNameBase(const std::string& name) {
+    std::vector<std::string> parts = SplitAt(name, '_');
+    SNameBase split;
     if (parts.empty()) {
-        base = "object";
-    } else {
-        counter = ReadLeadingInteger(parts.back());
-        if (counter == 0 && parts.back() != "0")
-            parts.emplace_back();
-        base = parts.front();
-        for (std::size_t index = 1; index + 1 < parts.size(); ++index)
-            base += "_" + parts[index];
+        split.base = "object";
+        return split;
     }
+    split.counter = ReadLeadingInteger(parts.back());
+    if (split.counter == 0 && parts.back() != "0")
+        parts.emplace_back();
+    split.base = parts.front();
+    for (std::size_t index = 1; index + 1 < parts.size(); ++index)
+        split.base += "_" + parts[index];
+    return split;
+}
+
+std::string Suffixed(const std::string& base, std::int64_t counter) { return base + "_" + std::to_string(counter); }
+
+} // namespace
+
+std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std::string& name) const {
+    SNameBase split = SplitNameBase(name);
     for (;;) {
-        ++counter;
-        std::string candidate = base + "_" + std::to_string(counter);
+        std::string candidate = Suffixed(split.base, ++split.counter);
         if (!HasChildNamed(parent, candidate))
             return candidate;
+    }
+}
+
+std::string CHierarchy::NameForCreation(const CHierarchyObject* parent, const std::string& name) {
+    CSiblingNameSet* taken = parent != nullptr ? siblingNames_->Serve(*parent) : nullptr;
+    if (taken == nullptr)
+        return HasChildNamed(parent, name) ? MakeUniqueName(parent, name) : name;
+    if (!taken->Contains(name))
+        return name;
+    // The same candidates in the same order as MakeUniqueName, past those known taken.
+    const SNameBase split = SplitNameBase(name);
+    const std::int64_t from = split.counter + 1;
+    for (std::int64_t counter = taken->TakenThrough(split.base, from) + 1;; ++counter) {
+        std::string candidate = Suffixed(split.base, counter);
+        if (!taken->Contains(candidate)) {
+            taken->NoteTaken(split.base, from, counter - 1);
+            return candidate;
+        }
+    }
+}
+
+bool CSiblingNameSet::IsCurrentFor(const CHierarchyObject& parent) const {
+    return parent_ == &parent && stamp_ == parent.GetTreeStamp() && epoch_ == StampCacheEpoch();
+}
+
+void CSiblingNameSet::Forget() {
+    parent_ = nullptr;
+    names_.clear();
+    runs_.clear();
+}
+
+std::int64_t CSiblingNameSet::TakenThrough(const std::string& base, std::int64_t from) const {
+    const auto found = runs_.find(base);
+    if (found == runs_.end() || from < found->second.first || from > found->second.last + 1)
+        return from - 1;
+    return found->second.last;
+}
+
+void CSiblingNameSet::NoteTaken(const std::string& base, std::int64_t from, std::int64_t last) {
+    if (last < from)
+        return;
+    const auto [found, made] = runs_.try_emplace(base, SRun{from, last});
+    SRun& run = found->second;
+    if (!made) {
+        const bool joins = from >= run.first && from <= run.last + 1;
+        run.first = joins ? run.first : from;
+        run.last = last;
+    }
+}
+
+CSiblingNameSet* CSiblingNames::Serve(const CHierarchyObject& parent) {
+    const std::vector<CHierarchyObject*>& children = parent.GetChildren();
+    if (children.size() < kFewChildren)
+        return nullptr;
+    CSiblingNameSet* chosen = &sets_[0];
+    for (CSiblingNameSet& set : sets_) {
+        if (set.parent_ == &parent) {
+            chosen = &set;
+            break;
+        }
+        if (set.lastUse_ < chosen->lastUse_)
+            chosen = &set;
+    }
+    chosen->lastUse_ = ++uses_;
+    if (chosen->IsCurrentFor(parent))
+        return chosen;
+    chosen->Forget();
+    for (const CHierarchyObject* child : children)
+        if (!child->IsNameStored())
+            return nullptr;
+    chosen->names_.reserve(children.size() * 2);
+    for (const CHierarchyObject* child : children)
+        chosen->names_.insert(child->GetStoredName());
+    // Its destruction moves the epoch, should another parent take its address.
+    parent.MarkStampCached();
+    chosen->parent_ = &parent;
+    chosen->stamp_ = parent.GetTreeStamp();
+    chosen->epoch_ = StampCacheEpoch();
+    return chosen;
+}
+
+void CSiblingNames::NoteAdded(const CHierarchyObject& parent, std::uint32_t stampBefore,
+                              const CHierarchyObject& child) {
+    for (CSiblingNameSet& set : sets_) {
+        if (set.parent_ != &parent)
+            continue;
+        const bool onlyThisChild = set.stamp_ == stampBefore && parent.GetTreeStamp() == stampBefore + 1 &&
+                                   set.epoch_ == StampCacheEpoch() && child.IsNameStored() &&
+                                   child.GetParentObject() == &parent;
+        if (!onlyThisChild) {
+            set.Forget();
+            return;
+        }
+        set.names_.insert(child.GetStoredName());
+        set.stamp_ = parent.GetTreeStamp();
+        return;
     }
 }
 

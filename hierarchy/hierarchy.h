@@ -96,6 +96,8 @@ public:
     virtual void SetFrozen(bool frozen) = 0;
 };
 
+class CSiblingNames;
+
 class CHierarchy final : public IHierarchy {
 public:
     // Use CreateHierarchy: the hierarchy keeps itself alive through SetSelf.
@@ -217,6 +219,10 @@ public:
     bool HasChildNamed(const CHierarchyObject* parent, const std::string& name) const;
     // Called only when the name is taken under the parent.
     std::string MakeUniqueName(const CHierarchyObject* parent, const std::string& name) const;
+    // The name a creation gives: the name itself when free, else MakeUniqueName's, read
+    // from the kept set of the parent's names when it has many children. Under the
+    // creation lock.
+    std::string NameForCreation(const CHierarchyObject* parent, const std::string& name);
     void AttachToParent(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CHierarchyObject>& object);
     void DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object);
     void ForgetRoot(CHierarchyObject* object);
@@ -450,6 +456,7 @@ private:
     std::string name_;
     CHierarchyObject* root_ = nullptr;
     ObjectTable objects_;
+    std::unique_ptr<CSiblingNames> siblingNames_;
     std::vector<KYVE_GUID> pendingDeletions_;
     // The ancestors of the pending deletions at the time they were asked for.
     std::vector<std::shared_ptr<CHierarchyObject>> pendingAncestors_;

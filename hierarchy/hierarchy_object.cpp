@@ -2,6 +2,7 @@
 
 #include "core/editor_mode_listener.h"
 #include "core/kyve_interface.h"
+#include "core/text_key.h"
 #include "core/thread.h"
 #include "hierarchy/delayed_call.h"
 #include "hierarchy/group_snapshot.h"
@@ -103,36 +104,6 @@ bool IsInputPassedOver(const CHierarchyObject& widget) {
     IInputTargetHook* hook = GetInputTargetHook();
     return hook != nullptr && !hook->IsWidgetAllowed(widget);
 }
-
-// Names are mostly short and of equal length under one parent ("Item1234"): the
-// searched name's length and two overlapping words are read once, so each sibling
-// costs a length test and two word compares instead of a library call.
-class SiblingNameProbe {
-public:
-    explicit SiblingNameProbe(const std::string& name) : name_(name), size_(name.size()) {
-        if (size_ >= 8 && size_ <= 16) {
-            std::memcpy(&head_, name.data(), 8);
-            std::memcpy(&tail_, name.data() + size_ - 8, 8);
-        }
-    }
-
-    bool Matches(const std::string& stored) const {
-        if (stored.size() != size_)
-            return false;
-        if (size_ < 8 || size_ > 16)
-            return std::memcmp(stored.data(), name_.data(), size_) == 0;
-        std::uint64_t head, tail;
-        std::memcpy(&head, stored.data(), 8);
-        std::memcpy(&tail, stored.data() + size_ - 8, 8);
-        return ((head ^ head_) | (tail ^ tail_)) == 0;
-    }
-
-private:
-    const std::string& name_;
-    const std::size_t size_;
-    std::uint64_t head_ = 0;
-    std::uint64_t tail_ = 0;
-};
 
 std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
     return object ? object->GetSelf() : nullptr;
@@ -273,11 +244,13 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string&
 }
 
 CHierarchyObject* CHierarchyObject::FindChildObject(const std::string& name) const {
-    const SiblingNameProbe probe(name);
+    // Names are mostly short and of equal length under one parent ("Item1234"): each sibling
+    // costs a length test and a few word compares.
+    const CTextKey key(name);
     for (CHierarchyObject* child : children_) {
         // The stored name is read in place: a copy through GetName per child per creation
         // was most of the unique-name check.
-        const bool matches = child->storedNameIsName_ ? probe.Matches(child->name_) : child->GetName() == name;
+        const bool matches = child->storedNameIsName_ ? key.Matches(child->name_, name) : child->GetName() == name;
         if (matches)
             return child;
     }

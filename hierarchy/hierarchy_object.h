@@ -90,6 +90,8 @@ public:
     std::uint32_t GetTreeStamp() const { return treeStamp_; }
     // The stored name is what GetName answers (a name answered elsewhere changes unseen).
     bool IsNameStored() const { return storedNameIsName_; }
+    // The stored name, which is the name while IsNameStored holds.
+    const std::string& GetStoredName() const { return name_; }
     // A cache keeps this object's stamp: its destruction, or a stamp that wraps, ends
     // every such cache (hierarchy/group_snapshot.h).
     void MarkStampCached() const { stampCached_ = true; }

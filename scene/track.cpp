@@ -164,12 +164,48 @@ inline bool CTrack::ReadKeyTime(std::uint32_t index, float& out) const {
     return true;
 }
 
+// The "Property" field: every write of it, however made (a property's set, a text, a load, a
+// copy), moves the track's count of writes, which a frame compares instead of the name.
+class CTrackPropertyField final : public cClassSimpleFieldImpl<std::string> {
+public:
+    using cClassSimpleFieldImpl<std::string>::cClassSimpleFieldImpl;
+
+    bool SetValue(void* object, const void* source, std::uint32_t guidWord) const override {
+        const bool written = cClassSimpleFieldImpl::SetValue(object, source, guidWord);
+        Note(object);
+        return written;
+    }
+    bool SetFromVariant(void* object, const ICastInterface& variant, std::uint32_t guidWord) const override {
+        const bool written = cClassSimpleFieldImpl::SetFromVariant(object, variant, guidWord);
+        Note(object);
+        return written;
+    }
+    bool SetFromString(void* object, const std::string& text, std::uint32_t guidWord) const override {
+        const bool written = cClassSimpleFieldImpl::SetFromString(object, text, guidWord);
+        Note(object);
+        return written;
+    }
+    std::uint32_t ReadBinary(void* object, IStreamReader& reader) const override {
+        const std::uint32_t read = cClassSimpleFieldImpl::ReadBinary(object, reader);
+        Note(object);
+        return read;
+    }
+
+private:
+    static void Note(void* object) {
+        if (object != nullptr)
+            static_cast<CTrack*>(static_cast<CRttiClass*>(object))->NotePropertyWritten();
+    }
+};
+
 bool CTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(SetFieldDescription(
         CreateReferenceField<CHierarchyObject>("", "Object", VELTO_FIELD_OFFSET(CTrack, target_)),
         "Select an object which will have one of its properties animated by this Track."));
     ApplyFieldFlags(info->AddField(SetFieldDescription(
-                        CreateStringField("", "Property", VELTO_FIELD_OFFSET(CTrack, property_)),
+                        MakeTypedField<CTrackPropertyField>(std::string(), std::string("Property"),
+                                                            static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(CTrack, property_)),
+                                                            std::uint16_t{0}),
                         "The property which will have its value animated by this Track.")),
                     kFieldFlag40);
     return true;
@@ -203,7 +239,7 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
         return nullptr;
     // The same control block is the same object: no lock needed to compare.
     const bool sameObject = !propertyObject_.owner_before(object) && !object.owner_before(propertyObject_);
-    if (targetProperty_ && sameObject && propertyName_ == property_)
+    if (targetProperty_ && sameObject && resolvedPropertyWrites_ == propertyWrites_)
         return targetProperty_;
     const std::size_t dot = property_.find('.');
     if (dot != std::string::npos && property_.find('.', dot + 1) == std::string::npos)
@@ -213,7 +249,7 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
     propertyObject_ = object;
     propertyObjectRaw_ = object.get();
     liveEpoch_ = 0;
-    propertyName_ = property_;
+    resolvedPropertyWrites_ = propertyWrites_;
     KeepFloatSlot();
     return targetProperty_;
 }
@@ -251,7 +287,7 @@ void CTrack::KeepFloatSlot() const {
 }
 
 bool CTrack::IsKeptPropertyCurrent() const {
-    if (!targetProperty_ || !target_.CachesSameObjectAs(propertyObject_) || propertyName_ != property_)
+    if (!targetProperty_ || !target_.CachesSameObjectAs(propertyObject_) || resolvedPropertyWrites_ != propertyWrites_)
         return false;
     // An object dies or leaves its hierarchy only by moving the link epoch: while it stays
     // where it was when the object was last seen alive there, neither is read again.
@@ -824,8 +860,6 @@ void CTrack::PrefetchFrameReads() const {
         PrefetchLine(propertyObjectRaw_);
     if (floatSlot_ != nullptr)
         PrefetchLine(floatSlot_);
-    PrefetchLine(property_.data());
-    PrefetchLine(propertyName_.data());
     if (compactKeys_ || currentKey_ < 0 || packState_ == kPackTimes || packState_ == kPackFloats)
         return;
     const auto current = static_cast<std::size_t>(currentKey_);

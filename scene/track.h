@@ -208,7 +208,11 @@ protected:
     std::string property_;
 
 private:
-    mutable std::string propertyName_;
+    // Moved by every write of the "Property" field (its field class sees them all), and its
+    // value when the last property was resolved: a frame tells the name unchanged by the two,
+    // without reading the name.
+    std::uint64_t propertyWrites_ = 0;
+    mutable std::uint64_t resolvedPropertyWrites_ = 0;
     // The last resolved target property.
     mutable std::shared_ptr<IProperty> targetProperty_;
     mutable std::shared_ptr<CClassField> floatField_;
@@ -239,6 +243,8 @@ private:
     bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
+    friend class CTrackPropertyField;
+    void NotePropertyWritten() { ++propertyWrites_; }
     // A forward frame between two keys of the float copy, written into the float slot, as
     // Update plays it on a plain track; false, with nothing done, for any other frame.
     bool PlayPackedFloatFrame(float seconds);
@@ -259,13 +265,13 @@ private:
     friend struct STrackLayout;
 };
 
-// Where a playing frame's reads sit: from the clock to the kept name's pointer and length, in
+// Where a playing frame's reads sit: from the clock to the count of the name's writes, in
 // the five lines after the base's walk line.
 struct STrackLayout {
     static constexpr std::size_t kFirstLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
     static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CTrack, time_); }
     static constexpr std::size_t FrameEnd() {
-        return VELTO_FIELD_OFFSET(CTrack, propertyName_) + 2 * sizeof(void*);
+        return VELTO_FIELD_OFFSET(CTrack, resolvedPropertyWrites_) + sizeof(std::uint64_t);
     }
 };
 static_assert(STrackLayout::FrameBegin() == sizeof(CHierarchyObject), "the frame's reads start the track's own members");

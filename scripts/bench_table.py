@@ -12,7 +12,9 @@ a stall in milliseconds for instance), or "vs:<run>", another run of the same re
 time is the reference (the run's name may use the regex's groups, \1). A later line that
 matches the same run holds too when it names a source the earlier ones did not: it is a second
 row of that run. A run that misses its goal is marked "MISS", and a goal with no figure to check
-("MISS no ratio") misses too; the exit code stays 0, since the table is a report.
+("MISS no ratio", "MISS no allocation count") misses too; the exit code stays 0, since the
+table is a report. A goal line ending in "floor" is measured against the object model's floor:
+its miss is marked "FLOOR" and counted apart, the reason in the goals file's comment.
 """
 import json
 import re
@@ -28,10 +30,13 @@ def read_goals(path):
         if not line:
             continue
         fields = line.split()
+        floor = len(fields) > 3 and fields[-1] == "floor"
+        if floor:
+            fields.pop()
         pattern, ratio, allocations = fields[:3]
         source = fields[3] if len(fields) > 3 else None
         goals.append((re.compile(pattern), None if ratio == "-" else float(ratio),
-                      None if allocations == "-" else float(allocations), source))
+                      None if allocations == "-" else float(allocations), source, floor))
     return goals
 
 
@@ -105,16 +110,16 @@ def main(argv):
             _, reference_value = first(counters, reference)
         _, allocation_value = first(counters, allocations)
         held = []
-        for pattern, max_ratio, max_allocations, source in goals:
+        for pattern, max_ratio, max_allocations, source, floor in goals:
             match = pattern.search(run["name"])
             if match is None or any(source == other for other, _ in held):
                 continue
             if held and source is None:
                 continue
-            held.append((source, (max_ratio, max_allocations, match)))
+            held.append((source, (max_ratio, max_allocations, match, floor)))
         if not held:
-            held.append((None, (None, None, None)))
-        for index, (source, (max_ratio, max_allocations, match)) in enumerate(held):
+            held.append((None, (None, None, None, False)))
+        for index, (source, (max_ratio, max_allocations, match, floor)) in enumerate(held):
             name = run["name"] if index == 0 else "%s [%s]" % (run["name"], source)
             shown_reference = reference_value
             if source is None:
@@ -132,21 +137,26 @@ def main(argv):
                     misses.append("no ratio")
                 elif ratio_value > max_ratio:
                     misses.append("ratio")
-            if max_allocations is not None and allocation_value is not None and allocation_value > max_allocations:
-                misses.append("allocations")
+            if max_allocations is not None:
+                if allocation_value is None:
+                    misses.append("no allocation count")
+                elif allocation_value > max_allocations:
+                    misses.append("allocations")
             goal_text = "-" if (max_ratio, max_allocations) == (None, None) else "<= %s, %s alloc" % (
                 number(max_ratio) if max_ratio is not None else "-",
                 number(max_allocations) if max_allocations is not None else "-")
             rows.append((name, "%s %s" % (number(our_value), our_name) if index == 0 else "",
                          number(shown_reference) if index == 0 else "", number(ratio_value),
                          number(allocation_value) if index == 0 else "", goal_text,
-                         "MISS " + "+".join(misses) if misses else ""))
+                         ("FLOOR " if floor else "MISS ") + "+".join(misses) if misses else ""))
     header = ("benchmark", "ours", "reference", "ratio", "allocations", "goal", "")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
     misses = sum(1 for row in rows if row[6].startswith("MISS"))
-    print("bench_table.py: %d rows, %d miss their goal" % (len(rows), misses))
+    floors = sum(1 for row in rows if row[6].startswith("FLOOR"))
+    print("bench_table.py: %d rows, %d miss their goal%s" % (
+        len(rows), misses, ", %d at the object model's floor" % floors if floors else ""))
     return 0
 
 

@@ -176,7 +176,20 @@ void BM_FramePassSplit(benchmark::State& state) {
     Clock::duration recolour{}, collect{}, sort{}, prepare{}, draw{}, reference{};
     SPlainFrame plain(static_cast<int>(state.range(0)));
     int frame = 0;
+    // Two frames before the count, as the update's run warms up: the list's storage grows once.
+    for (int warm = 0; warm < 2; ++warm) {
+        scene.Recolour(frame++);
+        list.Init(0);
+        scene.scene->CollectObjects(list);
+        list.Sort();
+        list.PrepareAll(lowLevel);
+        lowLevel->BeginScene();
+        list.DrawAll(lowLevel);
+        lowLevel->EndScene();
+    }
+    long allocations = 0;
     for (auto _ : state) {
+        const long before = AllocationCount();
         const auto start = Clock::now();
         scene.Recolour(frame++);
         const auto t0 = Clock::now();
@@ -191,6 +204,7 @@ void BM_FramePassSplit(benchmark::State& state) {
         list.DrawAll(lowLevel);
         lowLevel->EndScene();
         const auto t4 = Clock::now();
+        allocations += AllocationCount() - before;
         plain.Frame();
         reference += Clock::now() - t4;
         recolour += t0 - start;
@@ -204,6 +218,7 @@ void BM_FramePassSplit(benchmark::State& state) {
     state.counters["sort ms"] = Milliseconds(sort) / frames;
     state.counters["prepare ms"] = Milliseconds(prepare) / frames;
     state.counters["draw ms"] = Milliseconds(draw) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     ReportAgainstPlain(state, recolour + collect + sort + prepare + draw, reference, plain);
 }
 BENCHMARK(BM_FramePassSplit)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "input/new_input.h"
 #include "input/widgets_input_manager.h"
 
+#include "bench/allocation_count.h"
+
 namespace Velto {
 namespace {
 
@@ -201,10 +203,13 @@ void BM_DispatchEvents(benchmark::State& state) {
     double theirs = 0.0;
     std::uint64_t oursEvents = 0;
     std::uint64_t theirEvents = 0;
+    long long allocations = 0;
     for (int i = 0; i < frames; ++i) {
         fill();
         const std::uint64_t before = manager.events;
+        const long long allocationsBefore = AllocationCount();
         ours += NanosecondsPerEvent(1, [&] { service.input->ProcessInput(nullptr); });
+        allocations += AllocationCount() - allocationsBefore;
         oursEvents += manager.events - before;
         fillReference();
         {
@@ -220,6 +225,7 @@ void BM_DispatchEvents(benchmark::State& state) {
     if (oursEvents != theirEvents || theirEvents != static_cast<std::uint64_t>(frames) * kEventsPerFrame)
         state.SkipWithError("the two sides did not dispatch the same events");
     ReportAgainst(state, ours / frames, theirs / frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     benchmark::DoNotOptimize(manager.events);
 }
 BENCHMARK(BM_DispatchEvents);

@@ -1,7 +1,7 @@
 // The rolling balls' board generator: a change of "Board description" to a 40 x 40 text
 // (about 1,600 objects), end to end with the deletion of the previous board, against making
 // the same objects with CreateChild and setting the same properties without a text, in the
-// same run. Prints the ratio.
+// same run. Prints the ratio, and the allocations of both.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
@@ -17,6 +17,7 @@
 
 #include "bench/game_classes_setup.h"
 #include "bench/minigame_classes_setup.h"
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -79,17 +80,30 @@ void BM_RollingBallsBoardText(benchmark::State& state) {
         double oursSeconds = 0.0;
         double theirsSeconds = 0.0;
         long long changes = 0;
+        long long oursAllocations = 0;
+        long long theirAllocations = 0;
         for (auto _ : state) {
+            long long allocationsBefore = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             description->SetText(texts[changes % 2]);
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            oursAllocations += AllocationCount() - allocationsBefore;
+            allocationsBefore = AllocationCount();
             start = std::chrono::steady_clock::now();
             while (!hand->GetChildren().empty())
                 hierarchy->DeleteObject(hand->GetChildren().front()->GetSelf());
             MakeByHand(hand, texts[changes % 2]);
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            theirAllocations += AllocationCount() - allocationsBefore;
             ++changes;
         }
+        state.counters["allocations_per_change"] = static_cast<double>(oursAllocations) / static_cast<double>(changes);
+        state.counters["reference_allocations_per_change"] =
+            static_cast<double>(theirAllocations) / static_cast<double>(changes);
+        // Every object made allocates as the object model does: the generator's own share is
+        // what it makes beyond the same objects by hand.
+        state.counters["allocations_against_hand"] =
+            theirAllocations > 0 ? static_cast<double>(oursAllocations) / static_cast<double>(theirAllocations) : 0.0;
         state.counters["ms_per_change"] = oursSeconds / static_cast<double>(changes) * 1e3;
         state.counters["reference_ms_per_change"] = theirsSeconds / static_cast<double>(changes) * 1e3;
         state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;

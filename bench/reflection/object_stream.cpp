@@ -203,6 +203,35 @@ std::size_t ReadXmlElement(const IXMLNode& element, const CGuidReplacer& replace
     return read;
 }
 
+std::size_t ReadBinary(const std::vector<std::uint8_t>& stream) {
+    auto reader = std::make_shared<CMemoryStreamReader>(stream);
+    CObjectReadContext context;
+    context.BeginRead(reader);
+    std::uint8_t version = 0;
+    std::size_t read = 0;
+    if (context.BeginChunk(kChunkHierarchy, version)) {
+        std::uint32_t count = 0;
+        context.ReadU32(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            KYVE_GUID guid{};
+            context.ReadGuid(guid);
+        }
+        std::uint32_t one = 0;
+        context.ReadU32(one);
+        CGuidReplacer replacer;
+        read = ReadNode(context, replacer);
+        context.EndChunk();
+    }
+    return read;
+}
+
+std::size_t ReadXmlDocument(const std::vector<std::uint8_t>& document) {
+    CMemoryStreamReader reader(document);
+    const auto root = LoadXML(&reader);
+    const auto first = root ? root->FindChild("OBJECT") : nullptr;
+    return first ? ReadXmlElement(*first, CGuidReplacer()) : 0;
+}
+
 struct Rate {
     double objectsPerSecond = 0;
     double megabytesPerSecond = 0;
@@ -234,25 +263,7 @@ BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_BinaryRead(benchmark::State& state) {
     const std::vector<std::uint8_t> stream = WriteBinary();
     Measure(state, "binary read", stream.size(), [&] {
-        auto reader = std::make_shared<CMemoryStreamReader>(stream);
-        CObjectReadContext context;
-        context.BeginRead(reader);
-        std::uint8_t version = 0;
-        std::size_t read = 0;
-        if (context.BeginChunk(kChunkHierarchy, version)) {
-            std::uint32_t count = 0;
-            context.ReadU32(count);
-            for (std::uint32_t i = 0; i < count; ++i) {
-                KYVE_GUID guid{};
-                context.ReadGuid(guid);
-            }
-            std::uint32_t one = 0;
-            context.ReadU32(one);
-            CGuidReplacer replacer;
-            read = ReadNode(context, replacer);
-            context.EndChunk();
-        }
-        if (read != kObjectCount)
+        if (ReadBinary(stream) != kObjectCount)
             state.SkipWithError("not every object was read");
     });
 }
@@ -267,11 +278,7 @@ BENCHMARK(BM_XmlWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_XmlRead(benchmark::State& state) {
     const std::vector<std::uint8_t> document = WriteXmlDocument();
     Measure(state, "XML read", document.size(), [&] {
-        CMemoryStreamReader reader(document);
-        const auto root = LoadXML(&reader);
-        const auto first = root ? root->FindChild("OBJECT") : nullptr;
-        const std::size_t read = first ? ReadXmlElement(*first, CGuidReplacer()) : 0;
-        if (read != kObjectCount)
+        if (ReadXmlDocument(document) != kObjectCount)
             state.SkipWithError("not every object was read");
     });
 }

@@ -195,6 +195,15 @@ private:
     std::int32_t maxHOPickItems_ = 0;
 
     ObjectGrid grid_;
+    // The group search's own: its mark, moved at each search, and its stack, kept between
+    // searches so that a search (one a landing makes while a gem is hovered) allocates nothing.
+    struct SGroupVisit {
+        std::shared_ptr<CMMObject> object;
+        std::int32_t column;
+        std::int32_t row;
+    };
+    mutable std::uint32_t groupMark_ = 0;
+    mutable std::vector<SGroupVisit> groupStack_;
     std::vector<std::shared_ptr<CMMTile>> hoGenerationTiles_;
     std::vector<std::shared_ptr<CHierarchyObject>> powerExplosions_;
     std::shared_ptr<CHierarchyObject> hoItemGenerator_;

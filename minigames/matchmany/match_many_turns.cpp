@@ -19,7 +19,6 @@
 #include "widgets/widget.h"
 
 #include <cmath>
-#include <unordered_set>
 
 namespace Velto {
 
@@ -64,22 +63,31 @@ void CMatchManyMinigame::CollectMatchGroup(std::vector<std::shared_ptr<CMMObject
     if (grid_.empty() || !object)
         return;
     // The recursion's order (up, left, down, right) with a stack of its own: a board of one
-    // kind is one group of hundreds of gems.
-    struct Visit {
-        std::shared_ptr<CMMObject> object;
-        std::int32_t column;
-        std::int32_t row;
-    };
-    std::unordered_set<const CMMObject*> seen;
+    // kind is one group of hundreds of gems. An object is seen while it bears this search's
+    // mark; no search runs inside another (nothing here calls out), so one stack serves all.
+    if (++groupMark_ == 0) {
+        // A wrapped mark could meet an object's old one: every object forgets its own.
+        for (const auto& cells : grid_)
+            for (const std::shared_ptr<CHierarchyObject>& cell : cells)
+                if (const std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell))
+                    if (const std::shared_ptr<CMMObject> held = tile->GetCurrentGem())
+                        held->SetGroupMark(0);
+        groupMark_ = 1;
+    }
+    const std::uint32_t mark = groupMark_;
+    const auto seen = [mark](const CMMObject& each) { return each.GetGroupMark() == mark; };
     for (const std::shared_ptr<CMMObject>& member : group)
-        seen.insert(member.get());
+        member->SetGroupMark(mark);
     const std::int32_t rows = static_cast<std::int32_t>(grid_.size());
-    std::vector<Visit> stack{{object, column, row}};
+    std::vector<SGroupVisit>& stack = groupStack_;
+    stack.clear();
+    stack.push_back({object, column, row});
     while (!stack.empty()) {
-        Visit at = std::move(stack.back());
+        SGroupVisit at = std::move(stack.back());
         stack.pop_back();
-        if (!seen.insert(at.object.get()).second)
+        if (seen(*at.object))
             continue;
+        at.object->SetGroupMark(mark);
         if (JoinsWithoutSpreading(*at.object)) {
             group.push_back(at.object);
             continue;
@@ -87,7 +95,7 @@ void CMatchManyMinigame::CollectMatchGroup(std::vector<std::shared_ptr<CMMObject
         const std::shared_ptr<CMMObject> source = at.object->GetTemplateObject();
         if (!source || !GuidEquals(source->GetGuid(), kind)) {
             // Not of the kind: it stays out and may still be reached, and tested, again.
-            seen.erase(at.object.get());
+            at.object->SetGroupMark(0);
             continue;
         }
         group.push_back(at.object);
@@ -104,7 +112,7 @@ void CMatchManyMinigame::CollectMatchGroup(std::vector<std::shared_ptr<CMMObject
             if (c < 0 || r < 0)
                 continue;
             if (const std::shared_ptr<CMMTile> tile = TileAt(c, r))
-                if (std::shared_ptr<CMMObject> held = tile->GetCurrentGem(); held && !seen.count(held.get()))
+                if (std::shared_ptr<CMMObject> held = tile->GetCurrentGem(); held && !seen(*held))
                     stack.push_back({std::move(held), c, r});
         }
     }

@@ -277,13 +277,16 @@ void CMMGem::ResetHighlightedScale() {
 
 void CMMGem::HighlightGroup() {
     SetHovered(true);
-    std::vector<std::shared_ptr<CMMObject>> group;
+    std::vector<std::shared_ptr<CMMObject>> group = std::move(groupRoom_);
+    group.clear();
     if (const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame())
         minigame->CollectGroupOf(DynamicCast<CMMObject>(GetSelf()), group);
     ResetHighlightedScale();
     for (const std::shared_ptr<CMMObject>& member : group)
         if (member->GetClassName() == "CMMGem")
             highlighted_.push_back(DynamicCast<CMMGem>(member));
+    group.clear();
+    groupRoom_ = std::move(group);
     if (highlighted_.size() < 3) {
         highlighted_.clear();
         return;

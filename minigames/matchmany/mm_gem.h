@@ -83,6 +83,9 @@ private:
     // then draws nothing.
     bool idleTimerDrawn_ = false;
     std::vector<std::weak_ptr<CMMGem>> highlighted_;
+    // The group a highlight searches into, emptied after each: a hovered gem searches again at
+    // every landing on the board, and keeps its room.
+    std::vector<std::shared_ptr<CMMObject>> groupRoom_;
     bool hovered_ = false;
     static inline std::atomic<std::size_t> hoveredGems_{0};
     std::weak_ptr<CMMObject> pendingTemplate_;

@@ -108,6 +108,10 @@ public:
 
     // Whether the object lies entirely outside the game's screen.
     bool IsOffScreen() const;
+    // The group search's mark (CMatchManyMinigame::CollectMatchGroup): equal to the search's
+    // own while the object is taken by it.
+    std::uint32_t GetGroupMark() const { return groupMark_; }
+    void SetGroupMark(std::uint32_t mark) const { groupMark_ = mark; }
 
 protected:
     // Update, while its caller holds the object.
@@ -131,6 +135,8 @@ protected:
 private:
     // The board's part of the update: the countdown, the leaving, the fall and the rest.
     void UpdateState(float seconds);
+
+    mutable std::uint32_t groupMark_ = 0;
 
     std::int32_t currentTexStage_ = 0;
     std::int32_t destructionType_ = kPhysics1;

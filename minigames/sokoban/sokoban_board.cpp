@@ -186,11 +186,8 @@ bool CSokobanBoard::ParseBoardLayout(const std::string& layout) {
             if (cell && !cell->GetHierarchy())
                 cell.reset();
             if (!cell && hierarchy != nullptr && group) {
-                // Named by its square: a name of its own spares the hierarchy a search for a free
-                // "Cell" suffix per cell, which made a large board's first parse quadratic.
-                cell = DynamicCast<CSokobanCell>(hierarchy->NewObjectOfClass(
-                    "Cell_" + std::to_string(column) + "_" + std::to_string(row), CSokobanCell::StaticClassInfo(),
-                    group));
+                cell = DynamicCast<CSokobanCell>(
+                    hierarchy->NewObjectOfClass("Cell", CSokobanCell::StaticClassInfo(), group));
                 if (cell) {
                     cell->SetNoInput(true);
                     cell->SetInitialCoordinates(column, row);

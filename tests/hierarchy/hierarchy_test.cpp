@@ -41,14 +41,50 @@ TEST_F(HierarchyTest, CreationMakesTakenNamesUnique) {
         {"free name kept", {"Door"}, "Door_1", "Door_1"},
         {"counter at the int limit", {"Door_2147483647"}, "Door_2147483647", "Door_2147483648"},
     };
-    for (const Case& c : cases) {
-        const auto parent = Make(std::string("parent ") + c.label);
-        for (const std::string& sibling : c.siblings)
-            ASSERT_EQ(Make(sibling, parent)->GetName(), sibling) << c.label;
-        const auto created = Make(c.requested, parent);
-        ASSERT_TRUE(created) << c.label;
-        EXPECT_EQ(created->GetName(), c.expected) << c.label;
+    // A parent of many children answers from its kept set of names: the same names either way.
+    for (const int others : {0, 130}) {
+        for (const Case& c : cases) {
+            const auto parent = Make(std::string("parent ") + c.label + " " + std::to_string(others));
+            for (int other = 0; other < others; ++other)
+                Make("Other" + std::to_string(other), parent);
+            for (const std::string& sibling : c.siblings)
+                ASSERT_EQ(Make(sibling, parent)->GetName(), sibling) << c.label;
+            const auto created = Make(c.requested, parent);
+            ASSERT_TRUE(created) << c.label;
+            EXPECT_EQ(created->GetName(), c.expected) << c.label << ", " << others << " other children";
+        }
     }
+}
+
+TEST_F(HierarchyTest, ManyChildrenOfOneNameTakeTheFirstFreeCounter) {
+    const auto parent = Make("Cells");
+    // Two wide parents filled in turn, each with a child of its own in between, as a load
+    // fills them: each keeps its own names.
+    const auto more = Make("More");
+    std::vector<std::shared_ptr<CHierarchyObject>> cells;
+    for (int index = 0; index < 200; ++index) {
+        cells.push_back(Make("Cell", parent));
+        ASSERT_EQ(Make("Cell", more)->GetName(), index == 0 ? std::string("Cell") : "Cell_" + std::to_string(index));
+        Make("Leaf", cells.back());
+    }
+    EXPECT_EQ(cells[0]->GetName(), "Cell");
+    for (int index = 1; index < 200; ++index)
+        ASSERT_EQ(cells[static_cast<std::size_t>(index)]->GetName(), "Cell_" + std::to_string(index));
+    // A freed name is taken again first, by a deletion, a rename or a move away.
+    hierarchy->DeleteObjectByGuid(cells[5]->GetGuid());
+    ASSERT_TRUE(cells[7]->Rename("Lamp"));
+    const auto other = Make("Other");
+    ASSERT_TRUE(hierarchy->ReparentObject(cells[60], other, false));
+    EXPECT_EQ(Make("Cell", parent)->GetName(), "Cell_5");
+    EXPECT_EQ(Make("Cell", parent)->GetName(), "Cell_7");
+    EXPECT_EQ(Make("Cell", parent)->GetName(), "Cell_60");
+    EXPECT_EQ(Make("Cell", parent)->GetName(), "Cell_200");
+    // A name given back by a rename is taken again, and a counter past the run starts anew.
+    ASSERT_TRUE(cells[20]->Rename("Cell_500"));
+    EXPECT_EQ(Make("Cell_499", parent)->GetName(), "Cell_499");
+    EXPECT_EQ(Make("Cell_499", parent)->GetName(), "Cell_501");
+    EXPECT_EQ(Make("Cell", parent)->GetName(), "Cell_20");
+    EXPECT_EQ(Make("Lamp", parent)->GetName(), "Lamp_1");
 }
 
 TEST_F(HierarchyTest, ParentlessObjectGoesUnderANewRoot) {

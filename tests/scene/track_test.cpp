@@ -1,6 +1,8 @@
 // Tracks: playback of key children on a reflected target, the property and
 // key look-ups, the fire-actions track and a track of value actions.
 #include "hierarchy/hierarchy_object_2d.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -1017,8 +1019,10 @@ TEST_F(TrackTest, AColourTrackWritesItsFieldAsThePropertysViewDoes) {
 
 // A property name written in place between frames, as a load writes it (no notification), is
 // seen however little it differs from the kept one: in one byte at its start, its middle or
-// its end, for names longer than the short-string buffer, a multiple of eight bytes, or short.
+// its end, for names longer than the short-string buffer, a multiple of eight bytes, or short;
+// and by each way the field is written: a text, a value, a stored value read back.
 TEST_F(TrackTest, APropertyRenamedInPlaceByOneByteMovesTheTrackToTheNewName) {
+    enum Way { kText, kValue, kStored };
     struct Case {
         std::size_t from;
         const char* to;
@@ -1029,8 +1033,14 @@ TEST_F(TrackTest, APropertyRenamedInPlaceByOneByteMovesTheTrackToTheNewName) {
         {2, "Rotation of the top lid2", 3}, {2, "Rotation of_the top lid1", -1}, {2, "Rotation of the top lid1", 2},
         {4, "Turn2", 5},                    {4, "Tprn1", -1},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.to);
+    for (const auto& [way, test] : [&] {
+             std::vector<std::pair<Way, Case>> all;
+             for (const Way each : {kText, kValue, kStored})
+                 for (const Case& one : cases)
+                     all.emplace_back(each, one);
+             return all;
+         }()) {
+        SCOPED_TRACE(std::string(test.to) + ", way " + std::to_string(way));
         const auto scenario = Make<CScenario>("CScenario", "Scenario");
         scenario->SetBit(CScenario::kForceTime, true);
         scenario->SetForcedTime(1000);
@@ -1044,7 +1054,19 @@ TEST_F(TrackTest, APropertyRenamedInPlaceByOneByteMovesTheTrackToTheNewName) {
         ASSERT_FLOAT_EQ(target->values[test.from], 2.0f);
         const std::shared_ptr<CClassField> field = track->GetClassTypeInfo()->FindField("Property");
         ASSERT_TRUE(field);
-        ASSERT_TRUE(field->SetFromString(track.get(), test.to, 0));
+        const std::string to = test.to;
+        if (way == kText) {
+            ASSERT_TRUE(field->SetFromString(track.get(), to, 0));
+        } else if (way == kValue) {
+            ASSERT_TRUE(field->SetValue(track.get(), &to, 0));
+        } else {
+            const auto other = Make<CTrack>("CTrack", "Other", scenario);
+            ASSERT_TRUE(field->SetFromString(other.get(), to, 0));
+            CMemoryStreamWriter stored;
+            field->WriteBinary(other.get(), stored);
+            CMemoryStreamReader reader(stored.GetBytes());
+            ASSERT_GT(field->ReadBinary(track.get(), reader), 0u);
+        }
         float before[6];
         std::copy(std::begin(target->values), std::end(target->values), before);
         scenario->Update(1.0f);

@@ -21,6 +21,9 @@ GOALS = r"""
 ^BM_NoFigure 5 0
 ^BM_Puzzle 5 0
 ^BM_Puzzle 1 1
+^BM_Uncounted 5 0
+^BM_Floor 3 0 floor
+^BM_FloorMet 3 0 ours_over_plain floor
 """
 
 RUNS = [
@@ -34,6 +37,11 @@ RUNS = [
     # The first matching line holds; a later line naming no other source is not a second goal.
     {"name": "BM_Puzzle", "us_per_frame": 3.0, "reference_us_per_frame": 1.0, "ours_over_reference": 3.0,
      "allocations_per_frame": 0.0},
+    # An allocation goal with no counter to read can never hold.
+    {"name": "BM_Uncounted", "us_per_frame": 3.0, "ours_over_reference": 1.0},
+    # Misses against the object model's floor are marked apart, not counted as misses.
+    {"name": "BM_Floor", "us_per_frame": 9.0, "ours_over_reference": 9.2, "allocations_per_frame": 0.0},
+    {"name": "BM_FloorMet", "us_per_frame": 2.0, "ours_over_plain": 2.9, "allocations_per_frame": 0.0},
 ]
 
 
@@ -66,6 +74,9 @@ class BenchTableTest(unittest.TestCase):
             ("BM_Stall/18", "21.7", True, "MISS ratio"),
             ("BM_NoFigure", "-", True, "MISS no ratio"),
             ("BM_Puzzle", "3", False, ""),
+            ("BM_Uncounted", "1", True, "MISS no allocation count"),
+            ("BM_Floor", "9.2", False, "FLOOR ratio"),
+            ("BM_FloorMet", "2.9", False, ""),
         ]
         for name, ratio, missed, mark in cases:
             with self.subTest(row=name):
@@ -76,7 +87,9 @@ class BenchTableTest(unittest.TestCase):
                 if mark:
                     self.assertTrue(rows[name].endswith(mark), rows[name])
         self.assertNotIn("BM_Puzzle [None]", rows)
-        self.assertEqual("bench_table.py: %d rows, 4 miss their goal" % len(rows), summary)
+        self.assertNotIn("FLOOR", rows["BM_FloorMet"])
+        self.assertEqual("bench_table.py: %d rows, 5 miss their goal, 1 at the object model's floor" % len(rows),
+                         summary)
 
     def test_a_missing_reference_run_is_no_ratio(self):
         rows, _ = table(GOALS, [run for run in RUNS if not run["name"].startswith("BM_Plain")])

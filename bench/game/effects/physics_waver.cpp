@@ -107,6 +107,9 @@ struct Box2DChain {
     std::vector<b2Body*> bodies;
 
     Box2DChain() {
+        // Our bodies step every frame; a sleeping Box2D body would skip its share of the work,
+        // which a long enough run reaches (the chain settles after some 10,000 steps).
+        world.SetAllowSleeping(false);
         for (int i = 0; i < kBodies; ++i) {
             b2BodyDef definition;
             definition.type = b2_dynamicBody;
@@ -136,6 +139,9 @@ struct Box2DChain {
         }
     }
     void Step() { world.Step(kStep, kBox2DVelocityIterations, kBox2DPositionIterations); }
+    bool AllAwake() const {
+        return std::all_of(bodies.begin(), bodies.end(), [](const b2Body* body) { return body->IsAwake(); });
+    }
 };
 
 void BM_SpringChainStep(benchmark::State& state) {
@@ -187,6 +193,7 @@ void BM_SpringChainStep(benchmark::State& state) {
         box2d.Step();
         double ours = 0.0, plain = 0.0, theirs = 0.0;
         long long steps = 0, allocated = 0;
+        bool asleep = false;
         for (auto _ : state) {
             for (const auto& body : bodies)
                 body->Wake();
@@ -203,7 +210,12 @@ void BM_SpringChainStep(benchmark::State& state) {
             start = Clock::now();
             box2d.Step();
             theirs += Since(start);
+            asleep = asleep || !box2d.AllAwake();
             ++steps;
+        }
+        if (asleep) {
+            state.SkipWithError("a Box2D body slept during the measured steps");
+            return;
         }
         // The same Euler steps in the same order: our chain ends where the plain one does, and
         // both have moved; so has Box2D's.

@@ -135,8 +135,10 @@ TEST_F(SokobanBoardTest, TheFirstUpdateBuildsTheDefaultGridAndAReparseMakesNoCel
     const std::vector<CSokobanCell*> cells = CellChildren();
     ASSERT_EQ(cells.size(), 56u);
     EXPECT_EQ(group->GetChildren().size(), 56u);
+    // Each made as "Cell", which the hierarchy makes unique in the order they are made.
+    for (std::size_t index = 0; index < cells.size(); ++index)
+        EXPECT_EQ(cells[index]->GetName(), index == 0 ? std::string("Cell") : "Cell_" + std::to_string(index));
     for (const CSokobanCell* cell : cells) {
-        EXPECT_EQ(cell->GetName().rfind("Cell", 0), 0u) << cell->GetName();
         EXPECT_TRUE(cell->IsNoInput()) << "clicks reach the board behind";
         EXPECT_FALSE(cell->IsMovable());
     }
