@@ -13,6 +13,7 @@
 #include "support/puzzle_game.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -511,6 +512,47 @@ TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
     expectColour(132 + 16, 60 + 300, 0x1C2541, "the page");
     for (const int x : {100, 924})
         expectColour(x, 300, 0x2F2A3B, "the wall");
+}
+
+// Every page fills its places in reading order, five across and four down: a tile's picture
+// shows at each of the first places of a page as many as it has tiles, and the page's own
+// "#1C2541" all over the rest, so no row leaves a gap. On the pages after the first the last
+// row's first place is the arrow back's, whose caption's place it takes.
+TEST_F(DemoPuzzlesPageTest, EveryPageFillsItsPlacesInReadingOrder) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    const std::vector<Tile> tiles = TilesOfThePages();
+    ASSERT_GE(pages_, 6u);
+    for (int page = 1; page <= static_cast<int>(pages_); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ASSERT_TRUE(ShowPage(page));
+        MoveTo(1010, 750);
+        Frames(2);
+        project_->Render();
+        const SFrame frame = ReadBack();
+        int left = static_cast<int>(
+            std::count_if(tiles.begin(), tiles.end(), [&](const Tile& tile) { return tile.page == page; }));
+        for (int place = 0; place < 20; ++place) {
+            if (page > 1 && place == 15)
+                continue;
+            // Of the tile's pixels, every fourth across and down, how many differ from the page.
+            const int x0 = 132 + 32 + 128 * (place % 5), y0 = 60 + 32 + 128 * (place / 5);
+            int differing = 0;
+            for (int y = y0; y < y0 + 72; y += 4)
+                for (int x = x0; x < x0 + 96; x += 4) {
+                    const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+                    differing += std::abs(pixel[0] - 0x1C) + std::abs(pixel[1] - 0x25) + std::abs(pixel[2] - 0x41) > 12;
+                }
+            if (left-- > 0)
+                EXPECT_GT(differing, 20) << "place " << place + 1 << " shows no tile";
+            else
+                EXPECT_EQ(differing, 0) << "place " << place + 1 << " after the page's tiles";
+        }
+    }
 }
 
 // Every tile's caption on every page keeps its ink on one line inside its own box, clear of
