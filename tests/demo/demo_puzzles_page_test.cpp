@@ -631,14 +631,17 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
         for (std::size_t found = text.find(key); found != std::string::npos; found = text.find(key, found + 1)) {
             const std::size_t from = found + key.size();
             const std::string name = text.substr(from, text.find('<', from) - from);
+            // Laid out as the HUD shows it: set, and wrapped in the band's own width.
             help->SetText(name);
-            help->RefreshText();
+            ASSERT_EQ(help->GetWidth(), right - left) << "the band keeps its width";
             EXPECT_NE(help->ResolveText(), name) << name << " is in the dictionary";
             const std::uint32_t lines = help->GetLineCount();
             EXPECT_GE(lines, 1u) << name;
             EXPECT_LE(lines, 2u) << name << ": \"" << help->ResolveText() << "\"";
+            // The last line's letters, down to their descent, stay above the bar's edge.
             if (lines >= 1)
-                EXPECT_LE(help->GetLineBottom(lines - 1), help->GetHeight() + 0.5f) << name;
+                EXPECT_LE(top + help->GetLineBaseline(lines - 1) + help->GetDescent(), 748.0f)
+                    << name << ": line bottom " << help->GetLineBottom(lines - 1) << " of " << help->GetHeight();
             ++texts;
         }
 
