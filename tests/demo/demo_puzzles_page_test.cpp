@@ -623,7 +623,7 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
     EXPECT_GE(left, 88.0f);
     EXPECT_LE(right, 880.0f);
     EXPECT_LE(bottom, 748.0f);
-    int texts = 0, played = 0;
+    int texts = 0, played = 0, ownHelps = 0;
     for (const Tile& tile : tiles) {
         SCOPED_TRACE(tile.name);
         const std::string text = ReadFileBytes(dir_.File("Game/scenes/puzzles/" + tile.file));
@@ -645,9 +645,27 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
             ++texts;
         }
 
-        // A hidden-object board's scene shows its item list there instead, and no help.
-        if (const Board board = BoardOf(tile); board.hiddenObject || board.inHiddenObjectScene)
+        // A hidden-object board's scene shows its item list there instead, and its own help in
+        // one line above the list's names.
+        if (const Board board = BoardOf(tile); board.hiddenObject || board.inHiddenObjectScene) {
+            if (!board.inHiddenObjectScene)
+                continue;
+            const std::shared_ptr<CHierarchy> scene = tile.target ? project_->GetHierarchyOfNode(tile.target) : nullptr;
+            ASSERT_TRUE(scene) << tile.file;
+            const auto own = DynamicCast<CLabel>(scene->FindObjectByPath("Scene.Help"));
+            const auto names = DynamicCast<CWidget>(scene->FindObjectByPath("Scene.Item list.List band.Labels"));
+            ASSERT_TRUE(own) << tile.file << " has no help";
+            ASSERT_TRUE(names) << tile.file;
+            EXPECT_TRUE(own->IsVisible());
+            EXPECT_NE(own->ResolveText(), own->GetText()) << own->GetText() << " is in the dictionary";
+            EXPECT_EQ(own->GetLineCount(), 1u) << "\"" << own->ResolveText() << "\"";
+            const float ownTop = own->GetPositionAbsolute().y;
+            EXPECT_GE(ownTop, 668.0f) << "in the band";
+            EXPECT_LE(ownTop + own->GetLineBaseline(0) + own->GetDescent(), names->GetPositionAbsolute().y)
+                << "above the names";
+            ++ownHelps;
             continue;
+        }
         ++played;
         const std::shared_ptr<CHierarchy> scene = tile.target ? project_->GetHierarchyOfNode(tile.target) : nullptr;
         ASSERT_TRUE(scene) << tile.file << " is loaded with the puzzles";
@@ -675,6 +693,8 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
         }
     }
     EXPECT_GE(texts, played);
+    // The mahjong, the pair matching and the match-many.
+    EXPECT_EQ(ownHelps, 3);
 }
 
 TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSolved) {
