@@ -104,6 +104,16 @@ protected:
         }
         return true;
     }
+    // Past the splash, the main menu's Extras button and its page settled.
+    bool IntoTheExtras() {
+        if (!PastTheSplash())
+            return false;
+        Click(340, 664);
+        if (!FramesUntil([&] { return Current() == "DExtras"; }))
+            return false;
+        Settle();
+        return true;
+    }
     // The page now shown (1 for "Puzzles", N for "Puzzles N"), 0 for none.
     int ShownPage() const {
         for (int page = 1; page <= static_cast<int>(pages_); ++page)
@@ -490,10 +500,7 @@ TEST_F(DemoPuzzlesPageTest, APuzzleFromTheExtrasShowsNoneOfTheGamesHud) {
 TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     Click(kPuzzlesButtonX, kPuzzlesButtonY);
     ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10));
     MoveTo(1010, 750);
@@ -521,10 +528,7 @@ TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
 TEST_F(DemoPuzzlesPageTest, EveryPageFillsItsPlacesInReadingOrder) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(pages_, 6u);
     for (int page = 1; page <= static_cast<int>(pages_); ++page) {
@@ -561,10 +565,7 @@ TEST_F(DemoPuzzlesPageTest, EveryPageFillsItsPlacesInReadingOrder) {
 TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(tiles.size(), 60u);
     MoveTo(1010, 750);
@@ -606,10 +607,7 @@ TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
 TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFree) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(tiles.size(), 60u);
     // In a puzzle, where the puzzles' content holds every puzzle scene and the HUD.
@@ -701,10 +699,7 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
     FixEngineRandSeed(kOneProfileSeed);
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(tiles.size(), 60u);
     std::vector<Board> boards;

@@ -31,6 +31,14 @@ protected:
     DemoWorkshopRoadWithTipsTest() { tipsOff_ = false; }
 };
 
+// The workshop's darkness, #06080E, at a pixel of the frame.
+void ExpectDark(const Velto::Test::SFrame& frame, int x, int y) {
+    const std::uint8_t* pixel = Velto::Test::PixelOf(frame, x, y);
+    EXPECT_NEAR(pixel[0], 0x06, 2) << x << "," << y;
+    EXPECT_NEAR(pixel[1], 0x08, 2) << x << "," << y;
+    EXPECT_NEAR(pixel[2], 0x0E, 2) << x << "," << y;
+}
+
 // The hall's arrow to the workshop, 48 x 48 at (936, 660).
 constexpr int kToWorkshopX = 960, kToWorkshopY = 684;
 
@@ -80,11 +88,8 @@ TEST_F(DemoWorkshopRoadTest, TheDarkWorkshopsCircleStandsUnderThePointerAndItsBo
     EXPECT_NEAR(beam->GetPositionAbsolute().y, kToWorkshopY, 1.0f);
     const Velto::Test::SFrame dark = ReadBack();
     ASSERT_EQ(dark.width, 1024);
-    // The top left corner is the darkness's #06080E, not the circle.
-    const std::uint8_t* corner = Velto::Test::PixelOf(dark, 40, 40);
-    EXPECT_NEAR(corner[0], 0x06, 2);
-    EXPECT_NEAR(corner[1], 0x08, 2);
-    EXPECT_NEAR(corner[2], 0x0E, 2);
+    // The top left corner is the darkness, not the circle.
+    ExpectDark(dark, 40, 40);
 
     // The workbench clicked before the lamp is lit: its board shows as its picture does,
     // away from the pointer too; the workshop's darkness is not drawn over it.
@@ -111,11 +116,7 @@ TEST_F(DemoWorkshopRoadTest, TheDarkWorkshopsCircleStandsUnderThePointerAndItsBo
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; }, 80)) << Current();
     Settle();
     EXPECT_TRUE(flashlight->IsActive());
-    const Velto::Test::SFrame again = ReadBack();
-    const std::uint8_t* far = Velto::Test::PixelOf(again, 1000, 20);
-    EXPECT_NEAR(far[0], 0x06, 2);
-    EXPECT_NEAR(far[1], 0x08, 2);
-    EXPECT_NEAR(far[2], 0x0E, 2);
+    ExpectDark(ReadBack(), 1000, 20);
 }
 
 } // namespace
