@@ -104,16 +104,6 @@ protected:
         }
         return true;
     }
-    // Past the splash, the main menu's Extras button and its page settled.
-    bool IntoTheExtras() {
-        if (!PastTheSplash())
-            return false;
-        Click(340, 664);
-        if (!FramesUntil([&] { return Current() == "DExtras"; }))
-            return false;
-        Settle();
-        return true;
-    }
     // The page now shown (1 for "Puzzles", N for "Puzzles N"), 0 for none.
     int ShownPage() const {
         for (int page = 1; page <= static_cast<int>(pages_); ++page)
