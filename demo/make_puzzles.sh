@@ -2484,7 +2484,7 @@ png -size 64x48 xc:none -fill '#3B2A1A' -stroke '#F4F1DE' -strokewidth 2 -draw '
 # the left; the corridor from A (312, 600) to B (512, 600) turns the gear a quarter.
 mkdir -p "$out/spoke_gears"
 cd "$out/spoke_gears"
-spoke=(-fill '#1E2A24' -stroke '#8A9A5B' -strokewidth 4 -draw 'roundrectangle 96,48 928,664 24,24'
+spoke=(-fill '#1E2A24' -stroke '#8A9A5B' -strokewidth 4 -draw 'roundrectangle 96,48 860,664 24,24'
   -stroke '#4F6D5A' -strokewidth 22)
 for link in 152,600:312,600 312,600:512,600 312,600:312,440 512,600:512,460 512,600:712,600 512,220:512,100; do
   spoke+=(-draw "line ${link%%:*} ${link##*:}")

@@ -1,5 +1,7 @@
 #include "featurepack/tracking/http_connection.h"
 
+#include <utility>
+
 #include "platform/winsock/http_post.h"
 
 namespace Velto {
@@ -46,7 +48,8 @@ CHttpConnection::CHttpConnection(const std::string& endpoint) {
 }
 
 int CHttpConnection::Post(const std::vector<std::uint8_t>& body, std::uint32_t connectTimeoutMs,
-                          std::uint32_t totalTimeoutMs, std::string& outError) const {
+                          std::uint32_t totalTimeoutMs, std::string& outError,
+                          std::function<bool()> cancelled) const {
     HttpPostRequest request;
     request.url = url_;
     // The body is a zlib stream all the same; the service reads it without a Content-Encoding.
@@ -56,6 +59,7 @@ int CHttpConnection::Post(const std::vector<std::uint8_t>& body, std::uint32_t c
     request.length = body.size();
     request.connectTimeoutMs = connectTimeoutMs;
     request.totalTimeoutMs = totalTimeoutMs;
+    request.cancelled = std::move(cancelled);
     return HttpPost(request, outError);
 }
 

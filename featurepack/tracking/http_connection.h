@@ -1,6 +1,7 @@
 #pragma once
 // The client that posts tracking batches to "/index.php" of the configured endpoint.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ public:
     explicit CHttpConnection(const std::string& endpoint);
 
     const std::string& GetUrl() const { return url_; }
-    // The answer's status, or 0 when none came; outError then says why.
+    // The answer's status, or 0 when none came; outError then says why. cancelled, when given,
+    // is asked while the post runs and ends it once it answers true.
     int Post(const std::vector<std::uint8_t>& body, std::uint32_t connectTimeoutMs, std::uint32_t totalTimeoutMs,
-             std::string& outError) const;
+             std::string& outError, std::function<bool()> cancelled = {}) const;
 
 private:
     std::string url_;

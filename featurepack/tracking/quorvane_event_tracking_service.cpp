@@ -121,7 +121,9 @@ void QuorvaneEventTrackingService::Deliver(const std::string& batch) {
             connectMs = static_cast<std::uint32_t>(std::min<std::int64_t>(connectMs, left));
             totalMs = static_cast<std::uint32_t>(std::min<std::int64_t>(totalMs, left));
         }
-        const int status = connection_->Post(body, connectMs, totalMs, error);
+        // A post begun before the exit still ends by its deadline.
+        const int status = connection_->Post(body, connectMs, totalMs, error,
+                                             [this] { return stopping_.load() && RemainingExitMs() <= 0; });
         attempts_.fetch_add(1);
         if (Delivered(status)) {
             delivered_.fetch_add(1);

@@ -247,6 +247,10 @@ void CHighLight::Update(float seconds) {
     if (seconds == 0.0f)
         return;
     UpdateHighlight(seconds);
+    if (const bool offScene = hlActive_ && !IsOwnSceneShown(); offScene != offScene_) {
+        offScene_ = offScene;
+        UpdateShadeAlpha();
+    }
     if (hlActive_ || IsInEditor())
         BuildShadeMesh(false);
     if (!reached_ && hlActive_ && followTheCursor_ && flashlightSpot.Lock() && target.Lock())
@@ -361,7 +365,15 @@ void CHighLight::ApplyFadeAlpha() {
 
 void CHighLight::UpdateShadeAlpha() {
     if (shade_)
-        shade_->SetColor(color{1.0f, 1.0f, 1.0f, IsInEditor() ? GetFullAlpha() : alpha_});
+        shade_->SetColor(color{1.0f, 1.0f, 1.0f, IsInEditor() ? GetFullAlpha() : offScene_ ? 0.0f : alpha_});
+}
+
+bool CHighLight::IsOwnSceneShown() const {
+    const std::shared_ptr<CHierarchyObject> parent = parentObject.Lock();
+    CHierarchy* own = parent ? parent->GetOwningHierarchy() : GetOwningHierarchy();
+    const std::shared_ptr<CProject> project = own != nullptr ? DynamicCast<CProject>(own->GetOwner()) : nullptr;
+    const std::shared_ptr<CHierarchy> shown = project ? project->GetCurrentScene() : nullptr;
+    return !shown || shown.get() == own;
 }
 
 void CHighLight::FinishHighlight(bool fireEvent) {

@@ -129,6 +129,9 @@ private:
     void BeginFadeOut();
     void ApplyFadeAlpha();
     void UpdateShadeAlpha();
+    // False while the project shows another scene than the one the highlight came from
+    // (moved under the HUD, it travels with the HUD into the next scene).
+    bool IsOwnSceneShown() const;
     void FinishHighlight(bool fireEvent);
     void MoveFlashlightSpot(const vec2& point);
     void CheckReached(const vec2& point);
@@ -157,6 +160,8 @@ private:
     bool reached_ = false;
     bool following_ = false;
     bool pointerMoved_ = false;
+    // Its scene is not the one shown: the darkness is not drawn over another scene's board.
+    bool offScene_ = false;
     bool moving_ = false;
     bool listening_ = false;
     bool locking_ = false;

@@ -34,6 +34,9 @@ bool CKeyTrigger::KeyUp(std::int32_t key) {
         return false;
     if (debugModeOnly && !debugMode_)
         return false;
+    // Out of sight, hidden itself or by a filter above it (the tester's keys), it keeps quiet.
+    if (!IsVisible())
+        return false;
     RunEventActions("OnKeyPressed");
     return true;
 }

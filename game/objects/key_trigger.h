@@ -1,7 +1,8 @@
 #pragma once
 // CKeyTrigger: a widget without a picture of its own that runs its "OnKeyPressed" actions when
 // the configured key is released. Nothing sets the debug mode, so a trigger keeps quiet while
-// "Debug mode only" is on (the default): designers clear it and set "Character".
+// "Debug mode only" is on (the default): designers clear it and set "Character". A hidden
+// trigger keeps quiet too.
 #include "widgets/widget.h"
 
 #include <cstdint>

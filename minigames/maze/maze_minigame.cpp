@@ -354,6 +354,10 @@ void CMazeMinigame::PlaceOrRotateArrow(const std::shared_ptr<CMazeBlock>& cell) 
         arrow = SpawnPatternAt(pattern, *cell);
         if (!arrow)
             return;
+        // Spawned first among the children, it would be drawn under its cell's key.
+        if (const std::shared_ptr<CWidget> key = cell->keyObject.lock(); key && GetChildIndex(key.get()) != kNotAChild)
+            while (GetChildIndex(arrow.get()) < GetChildIndex(key.get()) && arrow->MoveForward()) {
+            }
         cell->SetArrowObject(arrow);
         PlaySound(arrowPlacedSound_);
     } else {

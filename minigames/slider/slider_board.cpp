@@ -251,6 +251,8 @@ void CSliderBoard::CheckSolved() {
         return;
     }
     solved_ = true;
+    // A solved board takes no more moves, so no arrow offers one.
+    HideAllArrows();
     const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
     FireEvent(kBoardSolved);
     if (const std::shared_ptr<CSliderMinigame> minigame = FindMinigame())
@@ -388,6 +390,8 @@ void CSliderBoard::OnCreated(bool createdWhileLoading) {
 void CSliderBoard::OnLoaded() {
     CGameObject::OnLoaded();
     RebuildBoard();
+    // The arrows follow the pointer; none is shown before it moves over a block.
+    HideAllArrows();
 }
 
 void CSliderBoard::OnNotification(const std::shared_ptr<CClassField>& field) {
@@ -604,11 +608,15 @@ void CSliderBoard::SetBoardCursor(bool over) {
         cursor->SetCursor(kCursorLayer, "");
 }
 
-void CSliderBoard::MouseMoveOver(const vec2& position) {
-    CGameObject::MouseMoveOver(position);
+void CSliderBoard::HideAllArrows() {
     for (const std::weak_ptr<CSliderBlock>& entry : blocks_)
         if (const std::shared_ptr<CSliderBlock> listed = entry.lock())
             listed->HideArrows();
+}
+
+void CSliderBoard::MouseMoveOver(const vec2& position) {
+    CGameObject::MouseMoveOver(position);
+    HideAllArrows();
     const std::shared_ptr<CSliderBlock> block = GetBlockAtPoint(ToBoard(position));
     const bool live = block && IsActive() && !inputLock_ && !solved_;
     if (live && !slideBegan_)
@@ -618,6 +626,9 @@ void CSliderBoard::MouseMoveOver(const vec2& position) {
 
 void CSliderBoard::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
     CGameObject::MouseLeave(next);
+    // An arrow points at the side under the pointer; with the pointer gone it would stay
+    // shown, and be saved so.
+    HideAllArrows();
     SetBoardCursor(false);
 }
 

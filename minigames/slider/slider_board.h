@@ -67,6 +67,8 @@ public:
     void MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) override;
     void MouseLeave(const std::shared_ptr<CHierarchyObject>& next) override;
     void MouseMoveOver(const vec2& position) override;
+    // Every block's arrows, hidden.
+    void HideAllArrows();
     void MouseClick(std::int32_t button, const vec2& position) override;
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
 

@@ -59,6 +59,20 @@ std::mutex& WindowsLock() {
     return lock;
 }
 
+// Where the last mouse event put the pointer, in screen coordinates: headless drivers keep no
+// pointer of their own, so there GetCursorPos answers this.
+std::atomic<int> eventPointerX{0};
+std::atomic<int> eventPointerY{0};
+
+void NoteEventPointer(Uint32 windowId, int x, int y) {
+    int left = 0;
+    int top = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GetWindowPosition(window, &left, &top);
+    eventPointerX.store(left + x);
+    eventPointerY.store(top + y);
+}
+
 std::set<HWND>& LiveWindows() {
     static std::set<HWND> windows;
     return windows;
@@ -429,6 +443,7 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_KEYUP: TranslateKeyEvent(event.key); break;
     case SDL_TEXTINPUT: TranslateTextEvent(event.text); break;
     case SDL_MOUSEMOTION:
+        NoteEventPointer(event.motion.windowID, event.motion.x, event.motion.y);
         if (HWND window = FromSdlId(event.motion.windowID))
             Enqueue(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
                     MakeLParam(event.motion.x, event.motion.y), MouseExtraInfo(event.motion.which));
@@ -437,7 +452,10 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: TranslateFingerEvent(event.tfinger); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: TranslateMouseButton(event.button); break;
+    case SDL_MOUSEBUTTONUP:
+        NoteEventPointer(event.button.windowID, event.button.x, event.button.y);
+        TranslateMouseButton(event.button);
+        break;
     case SDL_MOUSEWHEEL:
         if (HWND window = FromSdlId(event.wheel.windowID)) {
             int x = 0;
@@ -1283,6 +1301,10 @@ BOOL GetCursorPos(POINT* outPoint) {
     if (!outPoint || !SDL_WasInit(SDL_INIT_VIDEO)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
+    if (IsHeadlessVideo()) {
+        *outPoint = POINT{eventPointerX.load(), eventPointerY.load()};
+        return TRUE;
     }
     int x = 0;
     int y = 0;

@@ -10,6 +10,10 @@ namespace {
 
 std::size_t DropAnswer(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
+int AskCancelled(void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const HttpPostRequest*>(request)->cancelled() ? 1 : 0;
+}
+
 struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -56,6 +60,11 @@ int HttpPost(const HttpPostRequest& request, std::string& outError) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
+    if (request.cancelled) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AskCancelled);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<HttpPostRequest*>(&request));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.length));

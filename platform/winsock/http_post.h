@@ -2,6 +2,7 @@
 // One HTTP/1.0 POST over libcurl: the only network call of the engine. http and https only;
 // https always checks the peer's certificate and name.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct HttpPostRequest {
     std::size_t length = 0;
     std::uint32_t connectTimeoutMs = 3000;
     std::uint32_t totalTimeoutMs = 10000;
+    // Asked while the post runs; true ends it at once, as a time-out does.
+    std::function<bool()> cancelled;
 };
 
 // The answer's HTTP status, or 0 when none came (no connection, a time-out, a refused

@@ -28,6 +28,7 @@
 #include "io/package_file.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
+#include "reflection/field_property.h"
 #include "support/game_kit.h"
 #include "support/golden_frames.h"
 #include "support/guide_snippets.h"
@@ -333,6 +334,7 @@ constexpr const char* kTour = VELTO_DEMO_DIR "/replay/tour.replay";
 constexpr const char* kContinue = VELTO_DEMO_DIR "/replay/continue.replay";
 constexpr const char* kShed = VELTO_DEMO_DIR "/replay/shed.replay";
 constexpr const char* kAttic = VELTO_DEMO_DIR "/replay/attic.replay";
+constexpr const char* kAutoPlay = VELTO_DEMO_DIR "/replay/autoplay.replay";
 constexpr const char* kNoDevice = "no OpenGL 3.3 device";
 
 TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall) {
@@ -624,6 +626,41 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackages) {
     ASSERT_EQ(Replay(play + "/velto_replay", kTour, folder_.File("packed_tour")), 0) << Errors();
     for (const std::string& name : CapturesOf(kTour))
         ExpectGolden("packed_tour", name);
+}
+
+// The tester's auto-play from a new game: the first start's name is a tester's, F9 in the
+// garden plays the demo forward, and it ends on the workbench's board, finished and lit: the
+// board's picture shows where nothing covers it (apart from the golden), and the save continues
+// there with the board finished.
+TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheLitWorkbench) {
+    PutDriverBesideTheDemo();
+    const int status = Replay(folder_.File("velto_replay"), kAutoPlay, folder_.File("autoplay"));
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+    ASSERT_EQ(CapturesOf(kAutoPlay), (std::vector<std::string>{"autoplay_end"}));
+    ExpectGolden("autoplay", "autoplay_end");
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> board =
+        Velto::Test::DecodePng(VELTO_DEMO_DIR "/Game/pictures/puzzles/lamps/lamps_back.png", width, height);
+    ASSERT_EQ(width, 1024);
+    const Velto::Test::SFrame end = Frame("autoplay", "autoplay_end");
+    ASSERT_EQ(end.width, 1024);
+    for (const auto& [x, y] : {std::pair{300, 120}, std::pair{1000, 300}, std::pair{512, 560}}) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(end.rgba[at + channel], board[at + channel], 2) << x << "," << y;
+    }
+    const fs::path save = FindFile(folder_.File("autoplay/data"), "Save_01.kyv");
+    ASSERT_FALSE(save.empty()) << "the shutdown saves the game";
+    SPackageFileContents contents;
+    ASSERT_TRUE(ReadPackageFileContents((save.parent_path() / save.stem()).string(), contents));
+    const auto bench = LoadScene(contents, "Save_01_workbench.kyvebin");
+    ASSERT_TRUE(bench);
+    EXPECT_TRUE(bench->FindObjectByPath("HUDScene")) << "the game continues on the workbench";
+    const auto lamps = bench->FindObjectByPath("Scene.Lamps");
+    ASSERT_TRUE(lamps && lamps->FindProperty("Finished", ""));
+    EXPECT_EQ(lamps->FindProperty("Finished", "")->GetText(), "1");
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.

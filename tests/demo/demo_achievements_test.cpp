@@ -243,12 +243,8 @@ protected:
     }
     // From the main menu into the extras and on to the achievements page.
     bool IntoTheAchievementsPage() {
-        if (!PastTheSplash())
+        if (!IntoTheExtras())
             return false;
-        Click(340, 664);
-        if (!FramesUntil([&] { return Current() == "DExtras"; }))
-            return false;
-        Settle();
         // The page's button lies left of the gallery's, at (92, 620), 180 x 56.
         Click(182, 648);
         Settle();

@@ -130,5 +130,28 @@ TEST_F(DemoAutoPlayTest, PlaysTheWholeDemoAndStopsWhenNothingIsLeft) {
     EXPECT_TRUE(ReadPackageFileContents(save, contents)) << save;
 }
 
+// The tester's way in: F9, which the HUD's key answers only on a tester's profile (the names
+// "CHEAT_PROFILE_NAMES" gives), starts the same auto-play.
+TEST_F(DemoAutoPlayTest, F9StartsAutoPlayOnATestersProfileOnly) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
+    ASSERT_TRUE(profiles && profiles->GetActiveProfile());
+    ASSERT_FALSE(IsCheatFlagSet());
+    Key(VK_F1 + 8);
+    Frames(2);
+    EXPECT_FALSE(project_->IsAutoPlaying()) << "a player's F9 does nothing";
+    profiles->SetCheatProfileNames("Tester");
+    profiles->SetActiveProfile(profiles->GetActiveProfile());
+    ASSERT_TRUE(IsCheatFlagSet());
+    Frame();
+    Key(VK_F1 + 8);
+    EXPECT_TRUE(project_->IsAutoPlaying());
+    // It plays on by itself: the first hints take it out of the garden.
+    EXPECT_TRUE(FramesUntil([&] { return Current() != "Garden"; }, 300)) << Current();
+    EXPECT_TRUE(project_->IsAutoPlaying());
+}
+
 } // namespace
 } // namespace Velto

@@ -24,15 +24,6 @@ namespace {
 
 class DemoExtrasPagesTest : public DemoGame {
 protected:
-    bool IntoTheExtras() {
-        if (!PastTheSplash())
-            return false;
-        Click(340, 664);
-        if (!FramesUntil([&] { return Current() == "DExtras"; }))
-            return false;
-        Settle();
-        return true;
-    }
     std::shared_ptr<CExtrasPage> Page(const std::string& name) const { return Find<CExtrasPage>("Scene.Pages." + name); }
     std::shared_ptr<CExtrasPage> Active() const {
         const auto container = Find<CExtrasPageContainer>("Scene.Pages");

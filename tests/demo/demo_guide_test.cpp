@@ -24,12 +24,8 @@ constexpr int kBookY = 64;
 class DemoGuideTest : public DemoGame {
 protected:
     bool IntoTheGuide() {
-        if (!PastTheSplash())
+        if (!IntoTheExtras())
             return false;
-        Click(340, 664);
-        if (!FramesUntil([&] { return Current() == "DExtras"; }))
-            return false;
-        Settle();
         Click(120 + 24, 690 + 24);
         if (!FramesUntil([&] { return Current() == "DGuide"; }))
             return false;

@@ -13,6 +13,7 @@
 #include "support/puzzle_game.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -489,10 +490,7 @@ TEST_F(DemoPuzzlesPageTest, APuzzleFromTheExtrasShowsNoneOfTheGamesHud) {
 TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     Click(kPuzzlesButtonX, kPuzzlesButtonY);
     ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10));
     MoveTo(1010, 750);
@@ -513,16 +511,51 @@ TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
         expectColour(x, 300, 0x2F2A3B, "the wall");
 }
 
+// Every page fills its places in reading order, five across and four down: a tile's picture
+// shows at each of the first places of a page as many as it has tiles, and the page's own
+// "#1C2541" all over the rest, so no row leaves a gap. On the pages after the first the last
+// row's first place is the arrow back's, whose caption's place it takes.
+TEST_F(DemoPuzzlesPageTest, EveryPageFillsItsPlacesInReadingOrder) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheExtras());
+    const std::vector<Tile> tiles = TilesOfThePages();
+    ASSERT_GE(pages_, 6u);
+    for (int page = 1; page <= static_cast<int>(pages_); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ASSERT_TRUE(ShowPage(page));
+        MoveTo(1010, 750);
+        Frames(2);
+        project_->Render();
+        const SFrame frame = ReadBack();
+        int left = static_cast<int>(
+            std::count_if(tiles.begin(), tiles.end(), [&](const Tile& tile) { return tile.page == page; }));
+        for (int place = 0; place < 20; ++place) {
+            if (page > 1 && place == 15)
+                continue;
+            // Of the tile's pixels, every fourth across and down, how many differ from the page.
+            const int x0 = 132 + 32 + 128 * (place % 5), y0 = 60 + 32 + 128 * (place / 5);
+            int differing = 0;
+            for (int y = y0; y < y0 + 72; y += 4)
+                for (int x = x0; x < x0 + 96; x += 4) {
+                    const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+                    differing += std::abs(pixel[0] - 0x1C) + std::abs(pixel[1] - 0x25) + std::abs(pixel[2] - 0x41) > 12;
+                }
+            if (left-- > 0)
+                EXPECT_GT(differing, 20) << "place " << place + 1 << " shows no tile";
+            else
+                EXPECT_EQ(differing, 0) << "place " << place + 1 << " after the page's tiles";
+        }
+    }
+}
+
 // Every tile's caption on every page keeps its ink on one line inside its own box, clear of
 // the tile below; neighbouring boxes stand four pixels apart, so two beside the box are its
 // own to keep clear.
 TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(tiles.size(), 60u);
     MoveTo(1010, 750);
@@ -564,10 +597,7 @@ TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
 TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFree) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(tiles.size(), 60u);
     // In a puzzle, where the puzzles' content holds every puzzle scene and the HUD.
@@ -581,7 +611,7 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
     EXPECT_GE(left, 88.0f);
     EXPECT_LE(right, 880.0f);
     EXPECT_LE(bottom, 748.0f);
-    int texts = 0, played = 0;
+    int texts = 0, played = 0, ownHelps = 0;
     for (const Tile& tile : tiles) {
         SCOPED_TRACE(tile.name);
         const std::string text = ReadFileBytes(dir_.File("Game/scenes/puzzles/" + tile.file));
@@ -589,20 +619,41 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
         for (std::size_t found = text.find(key); found != std::string::npos; found = text.find(key, found + 1)) {
             const std::size_t from = found + key.size();
             const std::string name = text.substr(from, text.find('<', from) - from);
+            // Laid out as the HUD shows it: set, and wrapped in the band's own width.
             help->SetText(name);
-            help->RefreshText();
+            ASSERT_EQ(help->GetWidth(), right - left) << "the band keeps its width";
             EXPECT_NE(help->ResolveText(), name) << name << " is in the dictionary";
             const std::uint32_t lines = help->GetLineCount();
             EXPECT_GE(lines, 1u) << name;
             EXPECT_LE(lines, 2u) << name << ": \"" << help->ResolveText() << "\"";
+            // The last line's letters, down to their descent, stay above the bar's edge.
             if (lines >= 1)
-                EXPECT_LE(help->GetLineBottom(lines - 1), help->GetHeight() + 0.5f) << name;
+                EXPECT_LE(top + help->GetLineBaseline(lines - 1) + help->GetDescent(), 748.0f)
+                    << name << ": line bottom " << help->GetLineBottom(lines - 1) << " of " << help->GetHeight();
             ++texts;
         }
 
-        // A hidden-object board's scene shows its item list there instead, and no help.
-        if (const Board board = BoardOf(tile); board.hiddenObject || board.inHiddenObjectScene)
+        // A hidden-object board's scene shows its item list there instead, and its own help in
+        // one line above the list's names.
+        if (const Board board = BoardOf(tile); board.hiddenObject || board.inHiddenObjectScene) {
+            if (!board.inHiddenObjectScene)
+                continue;
+            const std::shared_ptr<CHierarchy> scene = tile.target ? project_->GetHierarchyOfNode(tile.target) : nullptr;
+            ASSERT_TRUE(scene) << tile.file;
+            const auto own = DynamicCast<CLabel>(scene->FindObjectByPath("Scene.Help"));
+            const auto names = DynamicCast<CWidget>(scene->FindObjectByPath("Scene.Item list.List band.Labels"));
+            ASSERT_TRUE(own) << tile.file << " has no help";
+            ASSERT_TRUE(names) << tile.file;
+            EXPECT_TRUE(own->IsVisible());
+            EXPECT_NE(own->ResolveText(), own->GetText()) << own->GetText() << " is in the dictionary";
+            EXPECT_EQ(own->GetLineCount(), 1u) << "\"" << own->ResolveText() << "\"";
+            const float ownTop = own->GetPositionAbsolute().y;
+            EXPECT_GE(ownTop, 668.0f) << "in the band";
+            EXPECT_LE(ownTop + own->GetLineBaseline(0) + own->GetDescent(), names->GetPositionAbsolute().y)
+                << "above the names";
+            ++ownHelps;
             continue;
+        }
         ++played;
         const std::shared_ptr<CHierarchy> scene = tile.target ? project_->GetHierarchyOfNode(tile.target) : nullptr;
         ASSERT_TRUE(scene) << tile.file << " is loaded with the puzzles";
@@ -630,16 +681,15 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
         }
     }
     EXPECT_GE(texts, played);
+    // The mahjong, the pair matching and the match-many.
+    EXPECT_EQ(ownHelps, 3);
 }
 
 TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSolved) {
     FixEngineRandSeed(kOneProfileSeed);
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash());
-    Click(340, 664);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheExtras());
     const std::vector<Tile> tiles = TilesOfThePages();
     ASSERT_GE(tiles.size(), 60u);
     std::vector<Board> boards;

@@ -199,4 +199,20 @@ TEST(TrackingTransportTest, DestroyingWithTheServerDownReturnsWithinTheBound) {
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(600) + std::chrono::milliseconds(1500));
 }
 
+TEST(TrackingTransportTest, APostInFlightToAServerThatNeverAnswersEndsAtTheExitBound) {
+    Velto::Test::TempDir dir;
+    RecordingServer server(dir, "silent", {"--slow", "1", "--delay", "30", "--max-requests", "1", "--seconds", "40"});
+    TrackingTransportSettings settings = Quick();
+    settings.requestTimeoutMs = 10000;
+    settings.exitWaitMs = 600;
+    auto service = MakeService(server.Endpoint(), settings);
+    service->SendBatchAsync("{\"n\":\"unanswered\"}");
+    ASSERT_TRUE(server.WaitForRequests(1));
+    const auto start = Clock::now();
+    service.reset();
+    // The transfer is asked about once a second while it waits, which the margin covers; the
+    // post's own time-out would end it only after ten.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(600) + std::chrono::milliseconds(2500));
+}
+
 } // namespace

@@ -312,6 +312,16 @@ bool DemoGame::PastTheIntro(const std::function<void()>& endTheIntro) {
 
 bool DemoGame::IntoTheGarden() { return IntoTheGardenIntro() && PastTheIntro(); }
 
+bool DemoGame::IntoTheExtras() {
+    if (!PastTheSplash())
+        return false;
+    Click(340, 664);
+    if (!FramesUntil([&] { return Current() == "DExtras"; }))
+        return false;
+    Settle();
+    return true;
+}
+
 bool DemoGame::IntoTheHall() {
     if (!IntoTheGarden())
         return false;

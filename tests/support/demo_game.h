@@ -90,6 +90,8 @@ protected:
     bool IntoTheGarden();
     // On through the garden's arrow into the hall, its fade-in over.
     bool IntoTheHall();
+    // Past the splash, the main menu's Extras button and its page settled.
+    bool IntoTheExtras();
     // On through the hall's bottom-right arrow into the workshop, its fade-in over, and its
     // lamp lit (LightTheWorkshop).
     bool IntoTheWorkshop();

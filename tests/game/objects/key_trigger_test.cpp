@@ -81,6 +81,16 @@ TEST_F(KeyTriggerTest, FiresOnTheReleaseOfItsKeyOnly) {
     }
 }
 
+TEST_F(KeyTriggerTest, AHiddenTriggerKeepsQuiet) {
+    trigger->character = keyI;
+    trigger->debugModeOnly = false;
+    trigger->Hide();
+    EXPECT_FALSE(trigger->KeyUp(keyI));
+    EXPECT_TRUE(Stroke(keyI).empty());
+    trigger->ShowNow();
+    EXPECT_EQ(Stroke(keyI), GameKitLog{"OnKeyPressed"});
+}
+
 TEST_F(KeyTriggerTest, ConsoleOpenPassesTheKeyOn) {
     trigger->character = keyI;
     trigger->debugModeOnly = false;

@@ -15,8 +15,8 @@ namespace Velto::Test {
 namespace {
 namespace side_by_side_road {
 
-// The sixth page at (132, 60), the tile at (288, 160), 96 x 72.
-constexpr int kTileX = 132 + 288 + 48, kTileY = 60 + 160 + 36;
+// The sixth page at (132, 60), the tile at (160, 160), 96 x 72.
+constexpr int kTileX = 132 + 160 + 48, kTileY = 60 + 160 + 36;
 constexpr int kPage = 6;
 constexpr float kTrianglesX = 112.0f, kTrianglesY = 240.0f;
 // The fields' board at (652, 200): two fields with their buttons below, then the check.

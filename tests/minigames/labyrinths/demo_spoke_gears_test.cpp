@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,31 @@ TEST_F(SpokeGearsPlayTest, TheGoldCorridorSetsTheSpokesUprightAndTheHandleRunsTh
     ExpectColour(PixelAt(512, 280), 0xF2E8CF, 12);
     ExpectColour(PixelAt(420, 340), 0x6C584C, 12);
     ExpectColour(PixelAt(800, 300), 0x1E2A24, 12);
+}
+
+// The HUD's skip button and the bar under it stand in the top right corner, clear of the
+// board: no pixel of the board frame's "#8A9A5B" within ten of them.
+TEST_F(SpokeGearsPlayTest, TheSkipAndItsBarStandClearOfTheBoardsFrame) {
+    if (!Open())
+        return;
+    const std::shared_ptr<CWidget> skip = SkipButton();
+    ASSERT_TRUE(skip && skip->IsVisible() && skip->GetParent());
+    const auto bar = DynamicCast<CWidget>(skip->GetParent()->FindChild("Skip progress"));
+    ASSERT_TRUE(bar);
+    const int left = static_cast<int>(skip->GetPositionAbsolute().x) - 10;
+    const int top = static_cast<int>(skip->GetPositionAbsolute().y) - 10;
+    const int right = static_cast<int>(skip->GetPositionAbsolute().x + skip->GetWidth()) + 10;
+    const int bottom = static_cast<int>(bar->GetPositionAbsolute().y + bar->GetHeight()) + 10;
+    ASSERT_GT(bottom, top + 50) << "the bar is under the button";
+    project_->Render();
+    const SFrame frame = ReadBack();
+    int frameInk = 0;
+    for (int y = std::max(top, 0); y < bottom; ++y)
+        for (int x = left; x < std::min(right, frame.width); ++x) {
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+            frameInk += std::abs(pixel[0] - 0x8A) + std::abs(pixel[1] - 0x9A) + std::abs(pixel[2] - 0x5B) < 30;
+        }
+    EXPECT_EQ(frameInk, 0) << "the frame reaches (" << left << ", " << top << ") to (" << right << ", " << bottom << ")";
 }
 
 TEST_F(SpokeGearsPlayTest, TheSkipSolvesAFreshBoardAndTheResetGetsTheFrameworksAnswer) {

@@ -369,6 +369,8 @@ TEST_F(MahjongPlayTest, FreeMatchingPairsAreTakenByClicksUntilTheThreeItemsAreFo
     EXPECT_TRUE(FramesUntil([&] { return !Board(); }, 90));
     EXPECT_FALSE(Game()->IsActive());
     ExpectColour(PixelAt(X(1), Y(3)), 0x2A5C47, 10);
+    // The won game says so, as every other board does.
+    EXPECT_TRUE(FramesUntil([&] { return Shown("Scene.Solved"); }, 30));
 }
 
 // The shuffle button deals the tiles left onto new cells: every tile moves, the counter follows,

@@ -140,6 +140,23 @@ TEST_F(MazePlayTest, ArrowsThatMissTheKeysSendTheHeroBackAndTheSolvingArrowsFini
     EXPECT_TRUE(Log().empty());
 }
 
+// An arrow laid on a key's cell lies over the key: at the cell's middle the arrow's blue
+// "#1E6FB8" shows, not the key's gold shaft "#B8860B" (maze_arrow.png, maze_key.png).
+TEST_F(MazePlayTest, AnArrowOnAKeysCellIsDrawnOverTheKey) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(Maze());
+    ASSERT_TRUE(Cell(4, 1)->keyObject.lock());
+    Frames(40);
+    ExpectColour(PixelAt(X(4), Y(1)), 0xB8860B, 12);
+    ClickCell(4, 1);
+    ASSERT_TRUE(Cell(4, 1)->GetArrowObject());
+    Frames(2);
+    ExpectColour(PixelAt(X(4), Y(1)), 0x1E6FB8, 12);
+    // Still under the hero, which walks over both.
+    EXPECT_LT(Maze()->GetChildIndex(Cell(4, 1)->GetArrowObject().get()), Maze()->GetChildIndex(Hero().get()));
+}
+
 TEST_F(MazePlayTest, TheResetButtonClearsArrowsAndKeysAndBringsTheHeroBack) {
     if (!Open())
         return;

@@ -90,8 +90,15 @@ TEST_F(SlidingBlocksPlayTest, ClicksSolveTheWarmUpAndDragsTheSecondBoardAndTheGa
     Frames(1);
     EXPECT_TRUE(Shown("Scene.Slider.Warm-up.Red.Left arrow"));
     EXPECT_FALSE(Shown("Scene.Slider.Warm-up.Red.Right arrow"));
+    // With the pointer off the board no arrow stays.
+    MoveTo(kWarmX - 40, kBoardY + 200);
+    Frames(1);
+    EXPECT_FALSE(Shown("Scene.Slider.Warm-up.Red.Left arrow")) << "the pointer has left the board";
 
     SolveWarmUp();
+    // The click on its right side showed the right arrow; the solve takes it away, though the
+    // pointer stays where the click was.
+    EXPECT_FALSE(Shown("Scene.Slider.Warm-up.Red.Right arrow")) << "shown through the solve";
     EXPECT_TRUE(Board("Warm-up")->IsSolved());
     EXPECT_EQ(Text(game, "Current Board Index"), "1");
     EXPECT_TRUE(Shown("Scene.Slider.Board"));
@@ -134,6 +141,8 @@ TEST_F(SlidingBlocksPlayTest, ClicksSolveTheWarmUpAndDragsTheSecondBoardAndTheGa
     EXPECT_EQ(Text(Game(), "Current Board Index"), "1");
     EXPECT_EQ(Cell(Block("Board.Bar")), "4,1");
     EXPECT_EQ(Cell(Block("Board.Single")), "3,0");
+    for (const char* arrow : {"Left arrow", "Right arrow", "Top arrow", "Bottom arrow"})
+        EXPECT_FALSE(Shown(std::string("Scene.Slider.Warm-up.Red.") + arrow)) << arrow << " on reopening";
 }
 
 TEST_F(SlidingBlocksPlayTest, TheResetPutsAMovedBlockBackAndASkipLocksTheWarmUpAndFinishes) {

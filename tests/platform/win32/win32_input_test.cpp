@@ -158,6 +158,24 @@ TEST_F(Win32InputTest, MouseEventsMadeFromTouchCarryTheTouchSignature) {
     EXPECT_EQ(GetMessageExtraInfo(), 3);
 }
 
+// Headless there is no pointer of the system's: the window's last mouse event places it, so
+// a scene that reads the pointer as it starts finds it where the last click left it.
+TEST_F(Win32InputTest, HeadlessTheCursorStandsWhereTheLastMouseEventPutIt) {
+    const auto client = [this] {
+        POINT point{};
+        EXPECT_TRUE(GetCursorPos(&point));
+        EXPECT_TRUE(ScreenToClient(window_, &point));
+        return std::pair{static_cast<int>(point.x), static_cast<int>(point.y)};
+    };
+    ASSERT_TRUE(PushMouseMotionEvent(window_, 120, 80, false));
+    Pump();
+    EXPECT_EQ(client(), (std::pair{120, 80}));
+    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, 300, 250));
+    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, 300, 250));
+    Pump();
+    EXPECT_EQ(client(), (std::pair{300, 250}));
+}
+
 TEST_F(Win32InputTest, EverySecondPressOfASeriesIsADoubleClickForClassesThatAskForIt) {
     for (int clicks : {1, 2, 3, 4}) {
         ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, clicks, 5, 5));
