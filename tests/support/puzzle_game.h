@@ -11,6 +11,7 @@
 #include "support/demo_game.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,11 +82,15 @@ protected:
         std::string what;
         int x = 0;
         int y = 0;
+        // A move that is more than a click (a drag, a held button) plays itself here.
+        std::function<void()> play;
     };
     // Clicks the solve's next move on the live board until the minigame finishes, closing the
     // game and opening the puzzle again on the frame of the first click, while that move runs;
     // next answers false when the board holds no move left, and the board must then finish.
-    void SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next, const std::function<bool()>& moving);
+    // A move comes to rest within restFrames.
+    void SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next, const std::function<bool()>& moving,
+                                 int restFrames = 30);
 
 private:
     bool StartOrSkip();
