@@ -177,6 +177,29 @@ TEST_F(SteelSafePlayTest, TheButtonSpinsTheDialBackTheShorterWayAndClearsThePlat
     EXPECT_TRUE(Log().empty());
 }
 
+// Closed on the frame the first turn is let go, while the dial settles into its notch: the
+// reloaded safe is dialled on from the entries it kept, and finishes.
+TEST_F(SteelSafePlayTest, ASafeClosedWhileTheDialSettlesIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        constexpr int kTurns[5] = {5, -7, 5, -4, 2};
+        const int entered = Dial() ? Dial()->GetEnteredLength() : 5;
+        if (entered >= 5)
+            return false;
+        const int steps = kTurns[entered];
+        move = {"the dial by " + std::to_string(steps), PointerX(0.0f), PointerY(0.0f)};
+        // Near half a step past the notch, which the dial settles back into.
+        const float turn = static_cast<float>(steps) + (steps > 0 ? 0.45f : -0.45f);
+        move.play = [this, turn] { DialDrag(turn * kDemoDialStep); };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Dial() && (Dial()->IsSettling() || Dial()->IsResetting()); }, 120);
+    EXPECT_EQ(Plates(), "R5 L2 R7 L1 R9");
+    ASSERT_TRUE(Dial());
+    EXPECT_TRUE(Dial()->IsLocked());
+}
+
 class OldSafePlayTest : public SafesGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_OldSafe", kOldSafeTileX, kOldSafeTileY, "Scene.Old safe", 5); }
