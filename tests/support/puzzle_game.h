@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -79,6 +80,8 @@ protected:
     void Reset(int x, int y) { Click(x, y); }
     // A point the solve clicks next, named for the messages.
     struct SMove {
+        SMove() = default;
+        SMove(std::string named, int atX, int atY) : what(std::move(named)), x(atX), y(atY) {}
         std::string what;
         int x = 0;
         int y = 0;
