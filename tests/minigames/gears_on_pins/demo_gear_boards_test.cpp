@@ -240,6 +240,46 @@ TEST_F(GearTrayPlayTest, DragsCarryTheGearsFromTheTrayOntoThePinsAndOneDroppedNo
     EXPECT_TRUE(Log().empty());
 }
 
+// Closed in the middle of the first gear's drag, the gear held half-way to its pin: on the
+// reloaded game both gears are dragged from where they lie onto their pins, and the chain
+// finishes the board.
+TEST_F(GearTrayPlayTest, ABoardClosedWithAGearInADragIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    bool pressed = false;
+    const auto next = [this, &pressed](SMove& move) {
+        for (const auto& [gear, pin, x] : {std::tuple{"Gear 1", "Pin A", kPinAX}, std::tuple{"Gear 2", "Pin B", kPinBX}}) {
+            const auto loose = Gear(gear);
+            if (!loose || !Pin(pin) || loose->GetAttachedPin() == Pin(pin))
+                continue;
+            const int ax = static_cast<int>(loose->GetPositionAbsolute().x);
+            const int ay = static_cast<int>(loose->GetPositionAbsolute().y);
+            move = {gear, ax, ay};
+            if (!pressed) {
+                // Pressed and carried half-way; the game closes with the button still down.
+                pressed = true;
+                move.play = [this, ax, ay, pinX = x] {
+                    Button(ax, ay, true);
+                    for (int step = 1; step <= 15; ++step)
+                        MoveTo(ax + (pinX - ax) * step / 30, ay + (kPinY - ay) * step / 30);
+                };
+                return true;
+            }
+            move.play = [this, ax, ay, pinX = x] { SlowDrag(ax, ay, pinX, kPinY); };
+            return true;
+        }
+        return false;
+    };
+    SolveWithAReloadMidMove(next, [this] {
+        for (const char* name : {"Gear 1", "Gear 2"})
+            if (const auto gear = Gear(name); gear && (gear->IsHeld() || gear->IsFlightActive()))
+                return true;
+        return false;
+    });
+    EXPECT_EQ(Gear("Gear 1")->GetAttachedPin(), Pin("Pin A"));
+    EXPECT_EQ(Gear("Gear 2")->GetAttachedPin(), Pin("Pin B"));
+}
+
 // The comments the minigame asks the live "Minor" comment to show.
 class InvitationComment final : public CHierarchyObject, public ICommentTarget {
 public:
