@@ -236,6 +236,38 @@ TEST_F(OldSafePlayTest, TheDialHeldAndCarriedRoundEntersTheCombinationAndFinishe
     EXPECT_EQ(Plates(), "R9 L5 R8 L2 R0") << "the plates keep their texts";
 }
 
+// Closed with the dial held half-way through its first turn: on the reloaded game the dial is
+// carried round from the start, turn by turn, and the safe finishes.
+TEST_F(OldSafePlayTest, ASafeClosedWithItsDialHeldIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const float pi = 3.1415927f;
+    const float turns[5] = {0.6f * kDemoDialStep, -(kDemoDialStep + pi), pi + 2 * kDemoDialStep,
+                            -(2 * kDemoDialStep + 2 * pi - 8 * kDemoDialStep), 2.3f * kDemoDialStep};
+    bool pressed = false;
+    const auto next = [this, &pressed, &turns](SMove& move) {
+        const int entered = Dial() ? Dial()->GetEnteredLength() : 5;
+        if (entered >= 5)
+            return false;
+        const float turn = turns[entered];
+        move = {"the dial, turn " + std::to_string(entered + 1), PointerX(0.0f), PointerY(0.0f)};
+        if (!pressed) {
+            // Pressed and carried half the turn; the game closes with the button still down.
+            pressed = true;
+            move.play = [this, turn] {
+                Button(PointerX(0.0f), PointerY(0.0f), true);
+                for (int k = 1; k <= 3; ++k)
+                    MoveTo(PointerX(-turn * k / 6.0f), PointerY(-turn * k / 6.0f));
+            };
+            return true;
+        }
+        move.play = [this, turn] { DialDrag(turn); };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Dial() && Dial()->IsPressed(); });
+    EXPECT_EQ(Plates(), "R9 L5 R8 L2 R0");
+}
+
 TEST_F(OldSafePlayTest, ACounterClockwiseFirstTurnBreaksTheSequenceAndTheButtonStartsAgain) {
     if (!Open())
         return;
