@@ -69,6 +69,21 @@ protected:
     }
     // The hub's ring of a gear's picture between radius 4 and 9, whatever its rotation.
     void ExpectHubRing(int x, int y, int rgb) { ExpectColour(PixelAt(x + 6, y), rgb, 12); }
+    // The first loose gear not on its pin, by the board's gear and pin finders: where it lies
+    // and its pin's x; false when both are on.
+    template <class GearOf, class PinOf>
+    static bool NextLooseGear(GearOf gearOf, PinOf pinOf, SMove& move, int& pinX) {
+        for (const auto& [gear, pin, x] : {std::tuple{"Gear 1", "Pin A", kPinAX}, std::tuple{"Gear 2", "Pin B", kPinBX}}) {
+            const auto loose = gearOf(gear);
+            if (!loose || !pinOf(pin) || loose->GetAttachedPin() == pinOf(pin))
+                continue;
+            const vec2 at = loose->GetPositionAbsolute();
+            move = {gear, static_cast<int>(at.x), static_cast<int>(at.y)};
+            pinX = x;
+            return true;
+        }
+        return false;
+    }
 };
 
 class GearTrainPlayTest : public GearBoardsGame {
@@ -151,25 +166,21 @@ TEST_F(GearTrainPlayTest, ABoardClosedWithAGearOnThePointerIsSolvedOnTheReloaded
         return;
     bool picked = false;
     const auto next = [this, &picked](SMove& move) {
-        for (const auto& [gear, pin, x] : {std::tuple{"Gear 1", "Pin A", kPinAX}, std::tuple{"Gear 2", "Pin B", kPinBX}}) {
-            const auto loose = Gear(gear);
-            if (!loose || !Pin(pin) || loose->GetAttachedPin() == Pin(pin))
-                continue;
-            const vec2 at = loose->GetPositionAbsolute();
-            move = {gear, static_cast<int>(at.x), static_cast<int>(at.y)};
-            // The first only picked up, the game closed with it held; the others carried on.
-            if (!picked) {
-                picked = true;
-                return true;
-            }
-            move.play = [this, at, pinX = x] {
-                Click(static_cast<int>(at.x), static_cast<int>(at.y));
-                MoveTo(pinX, kPinY);
-                Click(pinX, kPinY);
-            };
+        int pinX = 0;
+        if (!NextLooseGear([this](const char* name) { return Gear(name); }, [this](const char* name) { return Pin(name); },
+                           move, pinX))
+            return false;
+        // The first only picked up, the game closed with it held; the others carried on.
+        if (!picked) {
+            picked = true;
             return true;
         }
-        return false;
+        move.play = [this, x = move.x, y = move.y, pinX] {
+            Click(x, y);
+            MoveTo(pinX, kPinY);
+            Click(pinX, kPinY);
+        };
+        return true;
     };
     SolveWithAReloadMidMove(next, [this] {
         return (Gear("Gear 1") && Gear("Gear 1")->IsHeld()) || (Gear("Gear 2") && Gear("Gear 2")->IsHeld());
@@ -248,27 +259,24 @@ TEST_F(GearTrayPlayTest, ABoardClosedWithAGearInADragIsSolvedOnTheReloadedGame) 
         return;
     bool pressed = false;
     const auto next = [this, &pressed](SMove& move) {
-        for (const auto& [gear, pin, x] : {std::tuple{"Gear 1", "Pin A", kPinAX}, std::tuple{"Gear 2", "Pin B", kPinBX}}) {
-            const auto loose = Gear(gear);
-            if (!loose || !Pin(pin) || loose->GetAttachedPin() == Pin(pin))
-                continue;
-            const int ax = static_cast<int>(loose->GetPositionAbsolute().x);
-            const int ay = static_cast<int>(loose->GetPositionAbsolute().y);
-            move = {gear, ax, ay};
-            if (!pressed) {
-                // Pressed and carried half-way; the game closes with the button still down.
-                pressed = true;
-                move.play = [this, ax, ay, pinX = x] {
-                    Button(ax, ay, true);
-                    for (int step = 1; step <= 15; ++step)
-                        MoveTo(ax + (pinX - ax) * step / 30, ay + (kPinY - ay) * step / 30);
-                };
-                return true;
-            }
-            move.play = [this, ax, ay, pinX = x] { SlowDrag(ax, ay, pinX, kPinY); };
+        int pinX = 0;
+        if (!NextLooseGear([this](const char* name) { return Gear(name); }, [this](const char* name) { return Pin(name); },
+                           move, pinX))
+            return false;
+        const int ax = move.x;
+        const int ay = move.y;
+        if (!pressed) {
+            // Pressed and carried half-way; the game closes with the button still down.
+            pressed = true;
+            move.play = [this, ax, ay, pinX] {
+                Button(ax, ay, true);
+                for (int step = 1; step <= 15; ++step)
+                    MoveTo(ax + (pinX - ax) * step / 30, ay + (kPinY - ay) * step / 30);
+            };
             return true;
         }
-        return false;
+        move.play = [this, ax, ay, pinX] { SlowDrag(ax, ay, pinX, kPinY); };
+        return true;
     };
     SolveWithAReloadMidMove(next, [this] {
         for (const char* name : {"Gear 1", "Gear 2"})
