@@ -73,20 +73,36 @@ void CInvitationMinigame::InitMinigame() {
     CBaseMinigame::InitMinigame();
     CollectGroup(leftPinGroup_, leftPins_);
     CollectGroup(rightPinGroup_, rightPins_);
+    // The widest of the tray's gears sets each gear's share of the turn; a loaded card builds
+    // no tray, so they are measured here too.
+    MeasureContainer(leftContainer_);
+    MeasureContainer(rightContainer_);
+    // A card saved while its pins turned comes back with every gear on its pin, and the
+    // solved flag is not saved: without this check it waits for a gear that never comes.
+    if (!IsFinished() && (!leftPins_.empty() || !rightPins_.empty()))
+        CheckSolved();
+}
+
+void CInvitationMinigame::MeasureContainer(const reference_ptr<CHierarchyObject>& container) {
+    const std::shared_ptr<CHierarchyObject> parent = container.Lock();
+    if (!parent)
+        return;
+    for (std::size_t i = 0; i < parent->GetChildCount(); ++i) {
+        const std::shared_ptr<CInvitationPin> slot = DynamicCast<CInvitationPin>(parent->GetChild(i));
+        if (const std::shared_ptr<CItem> gear =
+                slot && slot->GetChildCount() > 0 ? DynamicCast<CItem>(slot->GetChild(0)) : nullptr)
+            largestGearWidth_ = std::max(largestGearWidth_, gear->GetWidth());
+    }
 }
 
 void CInvitationMinigame::FillContainer(const reference_ptr<CHierarchyObject>& container) {
     const std::shared_ptr<CHierarchyObject> parent = container.Lock();
     if (!parent)
         return;
-    for (std::size_t i = 0; i < parent->GetChildCount(); ++i) {
-        const std::shared_ptr<CInvitationPin> slot = DynamicCast<CInvitationPin>(parent->GetChild(i));
-        if (!slot)
-            continue;
-        slot->InsertChildItem();
-        if (const std::shared_ptr<CItem> gear = slot->GetChildCount() > 0 ? DynamicCast<CItem>(slot->GetChild(0)) : nullptr)
-            largestGearWidth_ = std::max(largestGearWidth_, gear->GetWidth());
-    }
+    for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
+        if (const std::shared_ptr<CInvitationPin> slot = DynamicCast<CInvitationPin>(parent->GetChild(i)))
+            slot->InsertChildItem();
+    MeasureContainer(container);
 }
 
 void CInvitationMinigame::BuildBoard() {

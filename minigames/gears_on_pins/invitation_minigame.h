@@ -51,6 +51,8 @@ public:
 private:
     void CollectGroup(const reference_ptr<CHierarchyObject>& group, std::vector<std::shared_ptr<CInvitationPin>>& pins);
     void FillContainer(const reference_ptr<CHierarchyObject>& container);
+    // The widest gear among the slots' own gears.
+    void MeasureContainer(const reference_ptr<CHierarchyObject>& container);
     void SolveSide(const std::vector<std::shared_ptr<CInvitationPin>>& pins, reference_ptr<CHierarchyObject> container);
     void FinishSkipFlights(bool completeNow);
 

@@ -254,6 +254,38 @@ void CLampsMinigame::OnLoaded() {
     loading_ = false;
 }
 
+void CLampsMinigame::PoseForSave(bool atMoveEnd) {
+    CBaseMinigame::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        for (const SHeldPose& pose : heldPoses_)
+            if (const std::shared_ptr<CLampsLantern> lantern = pose.lantern.lock()) {
+                lantern->SetPosition(pose.position);
+                color colour = lantern->GetColor();
+                colour.a = pose.alpha;
+                lantern->SetColor(colour);
+                if (const std::shared_ptr<CWidget> compartment = pose.compartment.lock())
+                    compartment->SetVisible(false);
+            }
+        heldPoses_.clear();
+        return;
+    }
+    const std::shared_ptr<CLampsLantern> lantern = held_.lock();
+    if (!lantern || !heldPoses_.empty())
+        return;
+    SHeldPose pose{lantern, lantern->GetPosition(), lantern->GetColor().a, {}};
+    lantern->SetPosition(lantern->GetReturnPosition());
+    if (!lantern->IsOnMap())
+        if (const std::shared_ptr<CWidget> compartment = CompartmentWidget(FindLanternEntry(lantern))) {
+            // In the compartment the widget shows the lantern; its own picture is hidden.
+            color colour = lantern->GetColor();
+            colour.a = 0.0f;
+            lantern->SetColor(colour);
+            compartment->SetVisible(true);
+            pose.compartment = compartment;
+        }
+    heldPoses_.push_back(pose);
+}
+
 std::uint32_t CLampsMinigame::RestoreBoard() {
     GroupTilesIntoRows();
     FillLists();

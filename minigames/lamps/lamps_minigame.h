@@ -40,6 +40,9 @@ public:
 
     void Update(float seconds) override;
     void OnLoaded() override;
+    // A lantern saved in the middle of a drag is written where the drag took it from: back
+    // in its compartment, or on its cell, as a load starts no drag.
+    void PoseForSave(bool atMoveEnd) override;
     void Finish() override;
     // Creates the lanterns on the first activation; a later one (or one after a load) rebuilds
     // the board from the saved entries instead.
@@ -134,6 +137,14 @@ private:
     bool moving_ = false;
     bool loading_ = false;
     std::weak_ptr<CLampsLantern> held_;
+    // The held lantern's pose while a save writes it at the drag's start.
+    struct SHeldPose {
+        std::weak_ptr<CLampsLantern> lantern;
+        vec2 position;
+        float alpha = 1.0f;
+        std::weak_ptr<CWidget> compartment;
+    };
+    std::vector<SHeldPose> heldPoses_;
 };
 
 } // namespace Velto

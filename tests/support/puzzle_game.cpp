@@ -229,22 +229,25 @@ bool PuzzleGame::SaveAndReload() {
 }
 
 void PuzzleGame::SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next,
-                                         const std::function<bool()>& moving) {
+                                         const std::function<bool()>& moving, int restFrames) {
     bool reloaded = false;
     for (int clicks = 0; clicks < 60 && Minigame() && !Minigame()->IsFinished(); ++clicks) {
         SMove move;
         // None left: the board finishes now, or a little later.
         if (!next(move))
             break;
-        Click(move.x, move.y);
+        if (move.play)
+            move.play();
+        else
+            Click(move.x, move.y);
         if (!reloaded) {
             ASSERT_TRUE(moving()) << "closed while " << move.what << " moves";
             ASSERT_TRUE(SaveAndReload()) << Current();
             reloaded = true;
-            ASSERT_TRUE(FramesUntil([&] { return !moving(); }, 30)) << "at rest on the reloaded board";
+            ASSERT_TRUE(FramesUntil([&] { return !moving(); }, restFrames)) << "at rest on the reloaded board";
             continue;
         }
-        ASSERT_TRUE(FramesUntil([&] { return !moving(); }, 30)) << move.what << " never came to rest";
+        ASSERT_TRUE(FramesUntil([&] { return !moving(); }, restFrames)) << move.what << " never came to rest";
         Frames(2);
     }
     ASSERT_TRUE(reloaded);

@@ -11,8 +11,10 @@
 #include "support/demo_game.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -78,14 +80,20 @@ protected:
     void Reset(int x, int y) { Click(x, y); }
     // A point the solve clicks next, named for the messages.
     struct SMove {
+        SMove() = default;
+        SMove(std::string named, int atX, int atY) : what(std::move(named)), x(atX), y(atY) {}
         std::string what;
         int x = 0;
         int y = 0;
+        // A move that is more than a click (a drag, a held button) plays itself here.
+        std::function<void()> play;
     };
     // Clicks the solve's next move on the live board until the minigame finishes, closing the
     // game and opening the puzzle again on the frame of the first click, while that move runs;
     // next answers false when the board holds no move left, and the board must then finish.
-    void SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next, const std::function<bool()>& moving);
+    // A move comes to rest within restFrames.
+    void SolveWithAReloadMidMove(const std::function<bool(SMove&)>& next, const std::function<bool()>& moving,
+                                 int restFrames = 30);
 
 private:
     bool StartOrSkip();

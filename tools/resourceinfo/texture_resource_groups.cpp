@@ -110,8 +110,7 @@ std::shared_ptr<IHierarchy> CTextureInformationManager::BuildResourcesHierarchy(
     folder.pop_back();
     // The file system writes only into the folders it serves: where the editor's folder is not
     // one of them (a tree run away from the editor's layout), the file goes into the first.
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    const std::shared_ptr<IFileSystem> files = FileSystem();
     std::vector<std::string> served;
     if (files && !files->IsInSearchFolders(folder) && files->GetSearchFolders(served) && !served.empty())
         folder = served.front();

@@ -49,8 +49,8 @@ protected:
         return FramesUntil([&] { return board->IsIdle(); }, 240);
     }
     // The left button down on the first corner, the pointer along the way in steps of at most
-    // 10 pixels, up on the last; then the crate's slide onto its point.
-    void DragAlong(const std::vector<std::array<int, 2>>& way) {
+    // 10 pixels, up on the last; then the crate's slide onto its point, unless settle is false.
+    void DragAlong(const std::vector<std::array<int, 2>>& way, bool settle = true) {
         Button(way[0][0], way[0][1], true);
         for (std::size_t leg = 1; leg < way.size(); ++leg) {
             const auto& from = way[leg - 1];
@@ -60,7 +60,8 @@ protected:
                 MoveTo(from[0] + (to[0] - from[0]) * step / steps, from[1] + (to[1] - from[1]) * step / steps);
         }
         Button(way.back()[0], way.back()[1], false);
-        EXPECT_TRUE(Idle());
+        if (settle)
+            EXPECT_TRUE(Idle());
     }
     void ClickTheTable() {
         Click(kTableX, kTableY);
@@ -68,7 +69,7 @@ protected:
     }
     // Pressed 50 from the centre at the angle from, carried round in steps of 3 degrees to the
     // angle to (degrees, clockwise on screen from the right), released.
-    void TurnTheTableByHand(int from, int to) {
+    void TurnTheTableByHand(int from, int to, bool settle = true) {
         const auto at = [](int degrees) {
             const double a = degrees * 3.14159265358979 / 180.0;
             return std::array<int, 2>{kTableX + static_cast<int>(std::lround(50.0 * std::cos(a))),
@@ -79,7 +80,8 @@ protected:
             MoveTo(at(degrees)[0], at(degrees)[1]);
         MoveTo(at(to)[0], at(to)[1]);
         Button(at(to)[0], at(to)[1], false);
-        EXPECT_TRUE(Idle());
+        if (settle)
+            EXPECT_TRUE(Idle());
     }
 };
 
@@ -143,6 +145,52 @@ TEST_F(TurntablePlayTest, DragsClicksAndATurnByHandBringBothCratesHomeAndASavedG
     ExpectColour(PixelAt(698, 370), 0xC8553D);
     ExpectColour(PixelAt(298, 370), 0x6FB3B8);
     EXPECT_TRUE(Crate("Red")->IsNoInput() && Crate("Green")->IsNoInput() && Table()->IsNoInput());
+}
+
+// The red crate dragged onto the top stop, the game is closed on the frame of the click that
+// turns the table: the reloaded board is played on by the same drags and clicks, from where
+// the crates stand.
+TEST_F(TurntablePlayTest, ABoardClosedWhileTheTableTurnsIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    DragAlong({{312, 184}, {512, 184}, {512, 324}});
+    ASSERT_EQ(On("Red"), "Top stop");
+    const auto drag = [this](SMove& move, const char* what, std::vector<std::array<int, 2>> way) {
+        move = {what, way[0][0], way[0][1]};
+        move.play = [this, way] { DragAlong(way, false); };
+        return true;
+    };
+    const auto next = [this, drag](SMove& move) {
+        if (!Board() || !Table())
+            return false;
+        const std::string red = On("Red");
+        const std::string green = On("Green");
+        if (red == "North west")
+            return drag(move, "the red crate", {{312, 184}, {512, 184}, {512, 324}});
+        if (red == "Top stop" || green == "Bottom stop") {
+            move = {"the table", kTableX, kTableY};
+            return true;
+        }
+        if (red == "Right stop")
+            return drag(move, "the red crate", {{572, 384}, {712, 384}});
+        if (red != "East")
+            return false;
+        if (green == "South east")
+            return drag(move, "the green crate", {{712, 584}, {512, 584}, {512, 444}});
+        if (green == "South" && Table()->GetRotatorAngle() != 180) {
+            move = {"the table by hand", kTableX, kTableY};
+            move.play = [this] { TurnTheTableByHand(0, 90, false); };
+            return true;
+        }
+        if (green == "South")
+            return drag(move, "the green crate", {{512, 584}, {512, 444}});
+        if (green == "Left stop")
+            return drag(move, "the green crate", {{452, 384}, {312, 384}});
+        return false;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Board() && !Board()->IsIdle(); }, 240);
+    EXPECT_EQ(On("Red"), "East");
+    EXPECT_EQ(On("Green"), "West");
 }
 
 TEST_F(TurntablePlayTest, ASkipMidTurnCompletesItAndPlacesBothCratesAndStartOverPutsThemBack) {

@@ -136,6 +136,33 @@ TEST_F(SideBySidePlayTest, ASaveWithOneBoardSolvedKeepsItAndTheOtherStillFinishe
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
 }
 
+// Closed on the frame of the first field's turn: the reloaded puzzle is played on by clicks,
+// the fields first and then the row, and finishes.
+TEST_F(SideBySidePlayTest, APuzzleClosedMidTurnIsSolvedByClicksOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        for (int field = 0; field < 2; ++field)
+            if (FieldAt(field) && FieldAt(field)->GetTextureNumber() != static_cast<std::uint32_t>(kCorrect[field])) {
+                move = {"field " + std::to_string(field), ButtonX(field), kButtonY};
+                return true;
+            }
+        if (Fields() && !Fields()->IsFinished()) {
+            move = {"the check", kCheckX, kCheckY};
+            return true;
+        }
+        return Triangles() && NextSortSwitch(move);
+    };
+    const auto moving = [this] {
+        return (FieldAt(0) && FieldAt(0)->IsRotating()) || (FieldAt(1) && FieldAt(1)->IsRotating()) ||
+               (Triangles() && Triangles()->IsSwitching());
+    };
+    SolveWithAReloadMidMove(next, moving);
+    ASSERT_TRUE(Container());
+    ExpectBothBoardsSolved();
+    ExpectMarks(true, true);
+}
+
 TEST_F(SideBySidePlayTest, TheHudsSkipSolvesBothBoardsAndFinishesThePuzzle) {
     if (!Open())
         return;

@@ -55,13 +55,29 @@ protected:
             count += place.first == place.second && place.first >= 0 ? 1 : 0;
         return count;
     }
-    // A click inside slot a's piece by the edge it shares with slot b; the switch plays out.
-    void SwitchSlots(int a, int b) {
+    // A point inside slot a's piece by the edge it shares with slot b.
+    SMove SwitchPoint(int a, int b) const {
         const vec2 ca = SlotCentre(a);
         const vec2 cb = SlotCentre(b);
         const vec2 mid{(ca.x + cb.x) / 2.0f, (ca.y + cb.y) / 2.0f};
         const vec2 at{mid.x + (ca.x - mid.x) * 0.35f, mid.y + (ca.y - mid.y) * 0.35f};
-        Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+        return {"slot " + std::to_string(a) + " to " + std::to_string(b), static_cast<int>(std::lround(at.x)),
+                static_cast<int>(std::lround(at.y))};
+    }
+    // The first switch a sort of the row from the left makes; false when the row is sorted.
+    bool NextSortSwitch(SMove& move) const {
+        for (int target = 0; target < kRowSlots; ++target)
+            for (const auto& [name, place] : Places())
+                if (place.second == target && place.first > target) {
+                    move = SwitchPoint(place.first, place.first - 1);
+                    return true;
+                }
+        return false;
+    }
+    // A click inside slot a's piece by the edge it shares with slot b; the switch plays out.
+    void SwitchSlots(int a, int b) {
+        const SMove at = SwitchPoint(a, b);
+        Click(at.x, at.y);
         const auto board = Triangles();
         EXPECT_TRUE(FramesUntil([&] { return !board->IsSwitching(); }, 60)) << a << " to " << b;
         Frames(2);

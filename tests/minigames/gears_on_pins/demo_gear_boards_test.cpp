@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Velto::Test {
@@ -68,6 +69,21 @@ protected:
     }
     // The hub's ring of a gear's picture between radius 4 and 9, whatever its rotation.
     void ExpectHubRing(int x, int y, int rgb) { ExpectColour(PixelAt(x + 6, y), rgb, 12); }
+    // The first loose gear not on its pin, by the board's gear and pin finders: where it lies
+    // and its pin's x; false when both are on.
+    template <class GearOf, class PinOf>
+    static bool NextLooseGear(GearOf gearOf, PinOf pinOf, SMove& move, int& pinX) {
+        for (const auto& [gear, pin, x] : {std::tuple{"Gear 1", "Pin A", kPinAX}, std::tuple{"Gear 2", "Pin B", kPinBX}}) {
+            const auto loose = gearOf(gear);
+            if (!loose || !pinOf(pin) || loose->GetAttachedPin() == pinOf(pin))
+                continue;
+            const vec2 at = loose->GetPositionAbsolute();
+            move = {gear, static_cast<int>(at.x), static_cast<int>(at.y)};
+            pinX = x;
+            return true;
+        }
+        return false;
+    }
 };
 
 class GearTrainPlayTest : public GearBoardsGame {
@@ -143,6 +159,36 @@ TEST_F(GearTrainPlayTest, ASkipPutsTheLooseGearsOnTheirPinsAndFinishes) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
 }
 
+// Closed with the first loose gear picked up on the pointer: on the reloaded game both loose
+// gears are carried onto their pins by clicks, and the chain finishes the board.
+TEST_F(GearTrainPlayTest, ABoardClosedWithAGearOnThePointerIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    bool picked = false;
+    const auto next = [this, &picked](SMove& move) {
+        int pinX = 0;
+        if (!NextLooseGear([this](const char* name) { return Gear(name); }, [this](const char* name) { return Pin(name); },
+                           move, pinX))
+            return false;
+        // The first only picked up, the game closed with it held; the others carried on.
+        if (!picked) {
+            picked = true;
+            return true;
+        }
+        move.play = [this, x = move.x, y = move.y, pinX] {
+            Click(x, y);
+            MoveTo(pinX, kPinY);
+            Click(pinX, kPinY);
+        };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] {
+        return (Gear("Gear 1") && Gear("Gear 1")->IsHeld()) || (Gear("Gear 2") && Gear("Gear 2")->IsHeld());
+    });
+    EXPECT_EQ(Gear("Gear 1")->GetAttachedPin(), Pin("Pin A"));
+    EXPECT_EQ(Gear("Gear 2")->GetAttachedPin(), Pin("Pin B"));
+}
+
 class GearTrayPlayTest : public GearBoardsGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_GearTray", kTrayTileX, kTrayTileY, "Scene.Gears", 5); }
@@ -203,6 +249,43 @@ TEST_F(GearTrayPlayTest, DragsCarryTheGearsFromTheTrayOntoThePinsAndOneDroppedNo
     EXPECT_EQ(Text(Gear("Gear 2"), "attached Pin"), GuidText(Pin("Pin B")));
     EXPECT_EQ(Pin("Pin B")->GetGear(), Gear("Gear 2"));
     EXPECT_TRUE(Log().empty());
+}
+
+// Closed in the middle of the first gear's drag, the gear held half-way to its pin: on the
+// reloaded game both gears are dragged from where they lie onto their pins, and the chain
+// finishes the board.
+TEST_F(GearTrayPlayTest, ABoardClosedWithAGearInADragIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    bool pressed = false;
+    const auto next = [this, &pressed](SMove& move) {
+        int pinX = 0;
+        if (!NextLooseGear([this](const char* name) { return Gear(name); }, [this](const char* name) { return Pin(name); },
+                           move, pinX))
+            return false;
+        const int ax = move.x;
+        const int ay = move.y;
+        if (!pressed) {
+            // Pressed and carried half-way; the game closes with the button still down.
+            pressed = true;
+            move.play = [this, ax, ay, pinX] {
+                Button(ax, ay, true);
+                for (int step = 1; step <= 15; ++step)
+                    MoveTo(ax + (pinX - ax) * step / 30, ay + (kPinY - ay) * step / 30);
+            };
+            return true;
+        }
+        move.play = [this, ax, ay, pinX] { SlowDrag(ax, ay, pinX, kPinY); };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] {
+        for (const char* name : {"Gear 1", "Gear 2"})
+            if (const auto gear = Gear(name); gear && (gear->IsHeld() || gear->IsFlightActive()))
+                return true;
+        return false;
+    });
+    EXPECT_EQ(Gear("Gear 1")->GetAttachedPin(), Pin("Pin A"));
+    EXPECT_EQ(Gear("Gear 2")->GetAttachedPin(), Pin("Pin B"));
 }
 
 // The comments the minigame asks the live "Minor" comment to show.
@@ -349,6 +432,60 @@ TEST_F(InvitationPlayTest, ClicksPutEveryGearOnItsPinAnOverlappingOneIsRefusedAn
     }
     EXPECT_EQ(Pin("Left slots.Slot 1")->GetInsertedItem(), nullptr) << "the tray stays empty";
     EXPECT_TRUE(Log().empty());
+}
+
+// Three gears put on their pins by clicks, the game is closed on the frame the last one starts
+// the pins turning: the reloaded card ends its turn and finishes, with every gear on its pin.
+TEST_F(InvitationPlayTest, ACardClosedWhileItsPinsTurnFinishesOnTheReloadedGame) {
+    if (!Open())
+        return;
+    // The next pin, in the order gold, silver, rose, teal, whose gear is not on it: its gear
+    // taken from the slot that holds it, or from the pointer, and put on.
+    const auto next = [this](SMove& move) {
+        const std::pair<const char*, int> order[4] = {
+            {"gold", kPinGoldX}, {"silver", kPinSilverX}, {"rose", kPinRoseX}, {"teal", kPinTealX}};
+        const std::pair<const char*, int> slots[4] = {{"Left slots.Slot 1", kSlot1X},
+                                                      {"Left slots.Slot 2", kSlot2X},
+                                                      {"Right slots.Slot 3", kSlot3X},
+                                                      {"Right slots.Slot 4", kSlot4X}};
+        for (const auto& [colour, x] : order) {
+            const auto pin = CardPin(colour);
+            const auto gear = pin ? pin->GetValidGear() : nullptr;
+            if (!gear || pin->GetInsertedItem() == gear)
+                continue;
+            int from = -1;
+            for (const auto& [slot, slotX] : slots)
+                if (Pin(slot) && Pin(slot)->GetInsertedItem() == gear)
+                    from = slotX;
+            move = {std::string("the ") + colour + " gear", x, kCardPinY};
+            move.play = [this, from, pinX = x] {
+                if (from >= 0)
+                    Click(from, kSlotY);
+                Click(pinX, kCardPinY);
+            };
+            return true;
+        }
+        return false;
+    };
+    const auto turning = [this] { return Board() && Board()->IsSolved() && !Board()->IsFinished(); };
+    for (int placed = 0; placed < 3; ++placed) {
+        SMove move;
+        ASSERT_TRUE(next(move));
+        move.play();
+        ASSERT_TRUE(FramesUntil([&] { return Carried() == nullptr; }, 10)) << move.what;
+    }
+    ASSERT_FALSE(turning());
+    SolveWithAReloadMidMove(next, turning, 60);
+    for (const auto& [pin, gear] : Pairs()) {
+        SCOPED_TRACE(pin->GetName());
+        EXPECT_EQ(pin->GetInsertedItem(), gear);
+    }
+    // Turned from where they started, each as far as its gear's width gives.
+    EXPECT_FLOAT_EQ(Board()->GetLargestGearWidth(), 96.0f);
+    EXPECT_NEAR(CardPin("gold")->GetRotation(), CInvitationPin::kFullTurn, 0.05f);
+    EXPECT_NEAR(CardPin("rose")->GetRotation(), -CInvitationPin::kFullTurn * 64.0f / 96.0f, 0.05f);
+    EXPECT_NEAR(CardPin("teal")->GetRotation(), CInvitationPin::kFullTurn * 64.0f / 96.0f, 0.05f);
+    EXPECT_NEAR(CardPin("silver")->GetRotation(), -CInvitationPin::kFullTurn, 0.05f);
 }
 
 TEST_F(InvitationPlayTest, ASkipFliesEveryGearToItsPinEvenOneOnAWrongPinAndThenTheCardFinishes) {

@@ -208,6 +208,45 @@ TEST_F(BallGearsPlayTest, ASkipWhileAGearTurnsLeavesItsPictureWithItsSettingAndT
     EXPECT_EQ(BallAt().y, 200.0f);
 }
 
+// Closed on the frame of the left gear's turn: on the reloaded game the gear buttons open the
+// gate and the pointer leads the ball up to the goal.
+TEST_F(BallGearsPlayTest, ABoardClosedMidTurnIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        if (!Gear("left") || !Gear("right"))
+            return false;
+        if (Gear("left")->GetSetting() != 90)
+            move = {"the left gear", kLeftGearLeftX, kButtonY};
+        else if (Gear("right")->GetSetting() != 180)
+            move = {"the right gear", kRightGearRightX, kButtonY};
+        else {
+            // The pointer a step ahead of the ball, the last one past the goal.
+            const float ball = BallAt().y;
+            int y = kGoalY - 40;
+            for (const int step : {620, 540, 460, 400, 320, 260})
+                if (ball > static_cast<float>(step) + 24.0f) {
+                    y = step;
+                    break;
+                }
+            move = {"the ball toward " + std::to_string(y), kTrackX, y};
+            move.play = [this, y] {
+                MoveTo(kTrackX, y);
+                FramesUntil([&] { return std::fabs(BallAt().y - static_cast<float>(y)) < 24.0f ||
+                                         (Board() && Board()->IsFinished()); },
+                            80);
+            };
+        }
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] {
+        return (Gear("left") && Gear("left")->IsTurning()) || (Gear("right") && Gear("right")->IsTurning());
+    });
+    EXPECT_EQ(Text(Gear("left"), "gear_current_setting"), "90");
+    EXPECT_EQ(Text(Gear("right"), "gear_current_setting"), "180");
+    EXPECT_FALSE(Point("gate")->IsBlocked());
+}
+
 TEST_F(BallGearsPlayTest, TheResetButtonGetsTheFrameworksAnswerAndLeavesTheGearsAsTheyAre) {
     if (!Open())
         return;

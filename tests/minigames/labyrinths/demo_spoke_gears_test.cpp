@@ -195,6 +195,44 @@ TEST_F(SpokeGearsPlayTest, TheSkipSolvesAFreshBoardAndTheResetGetsTheFrameworksA
     EXPECT_TRUE(At(kGoal));
 }
 
+// Closed with the handle dragged half-way along the gold corridor, the gear half turned: on the
+// reloaded game the handle is dragged on from where it stands, through the gear to the goal.
+TEST_F(SpokeGearsPlayTest, GearsClosedWithTheHandleInADragAreSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    bool pressed = false;
+    const auto next = [this, &pressed](SMove& move) {
+        if (!Handle() || !Gear())
+            return false;
+        const Spot from{static_cast<int>(std::lround(Handle()->GetPositionAbsolute().x)),
+                        static_cast<int>(std::lround(Handle()->GetPositionAbsolute().y))};
+        move = {"the handle from " + Point(), from.x, from.y};
+        if (!pressed) {
+            // Pressed and carried half-way to B, past the gold stretch's start; the game
+            // closes with the button still down and the gear part-turned.
+            pressed = true;
+            move.play = [this, from] {
+                Button(from.x, from.y, true);
+                for (int x = from.x + 8; x <= (from.x + kB.x) / 2; x += 8)
+                    MoveTo(x, from.y);
+                FramesUntil([&] { return Gear()->IsDuringRotation(); }, 60);
+            };
+            return true;
+        }
+        // On along the corridors from the last spot the handle stands on, or from before B.
+        std::vector<Spot> through{kB, kD, kHub, kU, kGoal};
+        if (At(kD))
+            through = {kHub, kU, kGoal};
+        else if (At(kB))
+            through = {kD, kHub, kU, kGoal};
+        move.play = [this, from, through] { Drag(from, through); };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Handle() && Handle()->IsDragging(); });
+    EXPECT_TRUE(At(kGoal));
+    EXPECT_NEAR(Gear()->GetRotation(), kHalfTurn, 1e-4f);
+}
+
 } // namespace
 } // namespace SpokeGearsDemoTests
 } // namespace Velto::Test

@@ -170,6 +170,30 @@ TEST_F(TiltLabyrinthPlayTest, AResetBringsTheRingsAndTheBallBackAndASkipLeavesTh
     EXPECT_FALSE(ball->IsAtHome());
 }
 
+// Closed on the frame the first turn is let go, while the ball rolls toward the middle ring:
+// on the reloaded game the second turn leads it home.
+TEST_F(TiltLabyrinthPlayTest, ALabyrinthClosedWhileTheBallRollsIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        if (!Ball() || Ball()->GetRingIndex() == 0)
+            return false;
+        const float by = Ball()->GetRingIndex() == 2 ? kFirstTurn : kSecondTurn;
+        const auto from = At(228.0f, kDragFrom);
+        move = {"the rings by " + std::to_string(by), from[0], from[1]};
+        move.play = [this, by] { Turn(kDragFrom, by); };
+        return true;
+    };
+    const auto moving = [this] {
+        const auto ball = Ball();
+        return ball && (ball->IsFallingInward() || ball->IsFallingOutward() || std::fabs(ball->GetAngularSpeed()) >= 0.05f);
+    };
+    SolveWithAReloadMidMove(next, moving, 600);
+    ASSERT_TRUE(Ball());
+    EXPECT_EQ(Ball()->GetRingIndex(), 0u);
+    EXPECT_TRUE(Ball()->IsAtHome());
+}
+
 } // namespace
 } // namespace TiltLabyrinthDemoTests
 } // namespace Velto::Test

@@ -162,6 +162,48 @@ TEST_F(LampGridPlayTest, ASkipFliesTheLanternsOntoTheSolutionTilesAndFinishes) {
     EXPECT_FALSE(board->GetGrid()[1][3]->IsOccupied()) << "the lantern off the solution flew on";
 }
 
+// Closed in the middle of the first lantern's drag, the lantern held half-way to its tile: on
+// the reloaded game the lanterns left in the tray are dragged onto the solution tiles, and the
+// last lights the board.
+TEST_F(LampGridPlayTest, AGridClosedWithALanternInADragIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    bool pressed = false;
+    const auto next = [this, &pressed](SMove& move) {
+        const auto board = Board();
+        if (!board)
+            return false;
+        for (const int k : {1, 2, 3}) {
+            if (board->GetGrid()[static_cast<std::size_t>(k)][static_cast<std::size_t>(k)]->IsOccupied())
+                continue;
+            int slot = 0;
+            while (slot < 3 && !(Slot(slot) && Slot(slot)->IsVisible()))
+                ++slot;
+            if (slot == 3)
+                return false;
+            move = {"the lantern of slot " + std::to_string(slot), kSlotX, kSlotY + kSlotStep * slot};
+            if (!pressed) {
+                // Pressed and carried half-way; the game closes with the button still down.
+                pressed = true;
+                move.play = [this, slot, k] {
+                    const int ay = kSlotY + kSlotStep * slot;
+                    Button(kSlotX, ay, true);
+                    for (int step = 1; step <= 15; ++step)
+                        MoveTo(kSlotX + (X(k) - kSlotX) * step / 30, ay + (Y(k) - ay) * step / 30);
+                };
+                return true;
+            }
+            move.play = [this, slot, k] { DragFromSlot(slot, k, k); };
+            return true;
+        }
+        return false;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Board() && (Board()->GetHeldLantern() || Board()->IsMoving()); });
+    ASSERT_TRUE(Board());
+    EXPECT_EQ(Lit(), (std::vector<std::string>{"xxxx", "xxxx", "x.xx", "xxxx"}));
+    EXPECT_EQ(Board()->GetLanterns().size(), 4u);
+}
+
 TEST_F(LampGridPlayTest, TheResetButtonGetsTheFrameworksAnswerAndLeavesTheLanterns) {
     if (!Open())
         return;

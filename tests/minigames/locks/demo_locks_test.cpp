@@ -177,6 +177,29 @@ TEST_F(SteelSafePlayTest, TheButtonSpinsTheDialBackTheShorterWayAndClearsThePlat
     EXPECT_TRUE(Log().empty());
 }
 
+// Closed on the frame the first turn is let go, while the dial settles into its notch: the
+// reloaded safe is dialled on from the entries it kept, and finishes.
+TEST_F(SteelSafePlayTest, ASafeClosedWhileTheDialSettlesIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        constexpr int kTurns[5] = {5, -7, 5, -4, 2};
+        const int entered = Dial() ? Dial()->GetEnteredLength() : 5;
+        if (entered >= 5)
+            return false;
+        const int steps = kTurns[entered];
+        move = {"the dial by " + std::to_string(steps), PointerX(0.0f), PointerY(0.0f)};
+        // Near half a step past the notch, which the dial settles back into.
+        const float turn = static_cast<float>(steps) + (steps > 0 ? 0.45f : -0.45f);
+        move.play = [this, turn] { DialDrag(turn * kDemoDialStep); };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Dial() && (Dial()->IsSettling() || Dial()->IsResetting()); }, 120);
+    EXPECT_EQ(Plates(), "R5 L2 R7 L1 R9");
+    ASSERT_TRUE(Dial());
+    EXPECT_TRUE(Dial()->IsLocked());
+}
+
 class OldSafePlayTest : public SafesGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_OldSafe", kOldSafeTileX, kOldSafeTileY, "Scene.Old safe", 5); }
@@ -211,6 +234,38 @@ TEST_F(OldSafePlayTest, TheDialHeldAndCarriedRoundEntersTheCombinationAndFinishe
     ASSERT_TRUE(SaveAndReload()) << Current();
     EXPECT_EQ(SafeText(Minigame(), "Finished"), "1");
     EXPECT_EQ(Plates(), "R9 L5 R8 L2 R0") << "the plates keep their texts";
+}
+
+// Closed with the dial held half-way through its first turn: on the reloaded game the dial is
+// carried round from the start, turn by turn, and the safe finishes.
+TEST_F(OldSafePlayTest, ASafeClosedWithItsDialHeldIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const float pi = 3.1415927f;
+    const float turns[5] = {0.6f * kDemoDialStep, -(kDemoDialStep + pi), pi + 2 * kDemoDialStep,
+                            -(2 * kDemoDialStep + 2 * pi - 8 * kDemoDialStep), 2.3f * kDemoDialStep};
+    bool pressed = false;
+    const auto next = [this, &pressed, &turns](SMove& move) {
+        const int entered = Dial() ? Dial()->GetEnteredLength() : 5;
+        if (entered >= 5)
+            return false;
+        const float turn = turns[entered];
+        move = {"the dial, turn " + std::to_string(entered + 1), PointerX(0.0f), PointerY(0.0f)};
+        if (!pressed) {
+            // Pressed and carried half the turn; the game closes with the button still down.
+            pressed = true;
+            move.play = [this, turn] {
+                Button(PointerX(0.0f), PointerY(0.0f), true);
+                for (int k = 1; k <= 3; ++k)
+                    MoveTo(PointerX(-turn * k / 6.0f), PointerY(-turn * k / 6.0f));
+            };
+            return true;
+        }
+        move.play = [this, turn] { DialDrag(turn); };
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return Dial() && Dial()->IsPressed(); });
+    EXPECT_EQ(Plates(), "R9 L5 R8 L2 R0");
 }
 
 TEST_F(OldSafePlayTest, ACounterClockwiseFirstTurnBreaksTheSequenceAndTheButtonStartsAgain) {

@@ -184,6 +184,34 @@ TEST_F(MazePlayTest, TheResetButtonClearsArrowsAndKeysAndBringsTheHeroBack) {
     EXPECT_TRUE(Log().empty());
 }
 
+// Closed on the frame of GO, the hero starting along the solving arrows: on the reloaded game
+// the arrows are laid again where they are gone and GO takes the hero past both keys onto the
+// finish.
+TEST_F(MazePlayTest, AMazeClosedWhileTheHeroWalksIsSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto next = [this](SMove& move) {
+        if (!Maze() || !Idle() || Maze()->GetCurrentBlock() != Cell(1, 1))
+            return false;
+        move = {"the hero", kGoX, kGoY};
+        move.play = [this] {
+            if (Arrows() == 0) {
+                ClickCell(7, 1);
+                ClickCell(7, 5);
+                ClickCell(1, 5);
+                ClickCell(1, 3, 3);
+            }
+            Click(kGoX, kGoY);
+        };
+        return true;
+    };
+    SolveWithAReloadMidMove(
+        next, [this] { return Maze() && !Maze()->IsFinished() && !Idle(); }, 400);
+    ASSERT_TRUE(Maze());
+    EXPECT_EQ(Maze()->GetKeysCollected(), 2);
+    ExpectHeroAt(3, 3);
+}
+
 TEST_F(MazePlayTest, ASkipFinishesWithoutMovingTheHero) {
     if (!Open())
         return;

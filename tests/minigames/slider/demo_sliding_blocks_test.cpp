@@ -168,5 +168,39 @@ TEST_F(SlidingBlocksPlayTest, TheResetPutsAMovedBlockBackAndASkipLocksTheWarmUpA
     EXPECT_EQ(Text(game, "Current Board Index"), "0");
 }
 
+// Closed on the frame of the tall block's slide: the reloaded warm-up is solved by clicks and
+// the second board by drags, and the minigame finishes.
+TEST_F(SlidingBlocksPlayTest, BlocksClosedMidSlideAreSolvedOnTheReloadedGame) {
+    if (!Open())
+        return;
+    const auto drag = [this](SMove& move, const char* what, int ax, int ay, int bx, int by) {
+        move = {what, kMainX + MainCentre(ax), kBoardY + MainCentre(ay)};
+        move.play = [this, ax, ay, bx, by] {
+            SlowDrag(kMainX + MainCentre(ax), kBoardY + MainCentre(ay), kMainX + MainCentre(bx),
+                     kBoardY + MainCentre(by));
+        };
+        return true;
+    };
+    const auto next = [this, drag](SMove& move) {
+        if (Cell(Block("Warm-up.Tall")) != "3,0")
+            move = {"the tall block", kWarmX + 280, kBoardY + 100};
+        else if (Cell(Block("Warm-up.Red")) != "3,2")
+            move = {"the red block", kWarmX + 70, kBoardY + 200};
+        else if (Cell(Block("Board.L")) != "0,0")
+            return drag(move, "the L", 1, 1, 0, 1);
+        else if (Cell(Block("Board.Single")) != "3,0")
+            return drag(move, "the orange block", 2, 0, 4, 0);
+        else if (Cell(Block("Board.Bar")) != "4,1")
+            return drag(move, "the bar", 4, 0, 4, 1);
+        else
+            return false;
+        return true;
+    };
+    SolveWithAReloadMidMove(next, [this] { return !Landed("Warm-up") || !Landed("Board"); });
+    EXPECT_EQ(Cell(Block("Warm-up.Red")), "3,2");
+    EXPECT_EQ(Cell(Block("Board.Bar")), "4,1");
+    EXPECT_TRUE(Board("Warm-up")->IsSolved());
+}
+
 } // namespace
 } // namespace Velto::Test
