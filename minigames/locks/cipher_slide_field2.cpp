@@ -65,9 +65,9 @@ bool CCipherSlideField2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     SetFieldDescription(add(CreateIntVectorField("", "Valid Positions", VELTO_FIELD_OFFSET(C, valid_))),
                         "List of valid positions.");
     SetFieldDescription(add(CreateIntField("", "Visible Symbols Before", VELTO_FIELD_OFFSET(C, before_))),
-                        "Number of visible symbols before current one.");
+                        "Number of visible symbols before current one; at most the number of symbols.");
     SetFieldDescription(add(CreateIntField("", "Visible Symbols After", VELTO_FIELD_OFFSET(C, after_))),
-                        "Number of visible symbols after current one.");
+                        "Number of visible symbols after current one; at most the number of symbols.");
     SetFieldDescription(add(CreateBoolField("", "Is Horizontal", VELTO_FIELD_OFFSET(C, horizontal_))),
                         "Check for horizontal mode.");
     SetFieldDescription(add(CreateBoolField("", "Stretch Images", VELTO_FIELD_OFFSET(C, stretch_))),
