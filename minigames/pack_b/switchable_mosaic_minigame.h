@@ -111,7 +111,7 @@ public:
     using Piece = std::shared_ptr<CMosaicMGPiece>;
     static constexpr std::size_t kGhostCount = 6;
     // Pieces in a row or a column of the grid, at most.
-    static constexpr std::int32_t kMaxPiecesInLine = 64;
+    static constexpr std::int32_t kMaxPiecesInLine = 32;
     static constexpr float kRotateThreshold = 0.6f;
     static constexpr float kDirectionDistance = 5.0f;
     static constexpr float kInstantSpeed = 1.0e7f;
