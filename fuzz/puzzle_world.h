@@ -48,7 +48,9 @@ inline void PlayScene(CHierarchy& scene, int frames = 64, bool skip = false) {
     for (const std::shared_ptr<CHierarchyObject>& object : objects) {
         if (auto minigame = DynamicCast<CBaseMinigame>(object)) {
             minigame->Activate();
-            minigames.push_back(std::move(minigame));
+            // Held only to be skipped: a plain play holds no object past its start.
+            if (skip)
+                minigames.push_back(std::move(minigame));
         } else if (const auto game = DynamicCast<CHOInstance>(object)) {
             game->StartHoGame();
         }
