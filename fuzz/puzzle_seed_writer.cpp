@@ -1,17 +1,22 @@
 // Writes the seeds of the harnesses that restore played boards: each demo scene given (the
 // Extras' puzzles, the hidden-object locations) loaded, played as the harnesses play it and
 // saved in the compressed binary form the saves hold, for minigame_state; and Extras' saves of
-// those scenes, for extras_save.
+// those scenes, for extras_save. For puzzle_boundary, every puzzle scene with each boundary
+// value in each number its objects' own classes store, once a class and field: in the scene
+// file, and for the fields a save reports, in the save as well.
 // Usage: fuzz_puzzle_seed_writer <seed folder> <scene map...>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"
 #include "player_fixtures.h"
+#include "puzzle_boundary.h"
 #include "puzzle_world.h"
 
 namespace {
@@ -26,6 +31,54 @@ void Put(const std::string& harness, const std::string& name, const std::string&
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One input a class's field and value, in the scene file and, for reported fields, in a save.
+int WriteBoundarySeeds() {
+    using namespace Velto::Fuzz;
+    std::set<std::pair<std::string, std::string>> done;
+    int written = 0;
+    const auto put = [&](const BoundaryInput& input) {
+        Put("puzzle_boundary", input.scene + "-" + std::to_string(written), FormatBoundaryInput(input));
+        ++written;
+    };
+    const auto putValues = [&](BoundaryInput input, const Velto::CClassField& field) {
+        for (const std::string& value : BoundaryValues()) {
+            // Texts that are no int leave an int field as it was: only the five that are.
+            if (!IsFloatField(field) && (value == "nan" || value == "3e38"))
+                continue;
+            input.value = value;
+            input.save = false;
+            put(input);
+            if ((field.GetFlags() & Velto::kFieldFlagReported) != 0) {
+                input.save = true;
+                put(input);
+            }
+        }
+    };
+    for (const BoundaryScene& scene : BoundaryScenes()) {
+        Velto::CMemoryStreamReader reader(scene.text.data(), static_cast<std::uint32_t>(scene.text.size()),
+                                          scene.name.c_str());
+        const auto root = Velto::LoadXML(&reader);
+        if (!root)
+            continue;
+        const int before = written;
+        const auto objects = XmlBoundaryObjects(root);
+        for (const auto& object : objects) {
+            const auto info = Velto::FindClass(Velto::Fuzz::Detail::Attribute(*object.handle, "CLASSNAME"));
+            for (std::size_t k = info->GetFieldCount() - info->GetOwnFieldCount(); k < info->GetFieldCount(); ++k) {
+                const auto field = info->GetField(k);
+                if (!field || !IsNumberField(*field) || !done.insert({info->GetName(), field->GetQualifiedName()}).second)
+                    continue;
+                putValues({scene.name, false, object.path, field->GetQualifiedName(), ""}, *field);
+            }
+        }
+        // A scene of classes met before still runs: its first stored number.
+        if (written == before && !objects.empty())
+            putValues({scene.name, false, objects.front().path, objects.front().fields.front()->GetQualifiedName(), ""},
+                      *objects.front().fields.front());
+    }
+    return written;
 }
 
 } // namespace
@@ -61,5 +114,6 @@ int main(int argc, char** argv) {
             ++written;
         }
     }
-    return written > 0 ? 0 : 1;
+    const int boundary = WriteBoundarySeeds();
+    return written > 0 && boundary > 0 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // The world of the harnesses that play scenes: the player-file world with every minigame
 // family registered as the program registers them, and a short play of a loaded scene: the
 // scene entered, each minigame activated and each hidden-object game started, a second of
-// frames, then the scene left.
+// frames (and, for the boundary runs, each minigame skipped and more frames), then the scene
+// left.
 #include <memory>
 
 #include "game/hidden_objects/ho_instance.h"
@@ -37,20 +38,34 @@ inline void Collect(const std::shared_ptr<CHierarchyObject>& object,
 }
 } // namespace Detail
 
-// Frames of 1/64 s, as the minigame suites run them.
-inline void PlayScene(CHierarchy& scene, int frames = 64) {
+// Frames of 1/64 s, as the minigame suites run them. With skip, every minigame still running
+// after the frames is skipped, and as many frames follow.
+inline void PlayScene(CHierarchy& scene, int frames = 64, bool skip = false) {
     scene.Enter();
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     Detail::Collect(scene.GetRoot(), objects);
+    std::vector<std::shared_ptr<CBaseMinigame>> minigames;
     for (const std::shared_ptr<CHierarchyObject>& object : objects) {
-        if (const auto minigame = DynamicCast<CBaseMinigame>(object))
+        if (auto minigame = DynamicCast<CBaseMinigame>(object)) {
             minigame->Activate();
-        else if (const auto game = DynamicCast<CHOInstance>(object))
+            // Held only to be skipped: a plain play holds no object past its start.
+            if (skip)
+                minigames.push_back(std::move(minigame));
+        } else if (const auto game = DynamicCast<CHOInstance>(object)) {
             game->StartHoGame();
+        }
     }
     objects.clear();
     for (int frame = 0; frame < frames; ++frame)
         scene.Update(1.0f / 64.0f);
+    if (skip) {
+        for (const std::shared_ptr<CBaseMinigame>& minigame : minigames)
+            if (minigame->IsActive() && !minigame->IsFinished())
+                minigame->Skip();
+        for (int frame = 0; frame < frames; ++frame)
+            scene.Update(1.0f / 64.0f);
+    }
+    minigames.clear();
     scene.Leave();
 }
 

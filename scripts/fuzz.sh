@@ -30,7 +30,8 @@ quiet_ffmpeg="ffmpeg -nostdin -hide_banner -loglevel error -y"
 
 # Engine-written saves, compressed streams, atlas tables, load descriptions, textures.
 "$bin/fuzz_seed_writer" "$seeds" demo/Game/project_test.kyveproject
-# Played boards saved as the saves hold them, and Extras' saves of them.
+# Played boards saved as the saves hold them, and Extras' saves of them; and the boundary runs:
+# every puzzle scene with each boundary value in each number its classes store.
 "$bin/fuzz_puzzle_seed_writer" "$seeds" demo/Game/scenes/puzzles/*.kyvemap demo/Game/scenes/extras.kyvemap \
   demo/Game/scenes/hall.kyvemap demo/Game/scenes/attic.kyvemap
 # Committed seeds and the regression fixtures of each reader.

@@ -338,6 +338,9 @@ bool CCablesMinigame::ApplyUnknownProperty(const std::string& name, const std::s
 
 void CCablesMinigame::OnLoaded() {
     CBaseMinigame::OnLoaded();
+    // A stored grid size is bound as an edit binds it: the cell count sizes the board's table.
+    columns_ = std::clamp(columns_, kMinCount, kMaxCount);
+    rows_ = std::clamp(rows_, kMinCount, kMaxCount);
     if (IsEditor())
         return;
     links_.clear();

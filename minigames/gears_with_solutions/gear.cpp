@@ -1,5 +1,6 @@
 #include "minigames/gears_with_solutions/gear.h"
 
+#include "core/saturating_cast.h"
 #include "minigames/path_points/pathpoint.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -41,6 +42,13 @@ bool CGear::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
 
 CGear::CGear() = default;
 CGear::~CGear() = default;
+
+void CGear::OnLoaded() {
+    CPanel::OnLoaded();
+    // A saved setting is brought into 0..359, where the turns keep it: a damaged one near the
+    // int range would overflow the next turn or the snap.
+    setting_ = WrapIntoRange(setting_, kFullTurn);
+}
 
 std::shared_ptr<CPathpoint> CGear::GetPathpointToBlock() const { return pathpointToBlock_.Lock(); }
 
@@ -111,7 +119,9 @@ void CGear::SnapToSolution() {
     // picture; its end check is left out, the snap runs "On solved" itself.
     if (turning_)
         CompleteTurn();
-    SetRotation(GetRotation() - static_cast<float>(solution1_ - setting_) * kDegree);
+    // Wide: a stored solution may lie anywhere in the int range; whole turns change no picture.
+    const std::int64_t degrees = (std::int64_t{solution1_} - setting_) % kFullTurn;
+    SetRotation(GetRotation() - static_cast<float>(degrees) * kDegree);
     setting_ = solution1_;
     RunEventActions("On solved");
 }

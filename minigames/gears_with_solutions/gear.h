@@ -30,6 +30,7 @@ public:
     virtual void RotateRight90();
     virtual void RotateRight45();
 
+    void OnLoaded() override;
     void Update(float seconds) override;
     // Completes a running turn at once (the finish-animations request).
     void StopAnimations() override;

@@ -1,5 +1,6 @@
 #include "minigames/lamps/lamps_minigame.h"
 
+#include "core/saturating_cast.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/lamps/lamps_lantern.h"
@@ -13,6 +14,7 @@
 #include "widgets/widget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -138,8 +140,10 @@ void CLampsMinigame::CellOf(const CHierarchyObject2D& lantern, std::int32_t& col
     const vec2& position = lantern.GetPosition();
     const float width = tileWidth_ != 0 ? static_cast<float>(tileWidth_) : 1.0f;
     const float height = tileHeight_ != 0 ? static_cast<float>(tileHeight_) : 1.0f;
-    column = static_cast<std::int32_t>(position.x / width + 0.5f);
-    row = static_cast<std::int32_t>(position.y / height + 0.5f);
+    // A stored position far off saturates to no cell, and one that is no number is none.
+    const auto cell = [](float value) { return std::isfinite(value) ? SaturatingFloatToInt(value) : -1; };
+    column = cell(position.x / width + 0.5f);
+    row = cell(position.y / height + 0.5f);
 }
 
 std::shared_ptr<CWidget> CLampsMinigame::CompartmentWidget(std::int32_t index) const {

@@ -1,6 +1,7 @@
 #include "minigames/locks/cipher_rotate_field.h"
 
 #include "core/kyve_interface.h"
+#include "core/saturating_cast.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/matrix4.h"
@@ -89,17 +90,18 @@ void CCipherRotateField::ClampCount() {
         symbolCount_ = kMaxSymbols;
 }
 
-std::int32_t CCipherRotateField::Wrap(std::int32_t index) const {
+std::int32_t CCipherRotateField::Wrap(std::int64_t index) const {
     const std::int32_t count = symbolCount_ < 1 ? 1 : (symbolCount_ > kMaxSymbols ? kMaxSymbols : symbolCount_);
-    index %= count;
-    return index < 0 ? index + count : index;
+    return WrapIntoRange(index, count);
 }
+
+bool CCipherRotateField::IsSolved() const { return current_ == Wrap(solution_); }
 
 color CCipherRotateField::ImageColor() const { return imageColor_.Multiply(GetColorAbsolute()); }
 
 void CCipherRotateField::RefreshImages() {
     for (std::size_t i = 0; i < images_.size(); ++i) {
-        const std::int32_t symbol = Wrap(current_ + static_cast<std::int32_t>(i));
+        const std::int32_t symbol = Wrap(std::int64_t{current_} + static_cast<std::int64_t>(i));
         const std::string& name = textures_[static_cast<std::size_t>(symbol)];
         std::shared_ptr<IGfxImage2D>& image = images_[i];
         if (name.empty()) {
@@ -161,8 +163,9 @@ void CCipherRotateField::Update(float seconds) {
 
 void CCipherRotateField::Solve() {
     const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
-    current_ = solution_;
-    target_ = solution_;
+    // The stored solution may lie anywhere in the int range: the wheel shows it on its strip.
+    current_ = Wrap(solution_);
+    target_ = current_;
     RefreshImages();
     RunEventActions(kWheelCorrectSet);
     FireTrigger(kWheelSolved);
@@ -175,7 +178,7 @@ void CCipherRotateField::MouseClick(std::int32_t button, const vec2& position) {
     const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
     if (IsSolved())
         RunEventActions("OnWrongSymbolSet");
-    target_ = Wrap(target_ + 1);
+    target_ = Wrap(std::int64_t{target_} + 1);
     if (!switchSound_.empty())
         PlaySound(switchSound_);
     turning_ = true;

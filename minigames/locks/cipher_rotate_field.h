@@ -36,11 +36,12 @@ public:
     void MouseClick(std::int32_t button, const vec2& position) override;
 
     virtual void Solve();
-    virtual bool IsSolved() const { return current_ == solution_; }
+    // On the stored solution as the wheel counts round.
+    virtual bool IsSolved() const;
 
     void RefreshImages();
     // Into 0 ... "Symbol count" - 1.
-    std::int32_t Wrap(std::int32_t index) const;
+    std::int32_t Wrap(std::int64_t index) const;
     bool IsTurning() const { return turning_; }
     std::int32_t GetCurrent() const { return current_; }
     std::int32_t GetTarget() const { return target_; }

@@ -181,10 +181,12 @@ void CCipherSlideField::StartDownStep() {
 }
 
 void CCipherSlideField::SlideDirectTo(std::int32_t symbol) {
-    const std::int32_t d = std::abs(current_ - symbol);
+    // A stored symbol off the strip is taken where the strip shows it: the distance stays small.
+    const std::int32_t to = Wrap(symbol);
+    const std::int32_t d = std::abs(current_ - to);
     if (d == 0)
         return;
-    if (current_ < symbol)
+    if (current_ < to)
         SlideUpBy(d);
     else
         SlideDownBy(d);

@@ -65,9 +65,9 @@ bool CCipherSlideField2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     SetFieldDescription(add(CreateIntVectorField("", "Valid Positions", VELTO_FIELD_OFFSET(C, valid_))),
                         "List of valid positions.");
     SetFieldDescription(add(CreateIntField("", "Visible Symbols Before", VELTO_FIELD_OFFSET(C, before_))),
-                        "Number of visible symbols before current one.");
+                        "Number of visible symbols before current one; at most the number of symbols.");
     SetFieldDescription(add(CreateIntField("", "Visible Symbols After", VELTO_FIELD_OFFSET(C, after_))),
-                        "Number of visible symbols after current one.");
+                        "Number of visible symbols after current one; at most the number of symbols.");
     SetFieldDescription(add(CreateBoolField("", "Is Horizontal", VELTO_FIELD_OFFSET(C, horizontal_))),
                         "Check for horizontal mode.");
     SetFieldDescription(add(CreateBoolField("", "Stretch Images", VELTO_FIELD_OFFSET(C, stretch_))),
@@ -131,7 +131,7 @@ float CCipherSlideField2::OffsetOfIndex(std::int32_t index) const {
 std::int32_t CCipherSlideField2::IndexAtOffset(float offset) const {
     const std::int32_t count = GetSymbolCount();
     const float length = StripLength();
-    if (count == 0 || length == 0.0f || !std::isfinite(offset))
+    if (count == 0 || length == 0.0f || !std::isfinite(length) || !std::isfinite(offset))
         return 0;
     const float d = std::fmod(length + std::fmod(offset, length), length);
     const auto floor = static_cast<std::int32_t>(std::floor(d * static_cast<float>(count) / length));
@@ -260,13 +260,17 @@ void CCipherSlideField2::Solve() {
         return;
     autoSlide_ = true;
     const std::int32_t count = GetSymbolCount();
-    std::int32_t d = valid_[0] - current_;
+    // Wide: stored positions may lie anywhere in the int range. Beyond the strip they count
+    // round it, so the slide is never longer than the strip.
+    std::int64_t d = std::int64_t{valid_[0]} - current_;
+    if (count > 0)
+        d %= count;
     if (count / 2 < std::abs(d))
         d = (d < 0 ? -1 : 1) * (std::abs(d) - count);
     if (d > 0)
-        SlideForward(d);
+        SlideForward(static_cast<std::int32_t>(d));
     else if (d < 0)
-        SlideBackward(-d);
+        SlideBackward(static_cast<std::int32_t>(-d));
 }
 
 void CCipherSlideField2::SetAtRest() {

@@ -12,6 +12,7 @@
 // nearest symbol at once.
 #include "game/objects/game_object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -84,8 +85,9 @@ private:
 
     float Cell() const;
     float Axis(const vec2& value) const { return horizontal_ ? value.x : value.y; }
-    std::int32_t Before() const { return before_ > 0 ? before_ : 0; }
-    std::int32_t After() const { return after_ > 0 ? after_ : 0; }
+    // Each side shows at most every symbol once: a stored count is not a number of pictures.
+    std::int32_t Before() const { return std::clamp(before_, 0, GetSymbolCount()); }
+    std::int32_t After() const { return std::clamp(after_, 0, GetSymbolCount()); }
     std::size_t Places() const { return static_cast<std::size_t>(Before()) + 1 + static_cast<std::size_t>(After()); }
     // The goal `count` symbols on from the nearest symbol, in the speed's direction.
     void SetGoal(std::int32_t count);

@@ -88,12 +88,21 @@ void CMatchManyMinigame::CollectBlast(std::int32_t type, std::int32_t column, st
                 blastObjects_.push_back(std::move(held));
     };
     switch (type) {
-    case kExplosionRectangle:
-        for (std::int32_t c = column - size; c <= column + size; ++c)
-            for (std::int32_t r = row - size; r <= row + size; ++r)
-                if (c >= 0 && r >= 0 && r < rows && c < lengthOf(r))
-                    take(c, r);
+    case kExplosionRectangle: {
+        // Clipped to the board first: a stored size may be anything in the int range.
+        std::int32_t columns = 0;
+        for (std::int32_t r = 0; r < rows; ++r)
+            columns = std::max(columns, lengthOf(r));
+        const std::int64_t cFirst = std::max<std::int64_t>(std::int64_t{column} - size, 0);
+        const std::int64_t cLast = std::min<std::int64_t>(std::int64_t{column} + size, columns - 1);
+        const std::int64_t rFirst = std::max<std::int64_t>(std::int64_t{row} - size, 0);
+        const std::int64_t rLast = std::min<std::int64_t>(std::int64_t{row} + size, rows - 1);
+        for (std::int64_t c = cFirst; c <= cLast; ++c)
+            for (std::int64_t r = rFirst; r <= rLast; ++r)
+                if (c < lengthOf(static_cast<std::int32_t>(r)))
+                    take(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
         return;
+    }
     case kExplosionCross:
         for (std::int32_t c = 0; c < lengthOf(row); ++c)
             if (c != column)

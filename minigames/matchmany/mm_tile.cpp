@@ -144,6 +144,15 @@ std::shared_ptr<CMMObject> CMMTile::CloneTemplate(const std::shared_ptr<CMMObjec
     CHierarchy* hierarchy = GetOwningHierarchy();
     if (!source || hierarchy == nullptr)
         return nullptr;
+    // A template that holds tiles (a damaged scene's) would clone itself without end as each
+    // copied tile loads: tiles loaded inside a clone take no copy of their own.
+    static int cloning = 0;
+    if (cloning > 0)
+        return nullptr;
+    struct Nesting {
+        Nesting() { ++cloning; }
+        ~Nesting() { --cloning; }
+    } nesting;
     return DynamicCast<CMMObject>(hierarchy->CloneObject(source, GetSelf()));
 }
 

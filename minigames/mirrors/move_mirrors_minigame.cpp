@@ -223,8 +223,9 @@ void CMoveMirrorsMinigame::BuildLaserView() {
     for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : boxes_)
         if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock())
             viewBoxes_.push_back(std::move(box));
-    view_.width = static_cast<std::int32_t>(std::min<std::uint32_t>(boardWidth_, 0x7FFFFFFF));
-    view_.height = static_cast<std::int32_t>(std::min<std::uint32_t>(boardHeight_, 0x7FFFFFFF));
+    // The tracer keeps a count for every cell: a stored size is bound by what a board can be.
+    view_.width = static_cast<std::int32_t>(std::min<std::uint32_t>(boardWidth_, kMaxBoardSide));
+    view_.height = static_cast<std::int32_t>(std::min<std::uint32_t>(boardHeight_, kMaxBoardSide));
     view_.boxes.resize(viewBoxes_.size());
     for (std::size_t i = 0; i < viewBoxes_.size(); ++i) {
         const CMoveMirrorsMGBox& box = *viewBoxes_[i];

@@ -23,6 +23,8 @@ class CParticleEffect2D;
 
 class CMoveMirrorsMinigame : public CBaseMinigame {
 public:
+    // Cells in a row or a column of the board, at most.
+    static constexpr std::uint32_t kMaxBoardSide = 256;
     CMoveMirrorsMinigame();
     ~CMoveMirrorsMinigame() override;
 

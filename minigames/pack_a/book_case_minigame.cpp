@@ -161,7 +161,8 @@ void CBookCaseMinigame::BuildGrid() {
 void CBookCaseMinigame::FillShortRow(const BlockRow& longest, BlockRow& shortRow) {
     if (longest.empty() || shortRow.empty())
         return;
-    const auto threshold = static_cast<float>(static_cast<std::int32_t>(kGapShare * longest.front()->GetWidth()));
+    // Truncated as a whole number of units; a stored width far off or not a number saturates.
+    const auto threshold = static_cast<float>(SaturatingFloatToInt(kGapShare * longest.front()->GetWidth()));
     const float y = shortRow.front()->GetPosition().y;
     for (std::size_t i = 0; i < longest.size() && shortRow.size() < longest.size(); ++i) {
         const float x = longest[i]->GetPosition().x;

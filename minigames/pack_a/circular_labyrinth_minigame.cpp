@@ -549,7 +549,8 @@ CCircularLabyrinthMG::CCircularLabyrinthMG() = default;
 CCircularLabyrinthMG::~CCircularLabyrinthMG() = default;
 
 float CCircularLabyrinthMG::RingRadius(std::int32_t ring) const {
-    return static_cast<float>(ring * ringWidth + firstRingDistance);
+    // Wide: a stored ring number may lie anywhere in the int range.
+    return static_cast<float>(std::int64_t{ring} * ringWidth + firstRingDistance);
 }
 
 float CCircularLabyrinthMG::GetBoardAngle() const {
@@ -600,6 +601,10 @@ void CCircularLabyrinthMG::OnCreated(bool createdWhileLoading) {
 
 void CCircularLabyrinthMG::OnLoaded() {
     CBaseMinigame::OnLoaded();
+    // A save keeps what was left of a step; anything else (not a number, or hours of steps that
+    // the next update would run at once) is damaged and starts again from nothing.
+    if (!(cumulativeDt >= 0.0f && cumulativeDt < kStepTime))
+        cumulativeDt = 0.0f;
     const std::shared_ptr<CCircularLabyrinthMG> self = DynamicCast<CCircularLabyrinthMG>(GetSelf());
     if (const std::shared_ptr<CCircularLabyrinthBoard> board = board_.Lock())
         board->SetMinigame(self);

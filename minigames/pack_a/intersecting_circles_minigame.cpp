@@ -3,6 +3,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/saturating_cast.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/matrix4.h"
@@ -477,9 +478,17 @@ void CCirclesMinigameElement::Update(float seconds) {
         FinishTurn();
 }
 
+void CCirclesMinigameElement::KeepStepsWithinATurn() {
+    ClampPieceCount();
+    // A saved count keeps its turns (the base rotation follows it), unless no play could reach it.
+    constexpr std::int32_t kPlayableSteps = 1 << 20;
+    if (numSteps_ > kPlayableSteps || numSteps_ < -kPlayableSteps)
+        numSteps_ = WrapIntoRange(numSteps_, static_cast<std::int32_t>(Divisor()));
+}
+
 void CCirclesMinigameElement::OnLoaded() {
     CMinigameObject::OnLoaded();
-    ClampPieceCount();
+    KeepStepsWithinATurn();
     baseRotation_ = GetRotation() - static_cast<float>(numSteps_) * GetStep();
 }
 
@@ -577,7 +586,7 @@ void CCirclesMinigameElement::DragUpdate(SDragGestureEventInfo& info) {
         difference += difference < 0.0f ? kCirclesTwoPi : -kCirclesTwoPi;
     SetRotation(GetRotation() - difference);
     lastDrag_ = point;
-    const auto steps = static_cast<std::int32_t>((GetRotation() - baseRotation_) / GetStep());
+    const std::int32_t steps = SaturatingFloatToInt((GetRotation() - baseRotation_) / GetStep());
     if (steps != numSteps_)
         numSteps_ = steps;
     LayoutPieces();
@@ -687,6 +696,7 @@ void CIntersectingCirclesMinigame::InitElements() {
     const std::shared_ptr<CIntersectingCirclesMinigame> self = DynamicCast<CIntersectingCirclesMinigame>(GetSelf());
     for (const std::shared_ptr<CCirclesMinigameElement>& circle : GetCircles()) {
         circle->SetMinigame(self);
+        circle->KeepStepsWithinATurn();
         circle->SetExpectDrag(true);
         circle->SetExpectTap(true);
         circle->BuildPieces(false);

@@ -123,6 +123,10 @@ public:
     void SetMinigame(const std::shared_ptr<CIntersectingCirclesMinigame>& minigame) { minigame_ = minigame; }
     std::shared_ptr<CIntersectingCirclesMinigame> GetMinigame() const { return minigame_.lock(); }
     void BuildPieces(bool rebuild);
+    // Whole turns change nothing a ring shows: a saved count of steps far past any play is
+    // brought within one, so the next turns cannot overflow it. The board's load may turn the
+    // rings before their own load.
+    void KeepStepsWithinATurn();
     // Back to the authored rotation and the starting types; a running turn completes first.
     void ResetElement();
     // k steps, animated at "Rotation Speed" or at once; only while every ring is idle.

@@ -99,10 +99,10 @@ bool CPicrossMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
     };
     CClassTypeInfo::BeginGroup("");
     add(SetFieldDescription(CreateUIntField("", "Board Width", VELTO_FIELD_OFFSET(C, boardWidth_)),
-                            "The number of tiles horizontally on the board."),
+                            "The number of tiles horizontally on the board; at most 256."),
         0);
     add(SetFieldDescription(CreateUIntField("", "Board Height", VELTO_FIELD_OFFSET(C, boardHeight_)),
-                            "The number of tiles vertically on the board."),
+                            "The number of tiles vertically on the board; at most 256."),
         0);
     add(SetFieldDescription(CreateReferenceField<CHierarchyObject>("", "Board", VELTO_FIELD_OFFSET(C, board_)),
                             "Select a container for the game board."),
@@ -273,6 +273,9 @@ void CPicrossMinigame::InitBoard() {
 
 void CPicrossMinigame::BuildTiles() {
     tiles_.clear();
+    // A stored size drives the loops below and the clues: at most what a board can be.
+    boardWidth_ = std::min(boardWidth_, kMaxBoardSide);
+    boardHeight_ = std::min(boardHeight_, kMaxBoardSide);
     GridRows rows;
     GroupObjectsIntoRows(rows, BoardRoot(), false);
     for (const GridRow& row : rows)

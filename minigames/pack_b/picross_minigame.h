@@ -65,6 +65,8 @@ private:
 
 class CPicrossMinigame : public CBaseMinigame {
 public:
+    // Tiles in a row or a column of the board, at most.
+    static constexpr std::uint32_t kMaxBoardSide = 256;
     static constexpr std::int32_t kStageCount = 3;
     // Rows of cells, true for filled.
     using Grid = std::vector<std::vector<bool>>;

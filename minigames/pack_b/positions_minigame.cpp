@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace Velto {
@@ -276,7 +277,9 @@ void CPositionsMinigameElement::UpdateStateTexture() {
     const std::shared_ptr<CPositionsMinigame> minigame = GetMinigame();
     if (!minigame)
         return;
-    const std::uint32_t distance = static_cast<std::uint32_t>(std::abs(currentSlot_ - finalSlot_));
+    // Wide: saved slots may lie anywhere in the int range; a distance past it stays far.
+    const std::uint32_t distance = static_cast<std::uint32_t>(std::min<std::int64_t>(
+        std::abs(std::int64_t{currentSlot_} - finalSlot_), std::numeric_limits<std::uint32_t>::max()));
     // Unsigned on purpose: a negative distance makes every misplaced element near.
     const std::uint32_t near = static_cast<std::uint32_t>(minigame->GetNearDistance());
     std::int32_t state = CPositionsMinigame::kCorrectTexture;

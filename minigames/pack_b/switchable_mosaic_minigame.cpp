@@ -670,8 +670,30 @@ void CSwitchableMosaicMinigame::Update(float seconds) {
     RunQueuedMove();
 }
 
+void CSwitchableMosaicMinigame::BoundLayout() {
+    // Stored counts drive the board's loops and its cells' sums: at most what a board shows, and
+    // the cross within the grid. Piece sizes that are no number would never match a piece's.
+    piecesInRow_ = std::clamp(piecesInRow_, 0, kMaxPiecesInLine);
+    piecesInColumn_ = std::clamp(piecesInColumn_, 0, kMaxPiecesInLine);
+    columns_ = std::clamp(columns_, 0, piecesInRow_);
+    rows_ = std::clamp(rows_, 0, piecesInColumn_);
+    for (vec2* size : {&bigSize_, &smallSize_})
+        for (float* part : {&size->x, &size->y})
+            if (!std::isfinite(*part))
+                *part = 0.0f;
+}
+
+std::int32_t CSwitchableMosaicMinigame::FirstX() const {
+    return std::clamp(SaturatingFloatToInt(firstActive_.x), 0, std::max(piecesInRow_ - columns_, 0));
+}
+
+std::int32_t CSwitchableMosaicMinigame::FirstY() const {
+    return std::clamp(SaturatingFloatToInt(firstActive_.y), 0, std::max(piecesInColumn_ - rows_, 0));
+}
+
 void CSwitchableMosaicMinigame::OnLoaded() {
     CBaseMinigame::OnLoaded();
+    BoundLayout();
     markedFinished_ = false;
     ParseRequiredPositions();
     CollectBoardPieces();

@@ -110,6 +110,8 @@ class CSwitchableMosaicMinigame : public CBaseMinigame {
 public:
     using Piece = std::shared_ptr<CMosaicMGPiece>;
     static constexpr std::size_t kGhostCount = 6;
+    // Pieces in a row or a column of the grid, at most.
+    static constexpr std::int32_t kMaxPiecesInLine = 32;
     static constexpr float kRotateThreshold = 0.6f;
     static constexpr float kDirectionDistance = 5.0f;
     static constexpr float kInstantSpeed = 1.0e7f;
@@ -214,8 +216,10 @@ private:
     void RefreshCellPlaces() const;
     // None outside the rows and columns, or before the table is made.
     const SCellPlace* FindCellPlace(std::int32_t x, std::int32_t y) const;
-    std::int32_t FirstX() const { return static_cast<std::int32_t>(firstActive_.x); }
-    std::int32_t FirstY() const { return static_cast<std::int32_t>(firstActive_.y); }
+    // The first active cell, within the grid.
+    std::int32_t FirstX() const;
+    std::int32_t FirstY() const;
+    void BoundLayout();
 
     vec2 bigSize_{60.0f, 60.0f};
     vec2 smallSize_{40.0f, 40.0f};

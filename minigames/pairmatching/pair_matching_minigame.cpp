@@ -146,6 +146,9 @@ void CPairMatchingMinigame::ApplyConfig() {
         debugFont_ = config->debugFont;
     }
     const std::int32_t last = static_cast<std::int32_t>(pieceTextures_.size()) - 1;
+    // Indexes of the texture list: a stored one below it would overflow the symbol cycle.
+    if (startIndex_ < 0)
+        startIndex_ = 0;
     if (startIndex_ > last)
         startIndex_ = last;
     if (endIndex_ < startIndex_)

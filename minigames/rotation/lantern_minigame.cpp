@@ -296,7 +296,8 @@ void CLanternMinigame::Solve() {
             continue;
         const std::int32_t n = part->GetStatesCount();
         part->SetState(n - 1);
-        part->SetCurrentRotate(static_cast<float>(n - p) * part->StepAngle());
+        // Wide: a saved state may lie anywhere in the int range.
+        part->SetCurrentRotate(static_cast<float>(std::int64_t{n} - p) * part->StepAngle());
     }
     Finish();
 }

@@ -1,6 +1,7 @@
 #include "minigames/slider/slider_board.h"
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "hierarchy/object_2d_flight.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
@@ -317,6 +318,17 @@ void CSliderBoard::LayoutBlocks() {
     }
 }
 
+bool CSliderBoard::FitsBoard(const CSliderBlock& block) const {
+    // Wide sums: a stored position near the int range must not overflow with the piece's offset.
+    for (const auto& [dx, dy] : block.GetPieces()) {
+        const std::int64_t x = std::int64_t{block.GetCurrentX()} + dx;
+        const std::int64_t y = std::int64_t{block.GetCurrentY()} + dy;
+        if (x < 0 || y < 0 || x >= columns_ || y >= rows_)
+            return false;
+    }
+    return true;
+}
+
 void CSliderBoard::PlaceBlocks(bool resetToInitial) {
     for (const std::shared_ptr<Cell>& cell : cells_)
         cell->block.reset();
@@ -327,6 +339,13 @@ void CSliderBoard::PlaceBlocks(bool resetToInitial) {
         if (resetToInitial)
             block->SetCurrent(block->GetInitialX(), block->GetInitialY());
         PutBlock(*block, CentreOf(block->GetCurrentX(), block->GetCurrentY()));
+        if (cells_.empty())
+            continue;
+        if (!FitsBoard(*block)) {
+            VELTO_LOG(LogWarning, "%s: grid position %d:%d puts the block off the board of %d x %d cells; it is left off",
+                      block->GetFullPath().c_str(), block->GetCurrentX(), block->GetCurrentY(), columns_, rows_);
+            continue;
+        }
         for (const auto& [dx, dy] : block->GetPieces())
             if (const std::shared_ptr<Cell> cell = GetCell(block->GetCurrentX() + dx, block->GetCurrentY() + dy))
                 cell->block = block;

@@ -109,7 +109,10 @@ public:
     // Placement and upkeep.
     void UpdateGeometry();
     void LayoutBlocks();
+    // A block whose stored position puts a piece off the board covers no cell; it is refused
+    // with a warning.
     void PlaceBlocks(bool resetToInitial);
+    bool FitsBoard(const CSliderBlock& block) const;
     void RebuildBoard();
     void AddBlock(const std::shared_ptr<CSliderBlock>& block);
     void RemoveBlock(const CSliderBlock* block);

@@ -14,6 +14,7 @@
 #include "minigames/cables/insert_cable_action.h"
 #include "minigames/cables/physics_cable_object.h"
 #include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "support/fake_input.h"
@@ -638,6 +639,28 @@ TEST_F(GridCablesTest, WinsResetsFinishesEditsAndTheLegacyFieldFollowTheirRules)
     EXPECT_TRUE(action->Execute());
     EXPECT_FALSE(action->IsGameProgress());
     EXPECT_TRUE(action->FindProperty("Miniagme", ""));
+}
+
+// Found by the boundary runs over the puzzle scenes (tests/data/fuzz/puzzle_boundary): a stored
+// "Horizontal Count" of -2147483648 overflowed the cell count the load sizes its table by. The
+// load binds both counts as an edit does.
+TEST_F(GridCablesTest, StoredGridCountsAreBoundAtLoadAsAnEditBindsThem) {
+    struct Case {
+        const char* stored;
+        std::int32_t bound;
+    };
+    for (const Case& c : {Case{"-2147483648", 2}, Case{"2147483647", 20}, Case{"1000000000", 20}, Case{"-1", 2}}) {
+        SCOPED_TRACE(c.stored);
+        const auto board = MakeBoard(3, 3, {}, 7, nullptr, [&](CCablesMinigame& loaded) {
+            // As a scene file or a save holds them: written without an edit's notification.
+            for (const char* field : {"Horizontal Count", "Vertical Count"})
+                ASSERT_TRUE(loaded.GetClassTypeInfo()->FindField(field)->SetFromString(
+                    static_cast<CRttiClass*>(&loaded), c.stored, 0));
+        });
+        EXPECT_EQ(board->GetRows(), c.bound);
+        EXPECT_EQ(board->GetColumns(), c.bound);
+        hierarchy->DeleteObject(board);
+    }
 }
 
 TEST_F(GridCablesTest, TheRopeRunsFromPlugAToPlugBAndCheckLinkFiresOnlyOnAChange) {

@@ -1,5 +1,5 @@
-// The bound of stored shuffle counts, and of the saturating conversion stored floats take to
-// become cells and pixels.
+// The bound of stored shuffle counts, of the saturating conversion stored floats take to
+// become cells and pixels, and of the wrap that brings a stored int onto a wheel.
 #include "minigames/framework/shuffle_steps.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,23 @@ TEST(SaturatingFloatToInt, TruncatesTowardZeroAndSaturatesAtTheIntRange) {
     for (const Case& c : cases)
         EXPECT_EQ(SaturatingFloatToInt(c.value), c.result) << c.value;
     EXPECT_EQ(SaturatingFloatToInt(3e34f), kMax);
+}
+
+TEST(WrapIntoRange, CountsRoundFromAnyIntWithoutOverflow) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int64_t value;
+        std::int32_t count;
+        std::int32_t result;
+    } const cases[] = {
+        {0, 5, 0},     {4, 5, 4},       {5, 5, 0},     {-1, 5, 4},    {-5, 5, 0},  {-6, 5, 4},
+        {kMax, 5, 2},  {kMin, 5, 2},    {kMax, 360, 127}, {kMin, 360, 232}, {kMin - kMax, 360, 105},
+        {7, 1, 0},     {kMin, 1, 0},    {kMax, static_cast<std::int32_t>(kMax), 0},
+        {kMin, static_cast<std::int32_t>(kMax), static_cast<std::int32_t>(kMax - 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapIntoRange(c.value, c.count), c.result) << c.value << " on " << c.count;
 }
 
 } // namespace

@@ -517,6 +517,35 @@ TEST_F(GearTest, TheSkipSnapsEveryGearToItsFirstSolutionAndPutsTheBallOnTheEnd) 
     EXPECT_NEAR(gear->GetRotation(), -2.0f * kHalfPi, 1e-5f) << "no turn left to overwrite the picture";
 }
 
+// Found by fuzzing the saved games: a saved "gear_current_setting" of -2147483648 overflowed
+// the snap's turn when the puzzle was skipped (the sanitized build stopped there), and one of
+// 2147483647 the next turn. The load brings the setting into 0..359, where the turns keep it.
+TEST_F(GearTest, ASavedSettingFarOutsideATurnIsBroughtIntoOneAtLoad) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/gear_saved_setting.kyvemap"));
+    const auto loaded = DynamicCast<CGear>(hierarchy->GetRoot()->FindChild("Gear"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetSetting(), 232) << "-2147483648 is 232 degrees short of whole turns";
+    loaded->SetRotation(0.0f);
+    loaded->SnapToSolution();
+    EXPECT_EQ(loaded->GetSetting(), 90);
+    EXPECT_NEAR(loaded->GetRotation(), (232.0f - 90.0f) * kHalfPi / 90.0f, 1e-5f);
+
+    struct Case {
+        const char* saved;
+        std::int32_t loaded;
+        std::int32_t turned;
+    };
+    for (const Case& c : {Case{"2147483647", 127, 217}, Case{"-1", 359, 89}, Case{"400", 40, 130}, Case{"90", 90, 180}}) {
+        SCOPED_TRACE(c.saved);
+        ASSERT_TRUE(loaded->FindProperty("gear_current_setting", "")->SetText(c.saved));
+        loaded->OnLoaded();
+        EXPECT_EQ(loaded->GetSetting(), c.loaded);
+        loaded->RotateLeft90();
+        loaded->StopAnimations();
+        EXPECT_EQ(loaded->GetSetting(), c.turned);
+    }
+}
+
 TEST_F(GearTest, TheRegistrationNamesTheFourTurnsTheSettingAndTheBall) {
     for (const char* function : {"RotateLeft45", "RotateLeft90", "RotateRight90", "RotateRight45"}) {
         Function<void()> call;

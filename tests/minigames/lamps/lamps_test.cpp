@@ -16,6 +16,7 @@
 #include "support/fake_porting_hooks.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -185,6 +186,9 @@ TEST_F(LampsTest, DropsLandOnTheCellUnderTheLanternOrGoBackToTheirSlot) {
         {"below the board is given back", {0.0f, 3.0f * kW}, false, {}},
         {"a wall gives it back", {2.0f * kW, 2.0f * kW}, false, {}},
         {"an occupied tile gives it back", {0.0f, 0.0f}, false, {}},
+        // Found by the boundary runs over the puzzle scenes (tests/data/fuzz/puzzle_boundary).
+        {"a place that is no number is no cell", {std::numeric_limits<float>::quiet_NaN(), kW}, false, {}},
+        {"a place far past the int range is no cell", {3e38f, -3e38f}, false, {}},
         {"just under half a tile to the right stays in the cell", {2.0f * kW + 31.0f, kW}, true, {2, 1}},
     };
     std::size_t next = 0;

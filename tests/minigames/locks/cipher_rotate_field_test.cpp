@@ -249,6 +249,46 @@ TEST_F(CipherRotateFieldTest, AMissingPictureLeavesItsSlotEmptyAndTheTurnStillEn
     EXPECT_EQ(Slot(1)->imageName, "wheel2.png");
 }
 
+// Found by fuzzing the puzzle scenes: a stored "Solution position" of 2147483647 became the
+// wheel's symbol at a skip, and the pictures' next symbol overflowed (the sanitized build
+// stopped there). The skip shows the solution as the wheel counts round, and that is solved.
+TEST_F(CipherRotateFieldTest, ASkipToAStoredSolutionFarOffTheWheelShowsItOnTheWheel) {
+    hierarchy->DeleteObject(wheel);
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/cipher_wheel_solution.kyvemap"));
+    wheel = FindFirstOf<CCipherRotateField>(hierarchy->GetRoot());
+    ASSERT_TRUE(wheel);
+    ASSERT_EQ(Get("Solution position"), "2147483647");
+    EXPECT_FALSE(wheel->IsSolved());
+    wheel->Solve();
+    EXPECT_EQ(wheel->GetCurrent(), 3) << "2147483647 counts round four symbols to the last";
+    EXPECT_EQ(wheel->GetTarget(), 3);
+    EXPECT_TRUE(wheel->IsSolved());
+    ASSERT_NE(Slot(0), nullptr);
+    EXPECT_EQ(Slot(0)->imageName, "wheel3.png");
+    EXPECT_EQ(Slot(1)->imageName, "wheel0.png");
+    // A click turns on from there, and four clicks come back to the solution.
+    for (int click = 0; click < 4; ++click) {
+        wheel->MouseClick(0, {});
+        Settle();
+    }
+    EXPECT_EQ(wheel->GetCurrent(), 3);
+    EXPECT_TRUE(wheel->IsSolved());
+    // The lowest int as well, and a saved "current" at either end of the range, at load.
+    Set("Solution position", "-2147483648");
+    wheel->Solve();
+    EXPECT_EQ(wheel->GetCurrent(), 0);
+    for (const char* saved : {"2147483647", "-2147483648"}) {
+        Set("Loaded From Save", "1");
+        Set("current", saved);
+        Set("target", saved);
+        wheel->OnLoaded();
+        EXPECT_GE(wheel->GetCurrent(), 0) << saved;
+        EXPECT_LT(wheel->GetCurrent(), 4) << saved;
+        wheel->MouseClick(0, {});
+        Settle();
+    }
+}
+
 TEST_F(CipherRotateFieldTest, ASavedGameKeepsItsSymbolInsteadOfTheInitialOne) {
     Load(1, 3);
     EXPECT_EQ(Get("Loaded From Save"), "1");

@@ -476,6 +476,55 @@ TEST_F(CipherSlideField2Test, NegativeCountsOfVisibleSymbolsCountAsNone) {
     EXPECT_FLOAT_EQ(strip->CellSize().y, 150.0f);
 }
 
+// Found by fuzzing the puzzle scenes: "Visible Symbols Before" and "After" of 1e9 each made a
+// picture object a place, two billion at load. Each side shows every symbol at most once.
+TEST_F(CipherSlideField2Test, StoredCountsOfVisibleSymbolsAreBoundByTheSymbols) {
+    hierarchy->DeleteObject(strip);
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/cipher_strip_visible_symbols.kyvemap"));
+    strip = FindFirstOf<CCipherSlideField2>(hierarchy->GetRoot());
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(Get("Visible Symbols Before"), "1000000000");
+    ASSERT_EQ(strip->GetImages().size(), 8u + 1u + 8u);
+    EXPECT_EQ(Place(0)->imageName, "s0.png") << "eight before the middle's s0: round to itself";
+    EXPECT_EQ(Place(8)->imageName, "s0.png");
+    EXPECT_EQ(Place(16)->imageName, "s0.png");
+    EXPECT_FLOAT_EQ(PlaceY(8), kCell) << "the middle keeps its place";
+    Set("Visible Symbols After", "2");
+    EXPECT_EQ(strip->GetImages().size(), 8u + 1u + 2u);
+    Set("Symbol Textures", "s0.png|s1.png");
+    EXPECT_EQ(strip->GetImages().size(), 2u + 1u + 2u);
+    Set("Symbol Textures", "");
+    EXPECT_EQ(strip->GetImages().size(), 1u) << "no symbol: the middle place alone";
+}
+
+// Found by fuzzing the puzzle scenes: a stored valid position of -2147483648 overflowed the
+// distance the solve slides (the sanitized build stopped there). Positions off the strip count
+// round it, so the solve slides at most half the strip and comes to rest on it.
+TEST_F(CipherSlideField2Test, ASolveToAStoredPositionFarOffTheStripSlidesTheShortWayRound) {
+    hierarchy->DeleteObject(strip);
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/cipher_strip_valid_position.kyvemap"));
+    strip = FindFirstOf<CCipherSlideField2>(hierarchy->GetRoot());
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(Get("Valid Positions"), "-2147483648");
+    struct Case {
+        int from;
+        const char* valid;
+        int to;
+    };
+    // -2147483649 is one short of whole turns of eight, 2147483647 one short of them the other
+    // way, and -2147483654 six short: two on is shorter.
+    for (const Case& c : {Case{1, "-2147483648", 0}, Case{0, "2147483647", 7}, Case{7, "-2147483647", 1}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + c.valid);
+        StandOn(c.from, c.valid);
+        strip->Solve();
+        EXPECT_TRUE(strip->IsAutoSliding());
+        Settle();
+        EXPECT_EQ(strip->GetCurrentPosition(), c.to);
+        EXPECT_FALSE(strip->IsAutoSliding());
+        EXPECT_FALSE(strip->IsSolved()) << "no symbol stands at that position";
+    }
+}
+
 TEST_F(CipherSlideField2Test, TheCursorsNameThePartUnderThePointer) {
     Set("Cursor up", "Arrow down");
     Set("Cursor down", "Arrow up");

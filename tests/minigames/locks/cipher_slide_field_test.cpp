@@ -16,6 +16,7 @@
 #include "support/object_round_trip.h"
 #include "support/test_support.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,29 @@ TEST_F(CipherSlideFieldTest, DirectSlidesNeverGoRoundTheEnd) {
         EXPECT_FALSE(field->IsSliding()) << count;
     }
     EXPECT_EQ(TakeLog(), (GameKitLog{"OnSlideUp", "trigger OnSlideEnd"}));
+}
+
+// Found by the boundary runs over the puzzle scenes (tests/data/fuzz/puzzle_boundary): a stored
+// "Solution position" of -2147483648 overflowed the direct slide's distance. A symbol off the
+// strip is taken where the strip shows it.
+TEST_F(CipherSlideFieldTest, ADirectSlideToAStoredSymbolFarOffTheStripGoesWhereTheStripShowsIt) {
+    Load(0);
+    ASSERT_EQ(field->GetSymbolCount(), 10);
+    struct Case {
+        int solution;
+        int to;
+    };
+    // Ten symbols: -2147483648 shows as 2, 2147483647 as 7 and -1 as 9.
+    for (const Case& c : {Case{std::numeric_limits<int>::min(), 2}, Case{std::numeric_limits<int>::max(), 7},
+                          Case{-1, 9}}) {
+        SCOPED_TRACE(c.solution);
+        Set("Solution position", std::to_string(c.solution));
+        field->SlideToSolution();
+        EXPECT_TRUE(field->IsSliding());
+        Settle();
+        EXPECT_EQ(field->GetCurrent(), c.to);
+        TakeLog();
+    }
 }
 
 TEST_F(CipherSlideFieldTest, FinishingASlideOfSeveralJumpsToTheTargetAndEndsOnce) {

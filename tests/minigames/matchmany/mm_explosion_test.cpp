@@ -8,6 +8,7 @@
 #include "reflection/class_registration.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Velto::Test {
 namespace {
@@ -137,6 +138,42 @@ TEST_F(MatchManyExplosionTest, AnExplosiveInTheCornerOfAFullBoardTakesItsRowAndC
     EXPECT_NEAR(explosive->GetTimer(), 0.5f, 1e-6f) << "the blast goes now, the explosive after its own delay";
     EXPECT_EQ(At(1, 1)->GetState(), CMMObject::kResting);
     EXPECT_EQ(board->GetPeakBlastDepth(), 1u);
+}
+
+// Found by fuzzing the puzzle scenes: a stored "Explosion size" of 2147483647 overflowed the
+// rectangle's far side, and 2e9 walked 1.6e19 cells before the click returned. The rectangle
+// is clipped to the board first; a size below zero still takes nothing.
+TEST_F(MatchManyExplosionTest, ARectangleOfAnySizeIsClippedToTheBoard) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/match_many_explosion_size.kyvemap"));
+    const auto stored = DynamicCast<CMMExplosiveItem>(hierarchy->GetRoot()->FindChild("Square bomb"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->GetExplosionSize(), std::numeric_limits<std::int32_t>::max());
+    std::vector<std::string> rows = Full(5, 4);
+    rows[3][1] = 'X';
+    Board(rows, stored->GetExplosionType());
+    const auto explosive = DynamicCast<CMMExplosiveItem>(At(1, 3));
+    ASSERT_TRUE(explosive);
+    explosive->SetExplosionSize(stored->GetExplosionSize());
+    explosive->StartDestruction(0.0f);
+    EXPECT_EQ(hits.size(), 19u) << "every other object of the board";
+    EXPECT_EQ(Cells(hits).substr(0, 11), "0,0 0,1 0,2") << "column by column, as a small rectangle";
+
+    struct Case {
+        std::int32_t size;
+        std::size_t hits;
+    };
+    for (const Case& c : {Case{2000000000, 20}, Case{std::numeric_limits<std::int32_t>::max(), 20},
+                          Case{std::numeric_limits<std::int32_t>::min(), 0}, Case{-2000000000, 0}}) {
+        SCOPED_TRACE(c.size);
+        Board(Full(5, 4));
+        board->Explode(kExplosionRectangle, At(4, 0), c.size, false);
+        EXPECT_EQ(hits.size(), c.hits);
+        // The power explosion's blast at a point takes its own stored size the same way.
+        Board(Full(5, 4));
+        const vec2 corner = board->TileAt(0, 3)->GetPositionAbsolute();
+        board->ExplodeAtPoint(kExplosionRectangle, corner.x, corner.y, c.size);
+        EXPECT_EQ(hits.size(), c.hits);
+    }
 }
 
 TEST_F(MatchManyExplosionTest, TwoExplosivesSideBySideEachGoOffOnceTheInnerBlastFirst) {

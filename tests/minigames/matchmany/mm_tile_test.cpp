@@ -276,5 +276,23 @@ TEST_F(MatchManyTileTest, TextureRecordsFindTheirObjectAndNameItsStages) {
     EXPECT_EQ(gem->GetTextureStageName(2), "");
 }
 
+// Found by fuzzing the puzzle scenes (tests/data/fuzz/puzzle_scene): a damaged board whose gem
+// template holds tiles cloned itself as each copied tile loaded, and the load never ended. Tiles
+// loaded inside a clone take no copy of their own.
+TEST_F(MatchManyTileTest, ATemplateHoldingTilesIsClonedOnceAndTheLoadEnds) {
+    LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/match_many_template_holds_tiles.kyvemap");
+    std::size_t tiles = 0;
+    std::vector<CHierarchyObject*> open{hierarchy->GetRoot().get()};
+    while (!open.empty()) {
+        CHierarchyObject* object = open.back();
+        open.pop_back();
+        tiles += DynamicCast<CMMTile>(object->GetSelf()) ? 1 : 0;
+        for (CHierarchyObject* child : object->GetChildren())
+            open.push_back(child);
+    }
+    EXPECT_GT(tiles, 0u);
+    EXPECT_LT(tiles, 1000u) << "the board's own tiles and one copy's";
+}
+
 } // namespace
 } // namespace Velto::Test

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -195,6 +196,28 @@ TEST_F(CircularLabyrinthTest, FixedStepsOfAHundredthOfASecondAndTheRemainderWait
     game->Update(0.05f);
     EXPECT_EQ(ball->curSpeed, speed);
     EXPECT_NEAR(game->cumulativeDt, 0.001f, 1e-6f);
+}
+
+// Found by the boundary runs over the puzzle scenes (tests/data/fuzz/puzzle_boundary): a saved
+// remainder of 2e9 ran hours of steps in one update and 3e38 never ran down; a stored ring of
+// -2147483648 overflowed its radius. A remainder no save makes starts again from nothing.
+TEST_F(CircularLabyrinthTest, ADamagedSavedRemainderStartsFromNothingAndFarRingsHaveRadii) {
+    ASSERT_TRUE(AddBall("Ball", 0, 1.0f));
+    for (const float saved : {2e9f, 3e38f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 0.01f}) {
+        SCOPED_TRACE(saved);
+        game->cumulativeDt = saved;
+        Load();
+        EXPECT_EQ(game->cumulativeDt, 0.0f);
+        game->Update(0.015f);
+        EXPECT_NEAR(game->cumulativeDt, 0.005f, 1e-6f) << "one step ran";
+    }
+    game->cumulativeDt = 0.0075f;
+    Load();
+    EXPECT_EQ(game->cumulativeDt, 0.0075f) << "a save's own remainder stays";
+    Set("First Ring Distandce", "40");
+    Set("Ring Width", "25");
+    EXPECT_EQ(game->RingRadius(std::numeric_limits<std::int32_t>::min()), -25.0f * 2147483648.0f + 40.0f);
+    EXPECT_EQ(game->RingRadius(std::numeric_limits<std::int32_t>::max()), 25.0f * 2147483647.0f + 40.0f);
 }
 
 TEST_F(CircularLabyrinthTest, RingRadiiAndTheEditorsClamps) {

@@ -711,6 +711,26 @@ TEST_F(MosaicTest, AFullGridWithoutMarginsRecordsItsTypesAndAResetRestoresTheirP
     EXPECT_EQ(corner->GetTextureName(), texture);
 }
 
+// Found by the boundary runs over the puzzle scenes (tests/data/fuzz/puzzle_boundary): a billion
+// pieces a row held the load in its loops, rows of 2147483647 overflowed the cells' sums, a
+// first active cell of 2147483647 reached a plain conversion, and big pieces of no size never
+// matched a piece's own and recursed until the stack ran out. The load bounds them all.
+TEST_F(MosaicTest, StoredCountsCellsAndSizesAreBoundAtLoad) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/mosaic_stored_counts.kyvemap"));
+    const std::shared_ptr<CSwitchableMosaicMinigame> loaded = FindFirstOf<CSwitchableMosaicMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetPiecesInRow(), CSwitchableMosaicMinigame::kMaxPiecesInLine);
+    EXPECT_EQ(loaded->GetPiecesInColumn(), 9);
+    EXPECT_EQ(loaded->FindProperty("Rows", "")->GetText(), "9") << "within the column";
+    EXPECT_EQ(loaded->FindProperty("Columns", "")->GetText(), "0");
+    EXPECT_EQ(loaded->GetBigSize().x, 0.0f);
+    EXPECT_EQ(loaded->GetBigSize().y, 0.0f);
+    EXPECT_EQ(loaded->GetSmallSize().x, 40.0f) << "a size that is a number stays";
+    EXPECT_EQ(loaded->GetBoardPieces().size(), 32u * 9u) << "every cell of the nine rows";
+    loaded->Activate();
+    RunFrames(4);
+}
+
 // Found by fuzzing the puzzle scenes: a mosaic 1e-30 wide divides its pieces' places into far
 // more than an int when the start looks pieces up by cell (the sanitized build stopped there),
 // and so does a piece stored at 3e30. Such pieces are in no cell.

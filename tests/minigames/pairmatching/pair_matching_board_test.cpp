@@ -7,6 +7,7 @@
 #include "game/objects/game_objects_library.h"
 #include "hierarchy/hierarchy.h"
 #include "io/xml_node_ex.h"
+#include "minigames/framework/minigame_fixture.h"
 #include "minigames/pairmatching/pair_matching_mg_config.h"
 #include "minigames/pairmatching/pair_matching_mg_element.h"
 #include "minigames/pairmatching/pair_matching_mg_reshuffle_action.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,6 +151,10 @@ TEST_F(PairMatchingBoardTest, TheSymbolRangeIsMadeEvenAndKeptWithinTheTextures) 
         {12, 2, 11, 2, 10, true},
         {20, 5, 5, 4, 4, false},
         {0, 0, 10, -2, -2, false},
+        {10, -3, 6, 0, 6, true},
+        {10, std::numeric_limits<std::int32_t>::min(), 8, 0, 8, true},
+        {10, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(), 0, 0, false},
+        {10, 2, std::numeric_limits<std::int32_t>::max(), 2, 8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("textures " + std::to_string(c.textures) + ", " + std::to_string(c.start) + " to " +
@@ -164,6 +170,27 @@ TEST_F(PairMatchingBoardTest, TheSymbolRangeIsMadeEvenAndKeptWithinTheTextures) 
         EXPECT_EQ(minigame->GetEndIndex(), c.wantEnd);
         EXPECT_EQ(!minigame->GetBoard().empty(), c.builds) << "a refused build creates no card";
     }
+}
+
+// Found by fuzzing the puzzle scenes: a stored "Start Index" of -2147483648 overflowed the
+// symbol cycle as the hidden-object scene opened the board (the sanitized build stopped there).
+// The range starts at the first texture at the lowest.
+TEST_F(PairMatchingBoardTest, AStoredStartIndexBelowTheTexturesStartsTheCycleAtTheFirst) {
+    hierarchy->DeleteObject(minigame);
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/pair_matching_start_index.kyvemap"));
+    minigame = DynamicCast<CPairMatchingMinigame>(hierarchy->GetRoot()->FindChild("Pairs"));
+    ASSERT_TRUE(minigame);
+    ASSERT_EQ(minigame->GetStartIndex(), std::numeric_limits<std::int32_t>::min());
+    ASSERT_TRUE(hierarchy->MoveObject(minigame, board));
+    Refer("HO Instance", game);
+    Refer("Config Object", config);
+    ASSERT_TRUE(Build(3));
+    EXPECT_EQ(minigame->GetStartIndex(), 0);
+    EXPECT_EQ(minigame->GetEndIndex(), 8);
+    const std::vector<Card>& cards = minigame->GetBoard();
+    ASSERT_EQ(cards.size(), 30u);
+    for (std::size_t index = 0; index < cards.size(); ++index)
+        EXPECT_EQ(cards[index]->GetSymbol(), static_cast<std::int32_t>(index % 24 % 8)) << index;
 }
 
 TEST_F(PairMatchingBoardTest, AnAttachedConfigurationDecidesTheBoardAndWithoutOneTheMinigameKeepsItsOwn) {

@@ -4,6 +4,7 @@
 // queries with a cell size of 0 and the debug outline an editor gets.
 #include "slider_kit.h"
 
+#include "core/log.h"
 #include "minigames/framework/debug_shapes.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -12,6 +13,9 @@
 #include "reflection/function_def_impl.h"
 
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Velto::Test {
 
@@ -233,6 +237,41 @@ TEST_F(SliderBoardTest, ACellSizeOfZeroOrAFarPointMapsToNoCell) {
     for (const vec2 far : {vec2{1e30f, 10.0f}, vec2{-1e30f, 10.0f}, vec2{std::numeric_limits<float>::quiet_NaN(), 10.0f},
                            vec2{10.0f, std::numeric_limits<float>::infinity()}})
         EXPECT_FALSE(board->PointToGrid(far).valid) << far.x << "," << far.y;
+}
+
+// Found by fuzzing the puzzle scenes: a stored row of 2147483647 overflowed with the tall
+// block's second piece as the board placed it at load (the sanitized build stopped there). A
+// block that does not fit is left off the board, and the warning names it; the others stay.
+TEST_F(SliderBoardTest, ABlockStoredOffTheBoardIsRefusedWithAWarningAndTheOthersArePlaced) {
+    std::vector<std::string> warnings;
+    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
+        if (level == LogWarning)
+            warnings.push_back(message);
+    });
+    const bool loaded = LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/slider_grid_position.kyvemap");
+    SetLogSink(previous);
+    ASSERT_TRUE(loaded);
+    const auto board = FindFirstOf<CSliderBoard>(hierarchy->GetRoot());
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->GetBlockCount(), 2u);
+    EXPECT_EQ(Cover(*board), "..../..../R...");
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("Tall"), std::string::npos) << warnings.back();
+    EXPECT_NE(warnings.back().find("off the board"), std::string::npos) << warnings.back();
+    EXPECT_EQ(board->GetBlockAtPoint(board->CentreOf(3, 1)), nullptr);
+
+    // A piece hanging past any side is off the board as well; one that fits is placed again.
+    auto tall = DynamicCast<CSliderBlock>(board->FindChild("Tall"));
+    ASSERT_TRUE(tall);
+    for (const auto& [x, y] : {std::pair{3, 2}, std::pair{-1, 0}, std::pair{4, 0},
+                               std::pair{std::numeric_limits<int>::min(), 0}}) {
+        Set(tall, "Initial grid position (X)", std::to_string(x));
+        Set(tall, "Initial grid position (Y)", std::to_string(y));
+        EXPECT_EQ(Cover(*board), "..../..../R...") << x << "," << y;
+    }
+    Set(tall, "Initial grid position (X)", "3");
+    Set(tall, "Initial grid position (Y)", "1");
+    EXPECT_EQ(Cover(*board), "..../...T/R..T");
 }
 
 TEST_F(SliderBoardTest, AnEditorListenerGivesTheBoardADebugOutline) {
