@@ -195,10 +195,10 @@ void CMatchManyMinigame::BuildTileGrid(ObjectGrid& grid, const std::shared_ptr<C
 }
 
 std::shared_ptr<CMMTile> CMatchManyMinigame::TileAt(std::int32_t column, std::int32_t row) const {
-    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= grid_.size() ||
-        static_cast<std::size_t>(column) >= grid_[static_cast<std::size_t>(row)].size())
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= tiles_.size() ||
+        static_cast<std::size_t>(column) >= tiles_[static_cast<std::size_t>(row)].size())
         return nullptr;
-    return DynamicCast<CMMTile>(grid_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    return tiles_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 vec2 CMatchManyMinigame::FindTileCell(const std::shared_ptr<CMMTile>& tile) const {
@@ -215,10 +215,14 @@ vec2 CMatchManyMinigame::FindTileCell(const std::shared_ptr<CMMTile>& tile) cons
 void CMatchManyMinigame::RebuildLists() {
     BuildTileGrid(grid_, GetSelf(), "CMMTile", kGridTolerance);
     hoGenerationTiles_.clear();
-    for (const auto& row : grid_)
-        for (const std::shared_ptr<CHierarchyObject>& cell : row)
-            if (const std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell); tile && tile->IsHOGenerationPoint())
+    tiles_.assign(grid_.size(), {});
+    for (std::size_t row = 0; row < grid_.size(); ++row)
+        for (const std::shared_ptr<CHierarchyObject>& cell : grid_[row]) {
+            std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell);
+            if (tile && tile->IsHOGenerationPoint())
                 hoGenerationTiles_.push_back(tile);
+            tiles_[row].push_back(std::move(tile));
+        }
     powerExplosions_ = CollectOfClass(GetSelf(), "CMMPowerExplosion");
     const std::vector<std::shared_ptr<CHierarchyObject>> generators = CollectOfClass(GetSelf(), "CMMHOItemGenerator");
     if (!generators.empty())
@@ -273,6 +277,7 @@ void CMatchManyMinigame::OnLoaded() {
 void CMatchManyMinigame::Destroy() {
     CHOMinigame::Destroy();
     grid_.clear();
+    tiles_.clear();
     hoGenerationTiles_.clear();
     powerExplosions_.clear();
     hoItemGenerator_.reset();

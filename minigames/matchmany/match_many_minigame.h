@@ -195,6 +195,9 @@ private:
     std::int32_t maxHOPickItems_ = 0;
 
     ObjectGrid grid_;
+    // The same cells as tiles, cast once when the grid is built: every refill and group search
+    // reads its neighbours through TileAt.
+    std::vector<std::vector<std::shared_ptr<CMMTile>>> tiles_;
     // The group search's own: its mark, moved at each search, and its stack, kept between
     // searches so that a search (one a landing makes while a gem is hovered) allocates nothing.
     struct SGroupVisit {

@@ -228,7 +228,7 @@ void CMMTile::RefillFromBoard() {
     if (!minigame || !minigame->IsBoardReady() || minigame->IsTimeFrozen())
         return;
     if (gem_.Lock())
-        currentGem_ = minigame->RefillTile(DynamicCast<CMMTile>(GetSelf()));
+        currentGem_ = minigame->RefillTile(std::static_pointer_cast<CMMTile>(GetSelf()));
 }
 
 void CMMTile::DestroyShield(float delay) {
