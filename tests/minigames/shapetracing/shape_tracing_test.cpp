@@ -377,9 +377,24 @@ protected:
             Frame();
         }
     }
-    void Button(bool down) {
-        ASSERT_TRUE(down ? road.Press(pointerX, pointerY) : road.Release(pointerX, pointerY));
+    // SDL's button numbers: 1 left, 3 right.
+    void Button(bool down, int button = 1) {
+        ASSERT_TRUE(down ? road.Press(pointerX, pointerY, button) : road.Release(pointerX, pointerY, button));
         Frame();
+    }
+    void Click(int button = 1) {
+        Button(true, button);
+        Button(false, button);
+    }
+    // From left of the first checkpoint along the first two of the laid symbol s, then down off
+    // the checkpoints onto the bare board, where the trace resets.
+    void TraceTwoThenStepOff(const std::vector<Focus>& s) {
+        MoveTo(250, 130);
+        EXPECT_EQ(TakeLog(), (GameKitLog{"enter S0P0", "OnFirstSymbolSet", "enter S0P1", "leave S0P0"}));
+        EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, false}));
+        MoveTo(250, 400);
+        EXPECT_EQ(TakeLog(), (GameKitLog{"leave S0P1"}));
+        EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
     }
 
     InputRoad road;
@@ -397,13 +412,7 @@ TEST_F(ShapeTracingRoadTest, ADragInCursorModeLightsTheCheckpointsInOrderAndOffT
     // The drag starts on the bare board, left of the first checkpoint.
     MoveTo(60, 130);
     Button(true);
-    MoveTo(250, 130);
-    EXPECT_EQ(TakeLog(), (GameKitLog{"enter S0P0", "OnFirstSymbolSet", "enter S0P1", "leave S0P0"}));
-    EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, false}));
-    // Off the checkpoints onto the bare board: the trace resets.
-    MoveTo(250, 400);
-    EXPECT_EQ(TakeLog(), (GameKitLog{"leave S0P1"}));
-    EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
+    TraceTwoThenStepOff(s);
     Button(false);
     // All three in order, in one drag.
     MoveTo(60, 130);
@@ -510,6 +519,95 @@ TEST_F(ShapeTracingTest, FinishHidesTheSymbolAndAFlushWithFlag8Finishes) {
     float remaining = 0.0f;
     EXPECT_FALSE(game->IsAnimating(remaining));
     EXPECT_EQ(Count(TakeLog(), "OnFinished"), 1u);
+}
+
+// The grab variant of the ladle played by the player: clicks take it and start and end the
+// grab, and the moves in between carry it over the checkpoints. The grab keeps the point where
+// the ladle was taken hold of, and the ladle looks under its own corner, so the clicks take it
+// 2 pixels inside that corner: what it finds lies 2 pixels up and left of the pointer.
+class LadleRoadTest : public ShapeTracingRoadTest {
+protected:
+    void SetUp() override {
+        ShapeTracingRoadTest::SetUp();
+        s = AddSymbol(3);
+        Lay(s);
+        ladle = Make<CGrogLadleObject>("Ladle", game);
+        ladle->SetPosition({500.0f, 300.0f});
+        ladle->SetWidth(60.0f);
+        ladle->SetHeight(60.0f);
+        ladle->FindProperty("Use drag", "")->SetText("0");
+        for (const char* event : {"OnLadleTaken", "OnLadlePutDown", "OnGrabStart", "OnGrabEnd"})
+            LogEvent(ladle, event);
+        SetRef(game, "Ladle", ladle);
+        ladle->OnLoaded();
+        Start();
+        hierarchy->Enter();
+        Frame();
+        TakeLog();
+    }
+
+    std::vector<Focus> s;
+    std::shared_ptr<CGrogLadleObject> ladle;
+};
+
+TEST_F(LadleRoadTest, ClicksTakeAndGrabItAndTheGrabTracesTheSymbolThenFliesHome) {
+    MoveTo(502, 302);
+    Click();
+    EXPECT_TRUE(ladle->IsTaken());
+    EXPECT_FALSE(ladle->IsGrabInProgress()) << "the taking click starts no grab";
+    EXPECT_EQ(TakeLog(), (GameKitLog{"OnLadleTaken"}));
+    Click();
+    ASSERT_TRUE(ladle->IsGrabInProgress());
+    EXPECT_EQ(TakeLog(), (GameKitLog{"OnGrabStart"}));
+    // Round the checkpoints over the bare board, then along them from the first.
+    MoveTo(530, 400);
+    MoveTo(60, 400);
+    MoveTo(60, 130);
+    EXPECT_FLOAT_EQ(ladle->GetPosition().x, 58.0f) << "the ladle follows the grab";
+    EXPECT_FLOAT_EQ(ladle->GetPosition().y, 128.0f);
+    TakeLog();
+    TraceTwoThenStepOff(s);
+    // Onto the last checkpoint first: out of order, nothing lights.
+    MoveTo(350, 130);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"enter S0P2"}));
+    EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
+    MoveTo(350, 400);
+    MoveTo(60, 400);
+    MoveTo(60, 130);
+    MoveTo(250, 130);
+    EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, false}));
+    TakeLog();
+    // A click ends the grab: the trace resets and the ladle, still taken, flies home.
+    Click();
+    EXPECT_FALSE(ladle->IsGrabInProgress());
+    EXPECT_TRUE(ladle->IsTaken());
+    EXPECT_EQ(Count(TakeLog(), "OnGrabEnd"), 1u);
+    EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(ladle->IsFlightActive());
+    for (int frame = 0; frame < 30 && ladle->IsFlightActive(); ++frame)
+        Frame();
+    EXPECT_FALSE(ladle->IsFlightActive());
+    EXPECT_FLOAT_EQ(ladle->GetPosition().x, 500.0f);
+    EXPECT_FLOAT_EQ(ladle->GetPosition().y, 300.0f);
+}
+
+TEST_F(LadleRoadTest, TheRightButtonDuringAGrabEndsTheGrabAndThenPutsTheLadleDown) {
+    MoveTo(502, 302);
+    Click();
+    Click();
+    ASSERT_TRUE(ladle->IsGrabInProgress());
+    MoveTo(250, 130);
+    TakeLog();
+    // The input manager ends a running grab on the release of any button, before the frame's
+    // update; the ladle then sees the right button's release with no grab left and lies down.
+    Click(3);
+    EXPECT_FALSE(ladle->IsGrabInProgress());
+    EXPECT_FALSE(ladle->IsTaken());
+    const GameKitLog log = TakeLog();
+    EXPECT_EQ(Count(log, "OnGrabEnd"), 1u);
+    EXPECT_EQ(Count(log, "OnLadlePutDown"), 1u);
+    EXPECT_LT(std::find(log.begin(), log.end(), "OnGrabEnd"), std::find(log.begin(), log.end(), "OnLadlePutDown"));
+    EXPECT_TRUE(ladle->IsFlightActive()) << "the ended grab still sends it home";
 }
 
 // The ladle.
