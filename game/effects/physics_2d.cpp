@@ -154,6 +154,9 @@ void CPhysicsBody2D::Wake() {
 }
 
 void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
+    for (const std::weak_ptr<CSpringJoint2D>& link : joints_)
+        if (link.lock() == joint)
+            return;
     joints_.push_back(joint);
     NotePhysicsChanged();
 }
@@ -178,6 +181,9 @@ void CPhysicsBody2D::RebuildSprings() {
         SSpring spring;
         const CHierarchyObject2D* endA = joint.EndObject(0);
         const CHierarchyObject2D* endB = joint.EndObject(1);
+        // An end moved off this body: the spring pulls on its new ends, not here.
+        if (endA != springPanel_ && endB != springPanel_)
+            continue;
         spring.aIsPanel = endA == springPanel_;
         spring.bIsPanel = endB == springPanel_;
         // A missing end is the joint's own position.
@@ -348,6 +354,12 @@ CSpringJoint2D::~CSpringJoint2D() { NotePhysicsChanged(); }
 void CSpringJoint2D::OnNotification(const std::shared_ptr<CClassField>& field) {
     CHierarchyObject2D::OnNotification(field);
     NotePhysicsChanged();
+    // A body an end now reaches feels the spring from its next step.
+    if (field && (field->GetName() == "Node A" || field->GetName() == "Node B")) {
+        const auto self = DynamicCast<CSpringJoint2D>(GetSelf());
+        if (const auto object = DynamicCast<CPhysicsObject2D>((field->GetName() == "Node A" ? nodeA : nodeB).Lock()))
+            object->AddJoint(self);
+    }
 }
 
 vec2 CSpringJoint2D::EndPosition(const reference_ptr<CHierarchyObject2D>& end) const {

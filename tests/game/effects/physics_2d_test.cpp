@@ -53,12 +53,19 @@ std::vector<std::vector<float>> ModelPositions(const std::string& scenario) {
 // moves the bodies by 0.007 to 0.09 within these frames.
 constexpr float kModelTolerance = 1e-4f;
 
-void ExpectModel(const std::vector<std::vector<float>>& ours, const std::vector<std::vector<float>>& model) {
+// Under a turned parent the engine's rotation and its inverse round apart from the model's and
+// a body on a moved panel is carried through both: the units in the last place that leaves
+// grow over 60 frames to 3e-4 at most. A spring left pulling where it no longer joins moves the
+// bodies by 0.02 to 0.8 within a frame of it.
+constexpr float kTurnedModelTolerance = 1e-3f;
+
+void ExpectModel(const std::vector<std::vector<float>>& ours, const std::vector<std::vector<float>>& model,
+                 float tolerance = kModelTolerance) {
     ASSERT_EQ(ours.size(), model.size()) << "frames";
     for (std::size_t frame = 0; frame < ours.size(); ++frame) {
         ASSERT_EQ(ours[frame].size(), model[frame].size()) << "frame " << frame + 1;
         for (std::size_t i = 0; i < ours[frame].size(); ++i)
-            EXPECT_NEAR(ours[frame][i], model[frame][i], kModelTolerance)
+            EXPECT_NEAR(ours[frame][i], model[frame][i], tolerance)
                 << "frame " << frame + 1 << ", body " << i / 2 << (i % 2 == 0 ? " x" : " y");
     }
 }
@@ -477,9 +484,9 @@ TEST_F(Physics2DTest, ABodyStepsWithItsJointsAsTheyAreNow) {
 // Bodies under a turned, scaled and offset parent, one body on another's panel, and between
 // steps: an end moved by hand, the parent scaled, a body added with its spring, a spring
 // re-pointed, a body's panel deleted, a body deleted, a sleeping body pushed awake and a
-// sleeping one moved and woken. Every frame's positions and velocities are the ones the
-// stepping through the panels' absolute positions gave, bit for bit.
-TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
+// sleeping one moved and woken. Every frame's positions follow the spring model; the bits of
+// every frame's positions and velocities the stepping gave are kept as a change guard.
+TEST_F(Physics2DTest, ATransformedChainWithChangesStepsAsTheSpringModelAndToTheRecordedBits) {
     const auto anchor = Make<CPanel>("Anchor");
     anchor->SetPosition({-15.0f, 5.0f});
     const auto holder = Make<CPanel>("Holder");
@@ -525,6 +532,7 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
     std::vector<std::uint32_t> bits;
     const int kept[] = {1, 9, 13, 19, 26, 31, 36, 41, 51, 60};
     std::size_t nextKept = 0;
+    std::vector<std::vector<float>> everyFrame;
     for (int frame = 0; frame < 60; ++frame) {
         switch (frame) {
         case 8:
@@ -570,8 +578,11 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
         for (const SRig& rig : rigs)
             rig.object->Update(kStep);
         const bool keep = nextKept < std::size(kept) && kept[nextKept] == frame + 1;
+        everyFrame.emplace_back();
         for (const SRig& rig : rigs) {
             const vec2& at = rig.object->GetPositionAbsolute();
+            everyFrame.back().push_back(at.x);
+            everyFrame.back().push_back(at.y);
             const vec2& local = rig.object->GetPosition();
             const vec2 velocity = rig.body ? rig.body->velocity : vec2{};
             for (const float value : {at.x, at.y, local.x, local.y, velocity.x, velocity.y})
@@ -593,21 +604,53 @@ TEST_F(Physics2DTest, ATransformedChainWithChangesStepsToTheRecordedBits) {
         0x41dbde20, 0x424e2308, 0x43480000, 0x43480000, 0xc1700000, 0x42aa0000,
         0xc00470e5, 0x421d139e, 0x419383be, 0x420bd86a, 0x42140bc6, 0x422df6b0,
         0x41f66a1d, 0x424b84d1, 0x43480000, 0x43480000, 0xc1700000, 0x42aa0000,
-        0x42700000, 0x41200000, 0xc0f14bea, 0x42113027, 0x41864267, 0x42097bf1,
-        0x42309f82, 0x422343b5, 0x41f579dd, 0x42426b55, 0x43480000, 0x43480000,
-        0xc1700000, 0x42aa0000, 0x427053ce, 0x411da9b0, 0xc0d5a257, 0x4213a59c,
-        0x41960b0c, 0x420ddd02, 0x4208b024, 0x4241d084, 0x43480000, 0x43480000,
-        0xc1700000, 0x42aa0000, 0x4271645b, 0x41140f07, 0xc0417ef9, 0x424cf8a8,
-        0x413bbfb2, 0x428ab75e, 0x410a0ef7, 0x42dd0f72, 0x43480000, 0x43480000,
-        0xc1700000, 0x42aa0000, 0x42675f00, 0x415a460c, 0x3e14321c, 0x429f38b7,
-        0x413bbfb2, 0x428ab75e, 0xc0a97fe0, 0x4301baa0, 0x43480000, 0x43480000,
-        0xc1700000, 0x42aa0000, 0x424ac079, 0x41d166ec, 0xc0467abe, 0x42eeb890,
-        0x413bbfb2, 0x428ab75e, 0x41e48ad5, 0x42a6149c, 0x433e1555, 0x4356f777,
-        0xc16dd76f, 0x42abe37f, 0x41cc552a, 0x428c72e4, 0xc0922e24, 0x42b0749b,
-        0x413bbfb2, 0x428ab75e, 0x41a93694, 0x42ba8792, 0x433f3555, 0x43568444,
-        0xc164c3c1, 0x42b3d4b7, 0xc04ab3bf, 0x42f1071a,
+        0x42700000, 0x41200000, 0xc0f14bea, 0x42113027, 0x4185d25c, 0x420962be,
+        0x4233b455, 0x42238a5e, 0x41f510d2, 0x42425346, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x4270529c, 0x411da7bd, 0xc0d3c8ad, 0x4213cd92,
+        0x416898cb, 0x4208f10e, 0x41f325a4, 0x423b50bc, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x42715ac0, 0x4113f8d6, 0xc03ba57d, 0x424d39c9,
+        0x411a8018, 0x423ecf15, 0x410b1bac, 0x42bb7800, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x42674d5a, 0x415a6aff, 0x3e7aa170, 0x429f4097,
+        0x411a8018, 0x423ecf15, 0xc12b6430, 0x4303c992, 0x43480000, 0x43480000,
+        0xc1700000, 0x42aa0000, 0x424aa83a, 0x41d1947c, 0xc0402e6b, 0x42ee8df7,
+        0x411a8018, 0x423ecf15, 0x4158ae86, 0x42a8746a, 0x433e1555, 0x4356f777,
+        0xc16dd76f, 0x42abe37f, 0x41cc16a8, 0x428c87eb, 0xc08ffb0b, 0x42b083f4,
+        0x411a8018, 0x423ecf15, 0x419e5514, 0x428ff2b2, 0x433f3555, 0x43568444,
+        0xc164c3c1, 0x42b3d4b7, 0xc04c8acd, 0x42f11e8b,
     };
-    ExpectRecorded(bits, recorded, hash, 0x6bc305ec0b80829aull);
+    std::ostringstream scenario;
+    scenario.precision(9);
+    scenario << R"({"dt": )" << kStep << R"(, "frames": 60,
+        "points": {"Anchor": [-15, 5]},
+        "parents": {"Holder": {"at": [12, -7], "scale": [1.5, 0.75], "turn": 0.3}},
+        "bodies": [{"name": "A", "local": [0, 40], "velocity": [-4, 2]},
+                   {"name": "B", "parent": "Holder", "local": [10, 30], "constant": [[0, 20]]},
+                   {"name": "C", "parent": "Holder", "local": [30, 45]},
+                   {"name": "D", "parent": "B", "local": [8, 20], "velocity": [1, 6]},
+                   {"name": "Resting", "local": [200, 200]},
+                   {"name": "Hanging", "local": [-15, 85]}],
+        "springs": [{"name": "Hanger", "a": "Anchor", "b": "Hanging", "k": 18, "damping": 0.5, "at": [-20, 150]},
+                    {"name": "Top", "a": "Anchor", "b": "A", "k": 30, "damping": 1, "at": [-20, 150]},
+                    {"name": "Middle", "a": "A", "b": "B", "k": 20, "damping": 0.5, "at": [-20, 150]},
+                    {"name": "Low", "a": "B", "b": "C", "k": 25, "damping": 0.75, "at": [-20, 150]},
+                    {"name": "Nested", "a": "C", "b": "D", "k": 15, "damping": 0.25, "at": [-20, 150]},
+                    {"name": "Loose", "b": "D", "k": 10, "damping": 0.25, "at": [-20, 150]}],
+        "start": [{"body": "A", "local": [3, 52]}, {"body": "C", "local": [36, 40]}],
+        "events": [{"frame": 8, "op": "point", "name": "Anchor", "at": [-25, 15]},
+                   {"frame": 8, "op": "wake", "body": "A"},
+                   {"frame": 12, "op": "parent", "name": "Holder", "at": [12, -7], "scale": [1.25, 1], "turn": 0.3},
+                   {"frame": 18, "op": "add", "spec": {"name": "Added", "local": [60, 10]}},
+                   {"frame": 18, "op": "join", "spec": {"name": "To added", "a": "C", "b": "Added", "k": 12,
+                                                        "damping": 0.5, "at": [-20, 150]}},
+                   {"frame": 25, "op": "end", "spring": "Middle", "end": "b", "to": "C"},
+                   {"frame": 30, "op": "delete", "body": "C"},
+                   {"frame": 35, "op": "still", "body": "B"},
+                   {"frame": 40, "op": "force", "body": "Resting", "force": [30, -12]},
+                   {"frame": 44, "op": "wake", "body": "Hanging"},
+                   {"frame": 50, "op": "move", "body": "Resting", "local": [190, 215]},
+                   {"frame": 50, "op": "wake", "body": "Resting"}]})";
+    ExpectModel(everyFrame, ModelPositions(scenario.str()), kTurnedModelTolerance);
+    ExpectRecorded(bits, recorded, hash, 0xd2dc71017a9a78b8ull);
 }
 
 // Moves made between two bodies' steps of one frame, of a spring's end, of a stepped body's
