@@ -1,5 +1,7 @@
 #include "core/log.h"
 
+#include "core/string_utils.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -74,9 +76,8 @@ LogSink MakeStderrLogSink(const std::string& program, int minimumLevel) {
 }
 
 int LogLevelFromName(const std::string& name) {
-    std::string lowered;
-    for (char c : name)
-        lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string lowered = name;
+    ToLowerAscii(lowered);
     if (lowered == "info")
         return LogInfo;
     if (lowered == "warning")
