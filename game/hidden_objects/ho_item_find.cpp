@@ -94,8 +94,9 @@ struct SHeldDraws {
     float operator()() const { return hold.UnitFloat(); }
 };
 
+// Inlined into the draw loops, which then keep the stream in a register.
 template <class Draws>
-std::size_t IndexBelow(std::size_t n, Draws& draw) {
+[[gnu::always_inline]] inline std::size_t IndexBelow(std::size_t n, Draws& draw) {
     if (n == 0)
         return 0;
     return std::min(static_cast<std::size_t>(draw() * static_cast<float>(n)), n - 1);
