@@ -198,37 +198,44 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
         columns = std::min<std::int64_t>(columns, area_.maxColumns);
     }
     const auto lineHeight = static_cast<float>(widest->labelHeight);
-    // A column count's width and height are the same in every pass: worked out once each.
+    // A column count's width and height are the same in every pass: worked out once each, with
+    // the first pass that accepts it. Pass 0 takes the counts that divide the labels evenly;
+    // pass k the counts whose last row lacks at most k labels, so every pass from there on.
     layouts_.resize(static_cast<std::size_t>(columns) + 1);
+    std::int64_t lastFirstPass = 0;
     for (std::int64_t h = 1; h <= columns; ++h) {
         const std::int64_t rows = (n + h - 1) / h;
         float columnSum = 0.0f;
         for (std::int64_t at = 0; at < n; at += rows)
             columnSum += sorted_[static_cast<std::size_t>(at)];
         const float mean = columnSum / static_cast<float>(h);
-        layouts_[static_cast<std::size_t>(h)] = {
-            columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1),
-            (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows)};
+        const std::int64_t rest = n % h;
+        SColumnLayout& layout = layouts_[static_cast<std::size_t>(h)];
+        layout.width = columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1);
+        layout.height = (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows);
+        layout.firstPass = rest == 0 ? 0 : h - rest;
+        lastFirstPass = std::max(lastFirstPass, layout.firstPass);
     }
     float result = kNoLayout;
     for (std::int64_t pass = 0;; ++pass) {
         for (std::int64_t h = columns; h >= 1; --h) {
-            const std::int64_t rest = n % h;
-            const bool accepted = pass == 0 ? rest == 0 : (rest == 0 || rest >= (h - pass) % h);
-            if (!accepted)
+            const SColumnLayout& layout = layouts_[static_cast<std::size_t>(h)];
+            if (layout.firstPass > pass)
+                continue;
+            // A count an earlier pass tried gives the same answer again, too wide or too tall:
+            // only the record of the tries lists it again.
+            if (layout.firstPass < pass && tried == nullptr)
                 continue;
             if (tried != nullptr)
                 tried->push_back(static_cast<std::int32_t>(h));
-            const float width = layouts_[static_cast<std::size_t>(h)].first;
-            const float height = layouts_[static_cast<std::size_t>(h)].second;
-            if (areaWidth > width) {
-                if (areaHeight >= height)
-                    return std::max(result, areaWidth - width);
+            if (areaWidth > layout.width) {
+                if (areaHeight >= layout.height)
+                    return std::max(result, areaWidth - layout.width);
             } else {
-                result = std::max(result, areaWidth - width);
+                result = std::max(result, areaWidth - layout.width);
             }
         }
-        if (pass > columns)
+        if (pass > columns || (tried == nullptr && pass >= lastFirstPass))
             break;
     }
     return result;

@@ -70,9 +70,14 @@ public:
 
 private:
     SHOItemFindArea area_;
-    // The widths' sorted copy and each column count's width and height, kept between calls.
+    struct SColumnLayout {
+        float width = 0.0f;
+        float height = 0.0f;
+        std::int64_t firstPass = 0;
+    };
+    // The widths' sorted copy and each column count's layout, kept between calls.
     mutable std::vector<float> sorted_;
-    mutable std::vector<std::pair<float, float>> layouts_;
+    mutable std::vector<SColumnLayout> layouts_;
 };
 
 struct CHOItemFindSolution {

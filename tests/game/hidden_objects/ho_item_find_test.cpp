@@ -487,6 +487,31 @@ TEST(HOItemFindOperatorsTest, TheDrawsOfASearchAreThoseOfAWholeOne) {
     }
 }
 
+// The test without its record of tries skips the counts a pass tries again: the same answer
+// as with the record, which the model above checks, over many shapes.
+TEST(HOItemFindLayoutTest, TheLayoutTestAnswersAlikeWithoutItsRecord) {
+    std::mt19937 random(11);
+    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int fits = 0;
+    int tooWide = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<float> widths;
+        for (int index = pick(1, 30); index > 0; --index)
+            widths.push_back(uniform(2.0f, 160.0f));
+        Groups groups(widths, pick(8, 30));
+        const SHOItemFindArea area{uniform(50.0f, 1200.0f), uniform(5.0f, 200.0f), static_cast<std::uint32_t>(pick(1, 40)),
+                                   uniform(0.0f, 1.0f), uniform(0.0f, 1.0f)};
+        const CHOItemFindInstance test(area);
+        std::vector<std::int32_t> tried;
+        const float recorded = test.EvaluateLayout(groups.Genome(), &tried);
+        EXPECT_EQ(test.EvaluateLayout(groups.Genome()), recorded) << "round " << round;
+        (recorded > 0.0f ? fits : tooWide) += recorded > -1000.0f ? 1 : 0;
+    }
+    EXPECT_GT(fits, 200);
+    EXPECT_GT(tooWide, 200);
+}
+
 // Whether a space may fit, against every order of small pools: where it says no, no genome has
 // a positive fitness; for one block over the pool alone it says yes exactly when some block fits.
 TEST(HOItemFindLayoutTest, NoGenomeFitsWhereTheNarrowestLabelsDoNot) {
