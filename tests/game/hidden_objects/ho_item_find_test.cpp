@@ -99,6 +99,23 @@ struct Groups {
     HOItemFindItems entries;
 };
 
+// Seeded draws for the tables of random shapes.
+struct Shapes {
+    explicit Shapes(unsigned int seed) : random(seed) {}
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    // Label widths, on a grid of the step when one is given, which makes equal widths likely.
+    std::vector<float> Widths(int count, float low, float high, float step = 0.0f) {
+        std::vector<float> widths;
+        for (int index = 0; index < count; ++index) {
+            const float width = Uniform(low, high);
+            widths.push_back(step > 0.0f ? std::round(width / step) * step : width);
+        }
+        return widths;
+    }
+    std::mt19937 random;
+};
+
 TEST(HOItemFindDrawTest, DrawsStayBelowOneAndIndexesBelowTheirBound) {
     EngineSeedRand(7);
     float lowest = 1.0f;
@@ -490,18 +507,15 @@ TEST(HOItemFindOperatorsTest, TheDrawsOfASearchAreThoseOfAWholeOne) {
 // The test without its record of tries skips the counts a pass tries again: the same answer
 // as with the record, which the model above checks, over many shapes.
 TEST(HOItemFindLayoutTest, TheLayoutTestAnswersAlikeWithoutItsRecord) {
-    std::mt19937 random(11);
-    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Shapes shapes(11);
     int fits = 0;
     int tooWide = 0;
     for (int round = 0; round < 2000; ++round) {
-        std::vector<float> widths;
-        for (int index = pick(1, 30); index > 0; --index)
-            widths.push_back(uniform(2.0f, 160.0f));
-        Groups groups(widths, pick(8, 30));
-        const SHOItemFindArea area{uniform(50.0f, 1200.0f), uniform(5.0f, 200.0f), static_cast<std::uint32_t>(pick(1, 40)),
-                                   uniform(0.0f, 1.0f), uniform(0.0f, 1.0f)};
+        const int count = shapes.Pick(1, 30);
+        Groups groups(shapes.Widths(count, 2.0f, 160.0f), shapes.Pick(8, 30));
+        const SHOItemFindArea area{shapes.Uniform(50.0f, 1200.0f), shapes.Uniform(5.0f, 200.0f),
+                                   static_cast<std::uint32_t>(shapes.Pick(1, 40)), shapes.Uniform(0.0f, 1.0f),
+                                   shapes.Uniform(0.0f, 1.0f)};
         const CHOItemFindInstance test(area);
         std::vector<std::int32_t> tried;
         const float recorded = test.EvaluateLayout(groups.Genome(), &tried);
@@ -515,26 +529,23 @@ TEST(HOItemFindLayoutTest, TheLayoutTestAnswersAlikeWithoutItsRecord) {
 // Whether a space may fit, against every order of small pools: where it says no, no genome has
 // a positive fitness; for one block over the pool alone it says yes exactly when some block fits.
 TEST(HOItemFindLayoutTest, NoGenomeFitsWhereTheNarrowestLabelsDoNot) {
-    std::mt19937 random(7);
-    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Shapes shapes(7);
     int proven = 0;
     int open = 0;
     for (int round = 0; round < 300; ++round) {
-        std::vector<float> widths;
-        for (int index = 0; index < 6; ++index)
-            widths.push_back(std::round(uniform(5.0f, 140.0f) * 2.0f) / 2.0f);
-        Groups pool(widths);
-        Groups own({uniform(5.0f, 140.0f)});
-        const SHOItemFindArea area{uniform(60.0f, 400.0f), uniform(10.0f, 90.0f), static_cast<std::uint32_t>(pick(1, 6)),
-                                   std::array<float, 3>{0.0f, 0.5f, 1.0f}[static_cast<std::size_t>(pick(0, 2))], 0.2f};
+        Groups pool(shapes.Widths(6, 5.0f, 140.0f, 0.5f));
+        Groups own({shapes.Uniform(5.0f, 140.0f)});
+        const SHOItemFindArea area{shapes.Uniform(60.0f, 400.0f), shapes.Uniform(10.0f, 90.0f),
+                                   static_cast<std::uint32_t>(shapes.Pick(1, 6)),
+                                   std::array<float, 3>{0.0f, 0.5f, 1.0f}[static_cast<std::size_t>(shapes.Pick(0, 2))],
+                                   0.2f};
         const bool alone = round % 3 == 0;
-        std::vector<std::int32_t> counts{pick(0, 7)};
+        std::vector<std::int32_t> counts{shapes.Pick(0, 7)};
         std::vector<CHOItemFindConstraint> constraints;
         if (!alone) {
-            counts.push_back(pick(0, 5));
+            counts.push_back(shapes.Pick(0, 5));
             if (round % 2 == 0)
-                constraints.push_back({pick(0, 1), own.entries[0]});
+                constraints.push_back({shapes.Pick(0, 1), own.entries[0]});
         }
         const CHOItemFindInstanceSpace space(counts, area, constraints);
         HOItemFindGenome genome = pool.Genome();
