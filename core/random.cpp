@@ -11,32 +11,74 @@ std::atomic<std::uint32_t> soundRandState{1};
 std::atomic<bool> seedFixed{false};
 std::atomic<std::uint32_t> fixedSeed{0};
 
-std::uint32_t NextState(std::uint32_t state) {
-    return state * 214013u + 2531011u;
-}
-
 int Draw(std::atomic<std::uint32_t>& stream) {
     std::uint32_t state = stream.load(std::memory_order_relaxed);
-    std::uint32_t next = NextState(state);
+    std::uint32_t next = NextEngineRandState(state);
     while (!stream.compare_exchange_weak(state, next, std::memory_order_relaxed))
-        next = NextState(state);
-    return static_cast<int>((next >> 16) & 0x7FFFu);
+        next = NextEngineRandState(state);
+    return EngineRandValueOf(next);
 }
+
+// The state so many draws on: the steps composed by squaring.
+std::uint32_t Advance(std::uint32_t state, std::uint64_t steps) {
+    std::uint32_t add = NextEngineRandState(0u);
+    std::uint32_t mul = NextEngineRandState(1u) - add;
+    std::uint32_t totalMul = 1u;
+    std::uint32_t totalAdd = 0u;
+    for (; steps > 0; steps >>= 1) {
+        if ((steps & 1u) != 0) {
+            totalMul *= mul;
+            totalAdd = totalAdd * mul + add;
+        }
+        add = (mul + 1u) * add;
+        mul *= mul;
+    }
+    return totalMul * state + totalAdd;
+}
+
+thread_local CEngineRandHold* heldHere = nullptr;
 
 } // namespace
 
 void EngineSeedRand(unsigned int seed) {
     randState.store(seed, std::memory_order_relaxed);
     soundRandState.store(seed, std::memory_order_relaxed);
+    if (CEngineRandHold* hold = heldHere) {
+        hold->start_ = hold->state_ = seed;
+        hold->draws_ = 0;
+    }
 }
 
-int EngineRand() { return Draw(randState); }
+int EngineRand() {
+    if (CEngineRandHold* hold = heldHere)
+        return hold->Draw();
+    return Draw(randState);
+}
 
 int SoundRand() { return Draw(soundRandState); }
 
-float SoundRandomUnitFloat() {
-    return static_cast<float>(SoundRand() % 10000) / 10000.0f;
+CEngineRandHold::CEngineRandHold() {
+    if (heldHere != nullptr) {
+        owner_ = heldHere;
+        return;
+    }
+    start_ = state_ = randState.load(std::memory_order_relaxed);
+    heldHere = this;
 }
+
+CEngineRandHold::~CEngineRandHold() {
+    if (owner_ != this)
+        return;
+    heldHere = nullptr;
+    std::uint32_t expected = start_;
+    std::uint32_t moved = state_;
+    // Where no other thread drew, the stream stands where the held draws left it; else the
+    // held draws come on top of the others'.
+    while (!randState.compare_exchange_weak(expected, moved, std::memory_order_relaxed))
+        moved = Advance(expected, draws_);
+}
+
+float SoundRandomUnitFloat() { return UnitFloatOf(SoundRand()); }
 
 void FixEngineRandSeed(unsigned int seed) {
     fixedSeed.store(seed, std::memory_order_relaxed);
@@ -50,8 +92,6 @@ bool GetFixedEngineRandSeed(unsigned int& outSeed) {
     return true;
 }
 
-float RandomUnitFloat() {
-    return static_cast<float>(EngineRand() % 10000) / 10000.0f;
-}
+float RandomUnitFloat() { return UnitFloatOf(EngineRand()); }
 
 } // namespace Velto

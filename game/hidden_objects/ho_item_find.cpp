@@ -67,10 +67,88 @@ int DifficultyClass(std::int32_t difficulty, bool otherIsHard) {
     return otherIsHard ? 2 : 0;
 }
 
+// Every count above one falls by one; false when none could.
+bool LowerCounts(const std::vector<std::shared_ptr<CHOInstance>>& instances) {
+    bool lowered = false;
+    for (const std::shared_ptr<CHOInstance>& instance : instances)
+        if (instance->GetRequiredItemsCount() > 1) {
+            instance->SetRequiredItemsCount(instance->GetRequiredItemsCount() - 1);
+            lowered = true;
+        }
+    return lowered;
+}
+
 void EraseFirst(std::vector<std::shared_ptr<CHOItemBase>>& list, const std::shared_ptr<CHOItemBase>& item) {
     const auto at = std::find(list.begin(), list.end(), item);
     if (at != list.end())
         list.erase(at);
+}
+
+// The search's draws, from the engine's stream as ItemFindDraw() makes them or inline from a
+// hold of it: the same values either way.
+struct SStreamDraws {
+    float operator()() const { return ItemFindDraw(); }
+};
+struct SHeldDraws {
+    CEngineRandHold& hold;
+    float operator()() const { return hold.UnitFloat(); }
+};
+
+// Inlined into the draw loops, which then keep the stream in a register.
+template <class Draws>
+[[gnu::always_inline]] inline std::size_t IndexBelow(std::size_t n, Draws& draw) {
+    if (n == 0)
+        return 0;
+    return std::min(static_cast<std::size_t>(draw() * static_cast<float>(n)), n - 1);
+}
+
+// The two places a swap exchanges, n >= 2.
+template <class Draws>
+void DrawSwapPlaces(std::size_t n, std::size_t& i, std::size_t& j, Draws& draw) {
+    i = IndexBelow(n, draw);
+    j = IndexBelow(n, draw);
+    while (j == i)
+        j = IndexBelow(n, draw);
+}
+
+// Whether the first population's next entry goes to the back of its order.
+template <class Draws>
+bool DrawToBack(Draws& draw) {
+    return draw() > 0.5f;
+}
+
+// The draws of one pair of children, in the order the breeding makes them: the parents, the
+// crossover and its cut, then each child's mutation and its places. They depend on the
+// population's size and the genomes' length only, never on a fitness.
+struct SPairDraws {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    bool crossover = false;
+    std::size_t cut = 0;
+    bool mutate[2] = {false, false};
+    std::size_t swaps[2][2] = {{0, 0}, {0, 0}};
+};
+
+template <class Draws>
+SPairDraws DrawPair(std::size_t n, std::size_t length, Draws& draw) {
+    SPairDraws draws;
+    const auto parent = [n, &draw] {
+        const float r = draw();
+        return std::min(static_cast<std::size_t>(static_cast<float>(n) * r * r), n - 1);
+    };
+    draws.first = parent();
+    draws.second = parent();
+    while (draws.second == draws.first)
+        draws.second = parent();
+    draws.crossover = draw() < 0.6f;
+    if (draws.crossover)
+        draws.cut = IndexBelow(length, draw);
+    for (int child = 0; child < 2; ++child) {
+        draws.mutate[child] = draw() < 0.1f && length >= 2;
+        if (draws.mutate[child])
+            DrawSwapPlaces(length, draws.swaps[child][0], draws.swaps[child][1], draw);
+    }
+    return draws;
 }
 
 } // namespace
@@ -84,10 +162,8 @@ std::string ItemFindName(const CHOItemBase& item) {
 float ItemFindDraw() { return RandomUnitFloat(); }
 
 std::size_t ItemFindIndex(std::size_t n) {
-    if (n == 0)
-        return 0;
-    const auto index = static_cast<std::size_t>(ItemFindDraw() * static_cast<float>(n));
-    return std::min(index, n - 1);
+    SStreamDraws draw;
+    return IndexBelow(n, draw);
 }
 
 // The layout test.
@@ -122,37 +198,44 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
         columns = std::min<std::int64_t>(columns, area_.maxColumns);
     }
     const auto lineHeight = static_cast<float>(widest->labelHeight);
-    // A column count's width and height are the same in every pass: worked out once each.
+    // A column count's width and height are the same in every pass: worked out once each, with
+    // the first pass that accepts it. Pass 0 takes the counts that divide the labels evenly;
+    // pass k the counts whose last row lacks at most k labels, so every pass from there on.
     layouts_.resize(static_cast<std::size_t>(columns) + 1);
+    std::int64_t lastFirstPass = 0;
     for (std::int64_t h = 1; h <= columns; ++h) {
         const std::int64_t rows = (n + h - 1) / h;
         float columnSum = 0.0f;
         for (std::int64_t at = 0; at < n; at += rows)
             columnSum += sorted_[static_cast<std::size_t>(at)];
         const float mean = columnSum / static_cast<float>(h);
-        layouts_[static_cast<std::size_t>(h)] = {
-            columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1),
-            (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows)};
+        const std::int64_t rest = n % h;
+        SColumnLayout& layout = layouts_[static_cast<std::size_t>(h)];
+        layout.width = columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1);
+        layout.height = (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows);
+        layout.firstPass = rest == 0 ? 0 : h - rest;
+        lastFirstPass = std::max(lastFirstPass, layout.firstPass);
     }
     float result = kNoLayout;
     for (std::int64_t pass = 0;; ++pass) {
         for (std::int64_t h = columns; h >= 1; --h) {
-            const std::int64_t rest = n % h;
-            const bool accepted = pass == 0 ? rest == 0 : (rest == 0 || rest >= (h - pass) % h);
-            if (!accepted)
+            const SColumnLayout& layout = layouts_[static_cast<std::size_t>(h)];
+            if (layout.firstPass > pass)
+                continue;
+            // A count an earlier pass tried gives the same answer again, too wide or too tall:
+            // only the record of the tries lists it again.
+            if (layout.firstPass < pass && tried == nullptr)
                 continue;
             if (tried != nullptr)
                 tried->push_back(static_cast<std::int32_t>(h));
-            const float width = layouts_[static_cast<std::size_t>(h)].first;
-            const float height = layouts_[static_cast<std::size_t>(h)].second;
-            if (areaWidth > width) {
-                if (areaHeight >= height)
-                    return std::max(result, areaWidth - width);
+            if (areaWidth > layout.width) {
+                if (areaHeight >= layout.height)
+                    return std::max(result, areaWidth - layout.width);
             } else {
-                result = std::max(result, areaWidth - width);
+                result = std::max(result, areaWidth - layout.width);
             }
         }
-        if (pass > columns)
+        if (pass > columns || (tried == nullptr && pass >= lastFirstPass))
             break;
     }
     return result;
@@ -235,6 +318,51 @@ void CHOItemFindInstanceSpace::Reserve(std::size_t poolSize) {
         evaluator.Reserve(entries);
 }
 
+bool CHOItemFindInstanceSpace::MayFit(const HOItemFindItems& pool) const {
+    // A decoded genome holds the pool and the owned groups its instances insert, and each block
+    // has the same length in every genome. A block of the narrowest entries has each column's
+    // widest label, so each column count's width, no wider than any other block of that length,
+    // and the smallest total, so the most columns; the height of a column count depends on the
+    // length alone. Where it fits no column count, no block of the pool does. That holds for one
+    // line height and a margin that does not shrink the width.
+    HOItemFindGenome entries;
+    for (const std::shared_ptr<CHOItemFindItem>& entry : pool)
+        if (entry)
+            entries.push_back(entry.get());
+    for (const CHOItemFindConstraint& constraint : constraints_)
+        if (constraint.item && constraint.instanceIndex >= 0 &&
+            static_cast<std::size_t>(constraint.instanceIndex) < counts_.size())
+            entries.push_back(constraint.item.get());
+    for (const CHOItemFindItem* entry : entries)
+        if (!std::isfinite(entry->labelWidth) || entry->labelHeight != entries.front()->labelHeight)
+            return true;
+    for (const CHOItemFindInstance& evaluator : evaluators_) {
+        const SHOItemFindArea& area = evaluator.GetArea();
+        if (!std::isfinite(area.width) || !std::isfinite(area.height) || !std::isfinite(area.minLineSpacing) ||
+            !std::isfinite(area.nameSpacing) || area.nameSpacing < 0.0f)
+            return true;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CHOItemFindItem* a, const CHOItemFindItem* b) { return a->labelWidth < b->labelWidth; });
+    HOItemFindGenome narrowest;
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index < counts_.size(); ++index) {
+        const auto count = static_cast<std::size_t>(std::max(counts_[index], 0));
+        const std::size_t length = offset < entries.size() ? std::min(count, entries.size() - offset) : 0;
+        offset += count;
+        narrowest.assign(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(length));
+        if (evaluators_[index].EvaluateLayout(narrowest) > 0.0f)
+            continue;
+        // Labels that total no width try no column count, where wider ones might.
+        double total = 0.0;
+        for (const CHOItemFindItem* entry : narrowest)
+            total += std::trunc(entry->labelWidth);
+        if (length == 0 || total > 0.0)
+            return false;
+    }
+    return true;
+}
+
 float CHOItemFindInstanceSpace::Evaluate(const HOItemFindGenome& genome) const {
     // One decoding serves every block: each block's slice is a range of it.
     Decode(genome, decoded_);
@@ -314,11 +442,12 @@ void CHOItemFindGeneticLogic::MakePopulation(std::int32_t populationSize) {
         spare->genome.reserve(pool_.size());
         spare_.push_back(std::move(spare));
     }
+    SStreamDraws draw;
     for (std::int32_t made = 0; made < size; ++made) {
         auto solution = std::make_shared<CHOItemFindSolution>();
         solution->genome.reserve(pool_.size());
         for (const std::shared_ptr<CHOItemFindItem>& entry : pool_) {
-            if (ItemFindDraw() > 0.5f)
+            if (DrawToBack(draw))
                 solution->genome.push_back(entry.get());
             else
                 solution->genome.insert(solution->genome.begin(), entry.get());
@@ -375,7 +504,13 @@ void CHOItemFindGeneticLogic::Crossover(const CHOItemFindSolution& a, const CHOI
 void CHOItemFindGeneticLogic::CrossoverGenomes(const HOItemFindGenome& first, const HOItemFindGenome& second,
                                                HOItemFindGenome& child1, HOItemFindGenome& child2,
                                                std::vector<std::uint8_t>* marks) {
-    const std::size_t cut = std::min(ItemFindIndex(first.size()), std::min(first.size(), second.size()));
+    CrossoverAt(ItemFindIndex(first.size()), first, second, child1, child2, marks);
+}
+
+void CHOItemFindGeneticLogic::CrossoverAt(std::size_t drawn, const HOItemFindGenome& first,
+                                          const HOItemFindGenome& second, HOItemFindGenome& child1,
+                                          HOItemFindGenome& child2, std::vector<std::uint8_t>* marks) {
+    const std::size_t cut = std::min(drawn, std::min(first.size(), second.size()));
     child1.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut));
     child2.assign(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(cut));
     // Bit 1: in child 1's head; bit 2: in child 2's.
@@ -410,11 +545,10 @@ void CHOItemFindGeneticLogic::CrossoverGenomes(const HOItemFindGenome& first, co
 }
 
 void CHOItemFindGeneticLogic::SwapTwo(const HOItemFindGenome& genome, HOItemFindGenome& out) {
-    const std::size_t n = genome.size();
-    const std::size_t i = ItemFindIndex(n);
-    std::size_t j = ItemFindIndex(n);
-    while (j == i)
-        j = ItemFindIndex(n);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    SStreamDraws draw;
+    DrawSwapPlaces(genome.size(), i, j, draw);
     out.assign(genome.begin(), genome.end());
     std::swap(out[i], out[j]);
 }
@@ -446,13 +580,6 @@ void CHOItemFindGeneticLogic::Recycle(HOItemFindSolutionPtr& solution) {
     solution.reset();
 }
 
-HOItemFindSolutionPtr CHOItemFindGeneticLogic::MutateSpare(const HOItemFindSolutionPtr& solution) {
-    if (!solution || solution->genome.size() < 2)
-        return solution;
-    HOItemFindSolutionPtr mutated = NewSolution();
-    SwapTwo(solution->genome, mutated->genome);
-    return mutated;
-}
 
 void CHOItemFindGeneticLogic::EvaluateAndSort() {
     // A solution never changes, so one that passed on unchanged keeps its fitness.
@@ -477,7 +604,25 @@ void CHOItemFindGeneticLogic::EvaluateAndSort() {
     }
 }
 
+void CHOItemFindGeneticLogic::MakeDrawsOfASearch(std::int32_t generations, std::int32_t populationSize,
+                                                 std::size_t poolSize) {
+    // Some 7,000 draws a try: inline from a hold of the stream.
+    CEngineRandHold hold;
+    SHeldDraws draw{hold};
+    std::size_t n = static_cast<std::size_t>(std::max(populationSize, 2));
+    for (std::size_t entry = 0; entry < n * poolSize; ++entry)
+        DrawToBack(draw);
+    for (std::int32_t generation = 0; generation < generations; ++generation) {
+        for (std::size_t made = 0; made < n; made += 2)
+            DrawPair(n, poolSize, draw);
+        n = (n + 1) / 2 * 2;
+    }
+}
+
 void CHOItemFindGeneticLogic::Run(bool stopWhenFeasible) {
+    // Every genome is an order of the whole pool, so all have its length.
+    const std::size_t length = pool_.size();
+    SStreamDraws draw;
     for (std::int32_t generation = 0; generation < generations_; ++generation) {
         EvaluateAndSort();
         if (stopWhenFeasible && !population_.empty() && population_.front()->fitness > 0.0f)
@@ -487,38 +632,30 @@ void CHOItemFindGeneticLogic::Run(bool stopWhenFeasible) {
             break;
         std::vector<HOItemFindSolutionPtr>& next = next_;
         next.clear();
-        const auto parent = [n] {
-            const float r = ItemFindDraw();
-            return std::min(static_cast<std::size_t>(static_cast<float>(n) * r * r), n - 1);
-        };
-        while (next.size() < n) {
-            const std::size_t first = parent();
-            std::size_t second = parent();
-            while (second == first)
-                second = parent();
-            HOItemFindSolutionPtr child1;
-            HOItemFindSolutionPtr child2;
-            if (ItemFindDraw() < 0.6f) {
-                child1 = NewSolution();
-                child2 = NewSolution();
-                CrossoverGenomes(population_[first]->genome, population_[second]->genome, child1->genome,
-                                 child2->genome, &marks_);
+        // Pairs until the next generation is as large: an odd size gains one.
+        for (std::size_t made = 0; made < n; made += 2) {
+            const SPairDraws draws = DrawPair(n, length, draw);
+            HOItemFindSolutionPtr children[2];
+            if (draws.crossover) {
+                children[0] = NewSolution();
+                children[1] = NewSolution();
+                CrossoverAt(draws.cut, population_[draws.first]->genome, population_[draws.second]->genome,
+                            children[0]->genome, children[1]->genome, &marks_);
             } else {
-                child1 = population_[first];
-                child2 = population_[second];
+                children[0] = population_[draws.first];
+                children[1] = population_[draws.second];
             }
-            if (ItemFindDraw() < 0.1f) {
-                HOItemFindSolutionPtr mutated = MutateSpare(child1);
-                Recycle(child1);
-                child1 = std::move(mutated);
+            for (int child = 0; child < 2; ++child) {
+                if (!draws.mutate[child])
+                    continue;
+                HOItemFindSolutionPtr mutated = NewSolution();
+                mutated->genome.assign(children[child]->genome.begin(), children[child]->genome.end());
+                std::swap(mutated->genome[draws.swaps[child][0]], mutated->genome[draws.swaps[child][1]]);
+                Recycle(children[child]);
+                children[child] = std::move(mutated);
             }
-            if (ItemFindDraw() < 0.1f) {
-                HOItemFindSolutionPtr mutated = MutateSpare(child2);
-                Recycle(child2);
-                child2 = std::move(mutated);
-            }
-            next.push_back(std::move(child1));
-            next.push_back(std::move(child2));
+            next.push_back(std::move(children[0]));
+            next.push_back(std::move(children[1]));
         }
         population_.swap(next);
         for (HOItemFindSolutionPtr& old : next)
@@ -607,6 +744,9 @@ void CHOItemFindLogic::SelectItems(CHierarchy& hierarchy) {
     }
     if (instances.empty())
         return;
+    // The tries make their many draws from the stream held here, not each through the shared
+    // stream's exchange.
+    const CEngineRandHold hold;
     std::stable_sort(instances.begin(), instances.end(),
                      [](const auto& a, const auto& b) { return a->GetOrderNumber() < b->GetOrderNumber(); });
     std::vector<std::shared_ptr<CHOItemBase>> candidates;
@@ -622,48 +762,51 @@ void CHOItemFindLogic::SelectItems(CHierarchy& hierarchy) {
     CHOItemFindGeneticLogic::BuildItems(candidates, pool, font);
     std::vector<CHOItemFindConstraint> constraints;
     CHOItemFindGeneticLogic::BuildConstraints(instances, font, constraints);
+    // Labels that measure nothing cannot be laid out: no search, the old choice.
+    float total = 0.0f;
+    std::size_t entries = pool.size();
+    for (const auto& entry : pool)
+        total += std::trunc(entry->labelWidth);
+    for (const CHOItemFindConstraint& constraint : constraints) {
+        total += std::trunc(constraint.item->labelWidth);
+        ++entries;
+    }
+    if (!font || (entries > 0 && total / static_cast<float>(entries) < 1.0f)) {
+        VELTO_LOG(LogWarning, "HO inventory '%s': %s, its games get the old item choice", layout->GetName().c_str(),
+                  font ? "its labels measure no width" : ("no font '" + layout->font_ + "'").c_str());
+        // The first search's population is drawn before its labels are looked at.
+        lastTries_ = 1;
+        CHOItemFindGeneticLogic::MakeDrawsOfASearch(0, kPopulation, pool.size());
+        for (const std::shared_ptr<CHOInstance>& instance : instances) {
+            if (instance->IsItemsAssigned())
+                continue;
+            std::vector<std::shared_ptr<CHOItemBase>> list;
+            SelectItemsOldLogic(instance, list);
+            std::vector<std::weak_ptr<CHOItemBase>> kept(list.begin(), list.end());
+            instance->SetItemsToCollect(kept);
+            instance->SetItemsAssigned(true);
+        }
+        return;
+    }
     std::unique_ptr<CHOItemFindGeneticLogic> search;
     for (;;) {
-        search = std::make_unique<CHOItemFindGeneticLogic>(
-            kGenerations, kPopulation, pool, std::make_shared<CHOItemFindInstanceSpace>(instances, area, constraints));
         ++lastTries_;
-        if (lastTries_ == 1) {
-            // Labels that measure nothing cannot be laid out: no search, the old choice.
-            float total = 0.0f;
-            std::size_t entries = search->GetPool().size();
-            for (const auto& entry : search->GetPool())
-                total += std::trunc(entry->labelWidth);
-            for (const CHOItemFindConstraint& constraint : search->GetSpace().GetConstraints()) {
-                total += std::trunc(constraint.item->labelWidth);
-                ++entries;
-            }
-            if (!font || (entries > 0 && total / static_cast<float>(entries) < 1.0f)) {
-                VELTO_LOG(LogWarning, "HO inventory '%s': %s, its games get the old item choice",
-                          layout->GetName().c_str(),
-                          font ? "its labels measure no width" : ("no font '" + layout->font_ + "'").c_str());
-                for (const std::shared_ptr<CHOInstance>& instance : instances) {
-                    if (instance->IsItemsAssigned())
-                        continue;
-                    std::vector<std::shared_ptr<CHOItemBase>> list;
-                    SelectItemsOldLogic(instance, list);
-                    std::vector<std::weak_ptr<CHOItemBase>> kept(list.begin(), list.end());
-                    instance->SetItemsToCollect(kept);
-                    instance->SetItemsAssigned(true);
-                }
-                return;
-            }
+        auto space = std::make_shared<CHOItemFindInstanceSpace>(instances, area, constraints);
+        const bool lowerable = std::any_of(instances.begin(), instances.end(),
+                                           [](const auto& instance) { return instance->GetRequiredItemsCount() > 1; });
+        if (lowerable && !space->MayFit(pool)) {
+            // A try that cannot succeed ends in lower counts: only its draws are made, so the
+            // tries after it draw what they would have drawn.
+            CHOItemFindGeneticLogic::MakeDrawsOfASearch(kGenerations, kPopulation, pool.size());
+            LowerCounts(instances);
+            continue;
         }
+        search = std::make_unique<CHOItemFindGeneticLogic>(kGenerations, kPopulation, pool, std::move(space));
         search->Run(false);
         lastEvaluations_ += search->GetEvaluations();
         if (!search->GetPopulation().empty() && search->GetBestFitness() > 0.0f)
             break;
-        bool lowered = false;
-        for (const std::shared_ptr<CHOInstance>& instance : instances)
-            if (instance->GetRequiredItemsCount() > 1) {
-                instance->SetRequiredItemsCount(instance->GetRequiredItemsCount() - 1);
-                lowered = true;
-            }
-        if (!lowered)
+        if (!LowerCounts(instances))
             break;
     }
     AssignSearchResult(hierarchy, instances, candidates, search.get());

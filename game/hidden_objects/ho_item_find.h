@@ -70,9 +70,14 @@ public:
 
 private:
     SHOItemFindArea area_;
-    // The widths' sorted copy and each column count's width and height, kept between calls.
+    struct SColumnLayout {
+        float width = 0.0f;
+        float height = 0.0f;
+        std::int64_t firstPass = 0;
+    };
+    // The widths' sorted copy and each column count's layout, kept between calls.
     mutable std::vector<float> sorted_;
-    mutable std::vector<std::pair<float, float>> layouts_;
+    mutable std::vector<SColumnLayout> layouts_;
 };
 
 struct CHOItemFindSolution {
@@ -100,6 +105,10 @@ public:
     float Evaluate(const HOItemFindGenome& genome) const;
     // Room for genomes of a pool this large, with the owned groups on top.
     void Reserve(std::size_t poolSize);
+    // False when some block fits in no genome of the pool: then no solution's fitness is
+    // positive. The pool's narrowest labels give every column count its least width and the
+    // most columns to try, so where they do not fit no other labels of the pool do.
+    bool MayFit(const HOItemFindItems& pool) const;
 
     std::size_t GetInstanceCount() const { return counts_.size(); }
     const std::vector<std::shared_ptr<CHOInstance>>& GetInstances() const { return instances_; }
@@ -144,6 +153,10 @@ public:
                                  HOItemFindGenome& child2, std::vector<std::uint8_t>* marks);
 
     void Run(bool stopWhenFeasible);
+    // The draws a search of this size makes from its construction to the end of a run without
+    // the early stop, and nothing else: a try known to find nothing leaves the generator where
+    // the whole search would have left it.
+    static void MakeDrawsOfASearch(std::int32_t generations, std::int32_t populationSize, std::size_t poolSize);
     // The representative items of instance k's block in the best solution.
     void GetInstanceItems(std::size_t index, std::vector<std::shared_ptr<CHOItemBase>>& out) const;
     float GetBestFitness() const { return population_.empty() ? -1000.0f : population_.front()->fitness; }
@@ -161,9 +174,10 @@ private:
     // no one holds any more, so a generation allocates nothing.
     HOItemFindSolutionPtr NewSolution();
     void Recycle(HOItemFindSolutionPtr& solution);
-    HOItemFindSolutionPtr MutateSpare(const HOItemFindSolutionPtr& solution);
     // The genome with two entries at different random places exchanged; at least two entries.
     static void SwapTwo(const HOItemFindGenome& genome, HOItemFindGenome& out);
+    static void CrossoverAt(std::size_t cut, const HOItemFindGenome& a, const HOItemFindGenome& b,
+                            HOItemFindGenome& child1, HOItemFindGenome& child2, std::vector<std::uint8_t>* marks);
 
     std::int32_t generations_ = 0;
     HOItemFindItems pool_;

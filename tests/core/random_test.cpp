@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace Velto {
@@ -53,6 +54,44 @@ TEST(RandomTest, SoundDrawsLeaveTheGameSequenceAlone) {
     Draw(3);
     EXPECT_EQ(SoundRand(), 41);
     EXPECT_FLOAT_EQ(SoundRandomUnitFloat(), 8467 / 10000.0f);
+}
+
+TEST(RandomTest, AHoldDrawsAsPlainCallsAndLeavesTheStreamWhereTheyWould) {
+    EngineSeedRand(99);
+    const std::vector<int> plain = Draw(1000);
+    const int after = EngineRand();
+    EngineSeedRand(99);
+    {
+        CEngineRandHold hold;
+        EXPECT_EQ(Draw(400), std::vector<int>(plain.begin(), plain.begin() + 400));
+        {
+            CEngineRandHold inner;
+            EXPECT_EQ(Draw(300), std::vector<int>(plain.begin() + 400, plain.begin() + 700));
+        }
+        EXPECT_EQ(Draw(300), std::vector<int>(plain.begin() + 700, plain.end()));
+        EXPECT_EQ(SoundRand(), plain[0]) << "the sound stream is not held";
+    }
+    EXPECT_EQ(EngineRand(), after);
+
+    // Seeding under a hold starts the held sequence again, and it ends where plain calls would.
+    {
+        CEngineRandHold hold;
+        Draw(10);
+        EngineSeedRand(99);
+        EXPECT_EQ(Draw(5), std::vector<int>(plain.begin(), plain.begin() + 5));
+    }
+    EXPECT_EQ(EngineRand(), plain[5]);
+
+    // Another thread's draws during a hold still move the stream on: afterwards it stands as
+    // far on as all the draws together would have moved it.
+    EngineSeedRand(99);
+    {
+        CEngineRandHold hold;
+        Draw(600);
+        std::thread other([] { Draw(150); });
+        other.join();
+    }
+    EXPECT_EQ(EngineRand(), plain[750]);
 }
 
 } // namespace

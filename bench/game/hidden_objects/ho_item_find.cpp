@@ -6,9 +6,9 @@
 //   asks: it fits at 6, on the third try.
 // Against a plain search in the same run: the same draws over plain arrays, the labels measured
 // on every try, every child a vector of its own, every solution evaluated anew each
-// generation. Its choice is checked against ours on every iteration. Reported: our time, the
-// plain one, the ratio, the stall against a 16.7 ms frame, the tries and evaluations, and the
-// heap allocations per evaluation of ours.
+// generation. Its choice, and where it leaves the generator, are checked against ours on every
+// iteration. Reported: our time, the plain one, the ratio, the mean and the worst stall against
+// a 16.7 ms frame, the tries and evaluations, and the heap allocations per evaluation of ours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -395,6 +395,7 @@ void BM_SelectItemsAgainstAPlainSearch(benchmark::State& state) {
         }
     }
     double ours = 0.0;
+    double worst = 0.0;
     double plain = 0.0;
     std::int64_t allocations = 0;
     std::int64_t evaluations = 0;
@@ -406,10 +407,14 @@ void BM_SelectItemsAgainstAPlainSearch(benchmark::State& state) {
         const long long before = AllocationCount();
         auto start = std::chrono::steady_clock::now();
         logic.SelectItems(*world.hierarchy);
-        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ours += seconds;
+        worst = std::max(worst, seconds);
         allocations += AllocationCount() - before;
         evaluations += logic.GetLastEvaluations();
         tries += logic.GetLastTries();
+        // Where the generator stands after ours: the plain search must leave it there too.
+        const int nextDraw = EngineRand();
 
         EngineSeedRand(seed);
         std::vector<std::int32_t> counts;
@@ -417,6 +422,10 @@ void BM_SelectItemsAgainstAPlainSearch(benchmark::State& state) {
         const std::vector<std::set<std::string>> expected = PlainSelect(input, counts);
         plain += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++seed;
+        if (EngineRand() != nextDraw) {
+            state.SkipWithError("the plain search drew otherwise");
+            return;
+        }
         for (std::size_t game = 0; game < world.games.size(); ++game) {
             std::vector<std::weak_ptr<CHOItemBase>> listed;
             world.games[game]->GetItemsToCollect(listed);
@@ -435,6 +444,7 @@ void BM_SelectItemsAgainstAPlainSearch(benchmark::State& state) {
     state.counters["plain_ms_per_selection"] = plain / runs * 1e3;
     state.counters["ours_over_plain"] = plain > 0.0 ? ours / plain : 0.0;
     state.counters["stall_frames"] = ours / runs * 1e3 / kFrameMs;
+    state.counters["worst_stall_ms"] = worst * 1e3;
     state.counters["tries"] = static_cast<double>(tries) / runs;
     state.counters["evaluations"] = static_cast<double>(evaluations) / runs;
     state.counters["allocations_per_evaluation"] =

@@ -18,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -95,6 +97,23 @@ struct Groups {
         return genome;
     }
     HOItemFindItems entries;
+};
+
+// Seeded draws for the tables of random shapes.
+struct Shapes {
+    explicit Shapes(unsigned int seed) : random(seed) {}
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); }
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    // Label widths, on a grid of the step when one is given, which makes equal widths likely.
+    std::vector<float> Widths(int count, float low, float high, float step = 0.0f) {
+        std::vector<float> widths;
+        for (int index = 0; index < count; ++index) {
+            const float width = Uniform(low, high);
+            widths.push_back(step > 0.0f ? std::round(width / step) * step : width);
+        }
+        return widths;
+    }
+    std::mt19937 random;
 };
 
 TEST(HOItemFindDrawTest, DrawsStayBelowOneAndIndexesBelowTheirBound) {
@@ -442,6 +461,118 @@ TEST(HOItemFindOperatorsTest, SlicesOpenWithTheInstancesOwnGroups) {
     EXPECT_EQ(slice, (HOItemFindGenome{A, B, C, Z}));
 }
 
+// A try that cannot fit makes only the draws of its search: the generator must end where a whole
+// search of that size, built and run, leaves it, under a hold of the stream or without one.
+TEST(HOItemFindOperatorsTest, TheDrawsOfASearchAreThoseOfAWholeOne) {
+    const SHOItemFindArea area{400, 100, 100, 0.5f, 0.2f};
+    const struct {
+        std::int32_t generations;
+        std::int32_t population;
+        std::size_t pool;
+    } shapes[] = {{0, 20, 40}, {1, 3, 5}, {3, 1, 4}, {5, 20, 1}, {5, 20, 2}, {4, 7, 0}, {100, 20, 40}, {20, 5, 9}};
+    for (const auto& shape : shapes) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::to_string(shape.generations) + " generations of " + std::to_string(shape.population) +
+                         " over " + std::to_string(shape.pool) + (held ? ", held" : ""));
+            std::vector<float> widths;
+            for (std::size_t index = 0; index < shape.pool; ++index)
+                widths.push_back(20.0f + static_cast<float>(index * 7 % 50));
+            Groups pool(widths);
+            for (unsigned int seed = 1; seed <= 3; ++seed) {
+                EngineSeedRand(seed);
+                {
+                    std::optional<CEngineRandHold> hold;
+                    if (held)
+                        hold.emplace();
+                    CHOItemFindGeneticLogic search(
+                        shape.generations, shape.population, pool.entries,
+                        std::make_shared<CHOItemFindInstanceSpace>(std::vector<std::int32_t>{2, 3}, area,
+                                                                   std::vector<CHOItemFindConstraint>{}));
+                    search.Run(false);
+                }
+                const int next = EngineRand();
+                EngineSeedRand(seed);
+                {
+                    std::optional<CEngineRandHold> hold;
+                    if (held)
+                        hold.emplace();
+                    CHOItemFindGeneticLogic::MakeDrawsOfASearch(shape.generations, shape.population, shape.pool);
+                }
+                EXPECT_EQ(EngineRand(), next) << "seed " << seed;
+            }
+        }
+    }
+}
+
+// The test without its record of tries skips the counts a pass tries again: the same answer
+// as with the record, which the model above checks, over many shapes.
+TEST(HOItemFindLayoutTest, TheLayoutTestAnswersAlikeWithoutItsRecord) {
+    Shapes shapes(11);
+    int fits = 0;
+    int tooWide = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const int count = shapes.Pick(1, 30);
+        Groups groups(shapes.Widths(count, 2.0f, 160.0f), shapes.Pick(8, 30));
+        const SHOItemFindArea area{shapes.Uniform(50.0f, 1200.0f), shapes.Uniform(5.0f, 200.0f),
+                                   static_cast<std::uint32_t>(shapes.Pick(1, 40)), shapes.Uniform(0.0f, 1.0f),
+                                   shapes.Uniform(0.0f, 1.0f)};
+        const CHOItemFindInstance test(area);
+        std::vector<std::int32_t> tried;
+        const float recorded = test.EvaluateLayout(groups.Genome(), &tried);
+        EXPECT_EQ(test.EvaluateLayout(groups.Genome()), recorded) << "round " << round;
+        (recorded > 0.0f ? fits : tooWide) += recorded > -1000.0f ? 1 : 0;
+    }
+    EXPECT_GT(fits, 200);
+    EXPECT_GT(tooWide, 200);
+}
+
+// Whether a space may fit, against every order of small pools: where it says no, no genome has
+// a positive fitness; for one block over the pool alone it says yes exactly when some block fits.
+TEST(HOItemFindLayoutTest, NoGenomeFitsWhereTheNarrowestLabelsDoNot) {
+    Shapes shapes(7);
+    int proven = 0;
+    int open = 0;
+    for (int round = 0; round < 300; ++round) {
+        Groups pool(shapes.Widths(6, 5.0f, 140.0f, 0.5f));
+        Groups own({shapes.Uniform(5.0f, 140.0f)});
+        const SHOItemFindArea area{shapes.Uniform(60.0f, 400.0f), shapes.Uniform(10.0f, 90.0f),
+                                   static_cast<std::uint32_t>(shapes.Pick(1, 6)),
+                                   std::array<float, 3>{0.0f, 0.5f, 1.0f}[static_cast<std::size_t>(shapes.Pick(0, 2))],
+                                   0.2f};
+        const bool alone = round % 3 == 0;
+        std::vector<std::int32_t> counts{shapes.Pick(0, 7)};
+        std::vector<CHOItemFindConstraint> constraints;
+        if (!alone) {
+            counts.push_back(shapes.Pick(0, 5));
+            if (round % 2 == 0)
+                constraints.push_back({shapes.Pick(0, 1), own.entries[0]});
+        }
+        const CHOItemFindInstanceSpace space(counts, area, constraints);
+        HOItemFindGenome genome = pool.Genome();
+        std::sort(genome.begin(), genome.end());
+        float best = -2000.0f;
+        do
+            best = std::max(best, space.Evaluate(genome));
+        while (std::next_permutation(genome.begin(), genome.end()));
+        const bool mayFit = space.MayFit(pool.entries);
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (!mayFit)
+            EXPECT_LE(best, 0.0f);
+        if (alone)
+            EXPECT_EQ(mayFit, best > 0.0f);
+        (mayFit ? open : proven) += 1;
+    }
+    EXPECT_GT(proven, 30);
+    EXPECT_GT(open, 30);
+    // Labels of different heights prove nothing: the widest of a block sets its line height.
+    Groups tall({300.0f});
+    Groups low({10.0f}, 4);
+    HOItemFindItems mixed{tall.entries[0], low.entries[0]};
+    const SHOItemFindArea narrow{100, 100, 100, 0.5f, 0.2f};
+    EXPECT_FALSE(CHOItemFindInstanceSpace(std::vector<std::int32_t>{2}, narrow, {}).MayFit(tall.entries));
+    EXPECT_TRUE(CHOItemFindInstanceSpace(std::vector<std::int32_t>{2}, narrow, {}).MayFit(mixed));
+}
+
 TEST_F(HOItemFindTest, GenerationsSortBestFirstBreedOddPopulationsUpAndKeepNoElite) {
     // Blocks of one: only the easy group scores 0.75, the hard ones 0.25.
     const SHOItemFindArea area{400, 100, 100, 0.5f, 0.2f};
@@ -591,12 +722,29 @@ TEST_F(HOItemFindTest, ASeededSelectionChoosesAsRecorded) {
         items.push_back(MakeItem("Item " + std::to_string(index), names[index],
                                  static_cast<std::int32_t>(index % 10 == 9 ? 2 : index % 10 >= 7 ? 1 : index % 7 == 3 ? 5 : 0)));
     items[4]->SetInstanceOwner(third);
-    EngineSeedRand(1234);
     CHOItemFindLogic logic(CHOInventory::FindHOInventory(false, false));
+    // The pool its searches breed over, before the selection gives its items away.
+    HOItemFindItems pool;
+    {
+        std::vector<std::shared_ptr<CHOItemBase>> candidates;
+        logic.CollectCandidates(candidates, second);
+        CHOItemFindGeneticLogic::BuildItems(candidates, pool, nullptr);
+    }
+    EngineSeedRand(1234);
     logic.SelectItems(*hierarchy);
-    // Three tries too many for the narrow list: each lowered every count by one.
+    // Three tries too many for the narrow list: each lowered every count by one. The first of
+    // them cannot fit and runs no search: the whole four would evaluate 5432 solutions.
     EXPECT_EQ(logic.GetLastTries(), 4);
-    EXPECT_EQ(logic.GetLastEvaluations(), 5432);
+    EXPECT_EQ(logic.GetLastEvaluations(), 4049);
+    // It still made its draws: the generator stands where four whole searches leave it.
+    const int next = EngineRand();
+    EngineSeedRand(1234);
+    for (int attempt = 0; attempt < 4; ++attempt)
+        CHOItemFindGeneticLogic(100, 20, pool,
+                                std::make_shared<CHOItemFindInstanceSpace>(std::vector<std::int32_t>{1}, SHOItemFindArea{},
+                                                                           std::vector<CHOItemFindConstraint>{}))
+            .Run(false);
+    EXPECT_EQ(EngineRand(), next);
     const struct {
         std::shared_ptr<CHOInstance> game;
         std::int32_t count;
