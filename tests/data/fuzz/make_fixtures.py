@@ -132,3 +132,23 @@ write_scene('puzzle_scene/mosaic_tiny_width.kyvemap', [
       ('Piece Textures', '|'.join('piece_%d.png' % k for k in range(9)))])])
 write_scene('puzzle_scene/button_caption_offset.kyvemap', [
     ('Button', 'CButton', [('Width', '100'), ('Height', '40'), ('Caption', 'Play'), ('Caption offset', '3e34:-3e34')])])
+
+# The lamp grid with its lantern compartment set to the minigame itself, as a damaged scene
+# had it (its board nested inside a slot of its own compartment): the minigame then counts
+# itself among the compartment's widgets, and that list kept it and its board alive after the
+# scene was gone. The board goes with the lantern template it clones.
+tree = ET.parse('../../../demo/Game/scenes/puzzles/lamp_grid.kyvemap')
+objects = {o.get('CLASSNAME'): o for o in tree.iter('OBJECT')}
+lamps = objects['CLampsMinigame']
+for prop in lamps.find('SCHEMA').findall('PROPERTY'):
+    if prop.get('NAME') == 'Lantern Compartment':
+        prop.text = lamps.get('GUID')
+root = ET.Element('HIERARCHY')
+top = ET.SubElement(root, 'OBJECT', NAME='fixture', CLASSNAME='CHierarchyRoot',
+                    GUID='2718281828:4590:4523:53:60:28:74:71:236:3:1')
+scene = ET.SubElement(top, 'OBJECT', NAME='Scene', CLASSNAME='CBaseScene2D',
+                      GUID='2718281828:4590:4523:53:60:28:74:71:236:3:2')
+scene.append(objects['CLampsLantern'])
+scene.append(lamps)
+ET.ElementTree(root).write('puzzle_scene/lamps_compartment_holds_board.kyvemap', encoding='utf-8',
+                           xml_declaration=True)
