@@ -419,6 +419,20 @@ std::shared_ptr<CHierarchyObject2D> CSwapSimilarMinigame::CloneObject2DInto(
     CHierarchy* hierarchy = source->GetOwningHierarchy();
     if (hierarchy == nullptr)
         return nullptr;
+    // A damaged scene's template may hold the tile (the board, or a scene around it): each copy
+    // would hold the copies before it.
+    for (const CHierarchyObject* up = parent.get(); up != nullptr; up = up->GetParentObject())
+        if (up == source.get())
+            return nullptr;
+    // A template that holds another board would clone itself without end, each copied board
+    // preparing its tiles as the copy enters: a board prepared inside a clone takes no copies.
+    static int cloning = 0;
+    if (cloning > 0)
+        return nullptr;
+    struct Nesting {
+        Nesting() { ++cloning; }
+        ~Nesting() { --cloning; }
+    } nesting;
     return DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(source, parent));
 }
 

@@ -133,6 +133,13 @@ write_scene('puzzle_scene/mosaic_tiny_width.kyvemap', [
 write_scene('puzzle_scene/button_caption_offset.kyvemap', [
     ('Button', 'CButton', [('Width', '100'), ('Height', '40'), ('Caption', 'Play'), ('Caption offset', '3e34:-3e34')])])
 
+# A swap-similar board whose "Selected FX" template is the board itself: each tile's copy of it
+# held the copies before it, and each copied board, entering, copied the template again.
+tree = ET.parse('../../../demo/Game/scenes/puzzles/swap_similar.kyvemap')
+board = next(o for o in tree.iter('OBJECT') if o.get('CLASSNAME') == 'CSwapSimilarMinigame')
+board_scene('swap_similar.kyvemap', 'CSwapSimilarMinigame', 'Selected FX', board.get('GUID'),
+            'puzzle_scene/swap_similar_template_is_board.kyvemap')
+
 # The lamp grid with its lantern compartment set to the minigame itself, as a damaged scene
 # had it (its board nested inside a slot of its own compartment): the minigame then counts
 # itself among the compartment's widgets, and that list kept it and its board alive after the
