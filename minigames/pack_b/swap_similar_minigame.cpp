@@ -11,6 +11,7 @@
 #include "input/gesture_event_info.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/framework/shuffle_steps.h"
+#include "minigames/framework/template_copy_scope.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -426,13 +427,9 @@ std::shared_ptr<CHierarchyObject2D> CSwapSimilarMinigame::CloneObject2DInto(
             return nullptr;
     // A template that holds another board would clone itself without end, each copied board
     // preparing its tiles as the copy enters: a board prepared inside a clone takes no copies.
-    static int cloning = 0;
-    if (cloning > 0)
+    if (CTemplateCopyScope::Active())
         return nullptr;
-    struct Nesting {
-        Nesting() { ++cloning; }
-        ~Nesting() { --cloning; }
-    } nesting;
+    const CTemplateCopyScope copying;
     return DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(source, parent));
 }
 
