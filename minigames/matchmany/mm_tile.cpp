@@ -146,8 +146,8 @@ std::shared_ptr<CMMObject> CMMTile::CloneTemplate(const std::shared_ptr<CMMObjec
     if (!source || hierarchy == nullptr)
         return nullptr;
     // A template that holds tiles (a damaged scene's) would clone itself without end as each
-    // copied tile loads: tiles loaded inside a clone take no copy of their own.
-    if (CTemplateCopyScope::Active())
+    // copied tile loads, or double with each tile it holds.
+    if (!MayCopyTemplate(*source, *this))
         return nullptr;
     const CTemplateCopyScope copying;
     return DynamicCast<CMMObject>(hierarchy->CloneObject(source, GetSelf()));

@@ -420,14 +420,9 @@ std::shared_ptr<CHierarchyObject2D> CSwapSimilarMinigame::CloneObject2DInto(
     CHierarchy* hierarchy = source->GetOwningHierarchy();
     if (hierarchy == nullptr)
         return nullptr;
-    // A damaged scene's template may hold the tile (the board, or a scene around it): each copy
-    // would hold the copies before it.
-    for (const CHierarchyObject* up = parent.get(); up != nullptr; up = up->GetParentObject())
-        if (up == source.get())
-            return nullptr;
-    // A template that holds another board would clone itself without end, each copied board
-    // preparing its tiles as the copy enters: a board prepared inside a clone takes no copies.
-    if (CTemplateCopyScope::Active())
+    // A damaged scene's template may hold the tile (the board, or a scene around it), or
+    // another board, which prepares its tiles as its copy enters.
+    if (!MayCopyTemplate(*source, *parent))
         return nullptr;
     const CTemplateCopyScope copying;
     return DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(source, parent));

@@ -140,6 +140,16 @@ board = next(o for o in tree.iter('OBJECT') if o.get('CLASSNAME') == 'CSwapSimil
 board_scene('swap_similar.kyvemap', 'CSwapSimilarMinigame', 'Selected FX', board.get('GUID'),
             'puzzle_scene/swap_similar_template_is_board.kyvemap')
 
+# The match-many board with its tiles moved into the red gem's template: each tile of a red gem
+# copied the template holding it, so that each copy held the copies before it, doubling.
+tree = ET.parse('../../../demo/Game/scenes/puzzles/match_many_board.kyvemap')
+board = next(o for o in tree.iter('OBJECT') if o.get('CLASSNAME') == 'CMatchManyMinigame')
+tiles = next(o for o in board.findall('OBJECT') if o.get('NAME') == 'Tiles')
+red = next(o for o in tree.iter('OBJECT') if o.get('NAME') == 'Red')
+board.remove(tiles)
+red.append(tiles)
+tree.write('puzzle_scene/match_many_template_holds_own_tiles.kyvemap', encoding='utf-8', xml_declaration=True)
+
 # The lamp grid with its lantern compartment set to the minigame itself, as a damaged scene
 # had it (its board nested inside a slot of its own compartment): the minigame then counts
 # itself among the compartment's widgets, and that list kept it and its board alive after the
