@@ -2,8 +2,8 @@
 
 #include "game/effects/particle_effect_2d.h"
 #include "hierarchy/hierarchy.h"
-#include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/framework/template_copy_scope.h"
+#include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_common.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_obstacle.h"

@@ -538,7 +538,6 @@ TEST_F(LampsTest, NewPiecesStartEmptyAndTheSavedFieldsCarryFlagOne) {
     EXPECT_EQ(width->GetDescription(), "Width of Tiles / Lanterns");
 }
 
-
 // Found by fuzzing the puzzle scenes: a damaged scene whose lantern compartment holds the
 // minigame (here the compartment is the minigame itself) put the minigame into its own list of
 // compartment widgets, and that list kept the minigame, its tiles and its lanterns alive after

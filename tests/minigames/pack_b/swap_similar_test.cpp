@@ -821,6 +821,7 @@ TEST_F(SwapSimilarTest, AStoredFeatureCountIsCutToSixtyFour) {
     SetFieldText(game, "Element features", "3");
     EXPECT_EQ(game->GetElementFeatures(), 3u);
 }
+
 // Found by fuzzing the puzzle scenes: a board whose "Selected FX" template was the board itself
 // (or a widget around it) copied itself into each tile, each copy holding the copies before
 // it, and each copied board, entering, copied the template again until the stack ran out.
