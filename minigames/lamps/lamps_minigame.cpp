@@ -69,6 +69,21 @@ bool CLampsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
 CLampsMinigame::CLampsMinigame() = default;
 CLampsMinigame::~CLampsMinigame() = default;
 
+void CLampsMinigame::Destroy() {
+    // A compartment around the minigame puts the minigame itself (or another one holding it)
+    // into the compartment's list: a cycle that no teardown of the tree ends. The lists are
+    // emptied through locals, as the last counted copy of this object may be among them.
+    std::vector<TileRow> grid;
+    std::vector<std::shared_ptr<CLampsLantern>> lanterns;
+    std::vector<std::shared_ptr<CWidget>> compartment;
+    grid.swap(grid_);
+    lanterns.swap(lanterns_);
+    compartment.swap(compartment_);
+    held_.reset();
+    heldPoses_.clear();
+    CBaseMinigame::Destroy();
+}
+
 void CLampsMinigame::SetParents(const std::shared_ptr<CHierarchyObject>& tiles,
                                 const std::shared_ptr<CHierarchyObject>& lanterns,
                                 const std::shared_ptr<CHierarchyObject>& lanternTemplate,

@@ -40,6 +40,8 @@ public:
 
     void Update(float seconds) override;
     void OnLoaded() override;
+    // Lets go of the board's pieces, so that none keeps the minigame alive after it.
+    void Destroy() override;
     // A lantern saved in the middle of a drag is written where the drag took it from: back
     // in its compartment, or on its cell, as a load starts no drag.
     void PoseForSave(bool atMoveEnd) override;

@@ -2,6 +2,7 @@
 
 #include "game/effects/particle_effect_2d.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/template_copy_scope.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_common.h"
 #include "minigames/matchmany/mm_gem.h"
@@ -145,14 +146,10 @@ std::shared_ptr<CMMObject> CMMTile::CloneTemplate(const std::shared_ptr<CMMObjec
     if (!source || hierarchy == nullptr)
         return nullptr;
     // A template that holds tiles (a damaged scene's) would clone itself without end as each
-    // copied tile loads: tiles loaded inside a clone take no copy of their own.
-    static int cloning = 0;
-    if (cloning > 0)
+    // copied tile loads, or double with each tile it holds.
+    if (!MayCopyTemplate(*source, *this))
         return nullptr;
-    struct Nesting {
-        Nesting() { ++cloning; }
-        ~Nesting() { --cloning; }
-    } nesting;
+    const CTemplateCopyScope copying;
     return DynamicCast<CMMObject>(hierarchy->CloneObject(source, GetSelf()));
 }
 

@@ -11,6 +11,7 @@
 #include "input/gesture_event_info.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/framework/shuffle_steps.h"
+#include "minigames/framework/template_copy_scope.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -419,6 +420,11 @@ std::shared_ptr<CHierarchyObject2D> CSwapSimilarMinigame::CloneObject2DInto(
     CHierarchy* hierarchy = source->GetOwningHierarchy();
     if (hierarchy == nullptr)
         return nullptr;
+    // A damaged scene's template may hold the tile (the board, or a scene around it), or
+    // another board, which prepares its tiles as its copy enters.
+    if (!MayCopyTemplate(*source, *parent))
+        return nullptr;
+    const CTemplateCopyScope copying;
     return DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(source, parent));
 }
 

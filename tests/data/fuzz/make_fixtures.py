@@ -132,3 +132,40 @@ write_scene('puzzle_scene/mosaic_tiny_width.kyvemap', [
       ('Piece Textures', '|'.join('piece_%d.png' % k for k in range(9)))])])
 write_scene('puzzle_scene/button_caption_offset.kyvemap', [
     ('Button', 'CButton', [('Width', '100'), ('Height', '40'), ('Caption', 'Play'), ('Caption offset', '3e34:-3e34')])])
+
+# A swap-similar board whose "Selected FX" template is the board itself: each tile's copy of it
+# held the copies before it, and each copied board, entering, copied the template again.
+tree = ET.parse('../../../demo/Game/scenes/puzzles/swap_similar.kyvemap')
+board = next(o for o in tree.iter('OBJECT') if o.get('CLASSNAME') == 'CSwapSimilarMinigame')
+board_scene('swap_similar.kyvemap', 'CSwapSimilarMinigame', 'Selected FX', board.get('GUID'),
+            'puzzle_scene/swap_similar_template_is_board.kyvemap')
+
+# The match-many board with its tiles moved into the red gem's template: each tile of a red gem
+# copied the template holding it, so that each copy held the copies before it, doubling.
+tree = ET.parse('../../../demo/Game/scenes/puzzles/match_many_board.kyvemap')
+board = next(o for o in tree.iter('OBJECT') if o.get('CLASSNAME') == 'CMatchManyMinigame')
+tiles = next(o for o in board.findall('OBJECT') if o.get('NAME') == 'Tiles')
+red = next(o for o in tree.iter('OBJECT') if o.get('NAME') == 'Red')
+board.remove(tiles)
+red.append(tiles)
+tree.write('puzzle_scene/match_many_template_holds_own_tiles.kyvemap', encoding='utf-8', xml_declaration=True)
+
+# The lamp grid with its lantern compartment set to the minigame itself, as a damaged scene
+# had it (its board nested inside a slot of its own compartment): the minigame then counts
+# itself among the compartment's widgets, and that list kept it and its board alive after the
+# scene was gone. The board goes with the lantern template it clones.
+tree = ET.parse('../../../demo/Game/scenes/puzzles/lamp_grid.kyvemap')
+objects = {o.get('CLASSNAME'): o for o in tree.iter('OBJECT')}
+lamps = objects['CLampsMinigame']
+for prop in lamps.find('SCHEMA').findall('PROPERTY'):
+    if prop.get('NAME') == 'Lantern Compartment':
+        prop.text = lamps.get('GUID')
+root = ET.Element('HIERARCHY')
+top = ET.SubElement(root, 'OBJECT', NAME='fixture', CLASSNAME='CHierarchyRoot',
+                    GUID='2718281828:4590:4523:53:60:28:74:71:236:3:1')
+scene = ET.SubElement(top, 'OBJECT', NAME='Scene', CLASSNAME='CBaseScene2D',
+                      GUID='2718281828:4590:4523:53:60:28:74:71:236:3:2')
+scene.append(objects['CLampsLantern'])
+scene.append(lamps)
+ET.ElementTree(root).write('puzzle_scene/lamps_compartment_holds_board.kyvemap', encoding='utf-8',
+                           xml_declaration=True)

@@ -15,6 +15,7 @@
 #include "scene/scenario.h"
 #include "support/fake_porting_hooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -535,6 +536,31 @@ TEST_F(LampsTest, NewPiecesStartEmptyAndTheSavedFieldsCarryFlagOne) {
     const std::shared_ptr<CClassField> width = CLampsMinigame::StaticClassInfo()->FindField("Tile Width");
     ASSERT_TRUE(width);
     EXPECT_EQ(width->GetDescription(), "Width of Tiles / Lanterns");
+}
+
+// Found by fuzzing the puzzle scenes: a damaged scene whose lantern compartment holds the
+// minigame (here the compartment is the minigame itself) put the minigame into its own list of
+// compartment widgets, and that list kept the minigame, its tiles and its lanterns alive after
+// the scene was deleted.
+TEST_F(LampsTest, ABoardInsideItsOwnCompartmentGoesWithTheScene) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/lamps_compartment_holds_board.kyvemap"));
+    const std::shared_ptr<CHierarchyObject> scene = hierarchy->FindObjectByPath("fixture.Scene");
+    ASSERT_TRUE(scene);
+    std::shared_ptr<CLampsMinigame> loaded = FindFirstOf<CLampsMinigame>(scene);
+    ASSERT_TRUE(loaded);
+    loaded->Activate();
+    const auto& widgets = loaded->GetCompartment();
+    ASSERT_NE(std::find(widgets.begin(), widgets.end(), loaded), widgets.end()) << "the board counts itself";
+    ASSERT_FALSE(loaded->GetLanterns().empty());
+    const std::weak_ptr<CLampsMinigame> board = loaded;
+    const std::weak_ptr<CLampsLantern> lantern = loaded->GetLanterns().front();
+    const std::weak_ptr<CLampsTile> tile = FindFirstOf<CLampsTile>(loaded);
+    ASSERT_FALSE(tile.expired());
+    loaded.reset();
+    hierarchy->DeleteObject(scene);
+    EXPECT_TRUE(board.expired()) << "the minigame outlived its scene";
+    EXPECT_TRUE(lantern.expired()) << "a lantern outlived its scene";
+    EXPECT_TRUE(tile.expired()) << "a tile outlived its scene";
 }
 
 } // namespace

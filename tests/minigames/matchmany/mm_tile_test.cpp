@@ -294,5 +294,23 @@ TEST_F(MatchManyTileTest, ATemplateHoldingTilesIsClonedOnceAndTheLoadEnds) {
     EXPECT_LT(tiles, 1000u) << "the board's own tiles and one copy's";
 }
 
+// Found by fuzzing the puzzle scenes: with the tiles inside a gem's template, each tile of that
+// gem copied the template holding it, and each copy held the copies before it, until the
+// memory ran out. Such a tile takes no copy; the others take theirs.
+TEST_F(MatchManyTileTest, ATemplateHoldingItsOwnTilesIsNotCopiedIntoThem) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/match_many_template_holds_own_tiles.kyvemap"));
+    std::size_t tiles = 0;
+    std::size_t copied = 0;
+    for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); auto object = walk.Current(); walk.Next()) {
+        if (!DynamicCast<CMMTile>(object))
+            continue;
+        ++tiles;
+        copied += object->GetChildCount() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(tiles, 48u);
+    // Ten tiles hold red gems.
+    EXPECT_EQ(copied, 48u - 10u);
+}
+
 } // namespace
 } // namespace Velto::Test

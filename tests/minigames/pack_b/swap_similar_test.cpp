@@ -821,5 +821,25 @@ TEST_F(SwapSimilarTest, AStoredFeatureCountIsCutToSixtyFour) {
     SetFieldText(game, "Element features", "3");
     EXPECT_EQ(game->GetElementFeatures(), 3u);
 }
+
+// Found by fuzzing the puzzle scenes: a board whose "Selected FX" template was the board itself
+// (or a widget around it) copied itself into each tile, each copy holding the copies before
+// it, and each copied board, entering, copied the template again until the stack ran out.
+TEST_F(SwapSimilarTest, ATemplateHoldingTheBoardIsNotCopiedIntoItsTiles) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/swap_similar_template_is_board.kyvemap"));
+    const std::shared_ptr<CSwapSimilarMinigame> loaded = FindFirstOf<CSwapSimilarMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(loaded);
+    hierarchy->Enter();
+    loaded->Activate();
+    ASSERT_TRUE(loaded->IsActive());
+    ASSERT_EQ(loaded->GetElements().size(), 9u);
+    for (const Tile& tile : loaded->GetElements())
+        EXPECT_FALSE(tile->GetSelectedFX());
+    std::size_t boards = 0;
+    for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); auto object = walk.Current(); walk.Next())
+        boards += DynamicCast<CSwapSimilarMinigame>(object) ? 1 : 0;
+    EXPECT_EQ(boards, 1u);
+    hierarchy->Leave();
+}
 } // namespace
 } // namespace Velto::Test
