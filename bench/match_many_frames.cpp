@@ -3,8 +3,8 @@
 // same run, is a plain loop over a flat array doing the same Euler steps and arrival tests (at
 // rest: the speed cleared and the idle delay counted down), whose positions are checked against
 // the board's. Prints the ratios, the mean and worst milliseconds per frame and the
-// allocations per frame. A whole fall with a gem hovered, whose group is searched again at
-// every landing, counts its frames' allocations.
+// allocations per frame. A whole fall with a gem hovered, whose group is searched again after
+// the frame's landings, counts its frames' allocations.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/matchmany_classes.h"
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,9 +151,11 @@ void Run(benchmark::State& state, bool falling) {
 void BM_MatchManyBoardAtRest(benchmark::State& state) { Run(state, false); }
 void BM_MatchManyBoardFalling(benchmark::State& state) { Run(state, true); }
 
-// Every gem falling from a tile above until all rest again, with one gem hovered: each landing
-// searches the hovered gem's group again. The frames from the lift to the rest, their mean and
-// worst milliseconds and their allocations.
+// Every gem falling from a tile above until all rest again, with one gem hovered: the frame
+// its gems land in searches the hovered gem's group again. The frames from the lift to the
+// rest, their mean and worst milliseconds and their allocations, and the median over the falls
+// of each fall's worst frame (the landing frame), which a loaded machine's stalls of single
+// frames leave as it is.
 void BM_MatchManyLandingsWhileHovered(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
@@ -174,12 +177,14 @@ void BM_MatchManyLandingsWhileHovered(benchmark::State& state) {
                                [](const auto& gem) { return gem->GetState() == CMMObject::kResting; });
         };
         double seconds = 0.0, worst = 0.0, frames = 0.0;
+        std::vector<double> fallWorst;
         long long allocations = 0;
         bool landed = true;
         for (auto _ : state) {
             state.PauseTiming();
             board.LiftAll();
             state.ResumeTiming();
+            double worstOfFall = 0.0;
             int frame = 0;
             for (; frame < 600; ++frame) {
                 const long long before = AllocationCount();
@@ -189,12 +194,16 @@ void BM_MatchManyLandingsWhileHovered(benchmark::State& state) {
                 allocations += AllocationCount() - before;
                 seconds += taken;
                 worst = std::max(worst, taken);
+                worstOfFall = std::max(worstOfFall, taken);
                 state.PauseTiming();
                 const bool still = resting();
                 state.ResumeTiming();
                 if (still)
                     break;
             }
+            state.PauseTiming();
+            fallWorst.push_back(worstOfFall);
+            state.ResumeTiming();
             frames += frame + 1;
             landed = landed && frame > 0 && frame < 600 && hovered->IsHovered();
         }
@@ -202,6 +211,11 @@ void BM_MatchManyLandingsWhileHovered(benchmark::State& state) {
             state.SkipWithError("the gems did not land while one was hovered");
         state.counters["mean_ms_per_frame"] = frames > 0.0 ? seconds / frames * 1e3 : 0.0;
         state.counters["worst_ms_per_frame"] = worst * 1e3;
+        if (!fallWorst.empty()) {
+            const auto middle = fallWorst.begin() + static_cast<std::ptrdiff_t>(fallWorst.size() / 2);
+            std::nth_element(fallWorst.begin(), middle, fallWorst.end());
+            state.counters["median_fall_worst_ms"] = *middle * 1e3;
+        }
         state.counters["frames_per_fall"] = frames / static_cast<double>(state.iterations());
         state.counters["allocations_per_frame"] = frames > 0.0 ? static_cast<double>(allocations) / frames : 0.0;
     }

@@ -206,6 +206,7 @@ CHierarchyObject2D::CHierarchyObject2D() {
     MarkPlainVisibility<CHierarchyObject2D>();
     MarkPlainTransformHook<CHierarchyObject2D>();
     MarkPositionUnheard<CHierarchyObject2D>();
+    MarkRotationUnheard<CHierarchyObject2D>();
     MarkColorUnheard<CHierarchyObject2D>();
 }
 
@@ -329,91 +330,88 @@ CHierarchyObject* CHierarchyObject2D::EnclosingScene() const {
     return sceneObject_;
 }
 
-Matrix4 CHierarchyObject2D::LocalMatrix() const {
+bool CHierarchyObject2D::FiniteLocalTerms(SPlanarTerms& out) const {
     const vec2 q = parent2D_ ? parent2D_->GetPivot() : vec2{};
     const float tx = position_.x + q.x;
     const float ty = position_.y + q.y;
-    // Most objects only move: the three products below then leave the identity with the
+    // Most objects only move: the three products then leave the identity with the
     // translation row, each entry the sum they would add. Finite inputs only, since a product
     // with an infinity or a NaN spreads NaNs over the rows. Made afresh rather than read from
-    // the kept copy below, whose lines a moved object would otherwise wait for: the kept copy
-    // answers only for the inputs it was made from, so what it holds stays right.
+    // the kept terms below, whose lines a moved object would otherwise wait for.
     if (rotation_ == 0.0f && scale_.x == 1.0f && scale_.y == 1.0f && std::isfinite(pivot_.x) &&
         std::isfinite(pivot_.y) && std::isfinite(tx) && std::isfinite(ty)) {
-        Matrix4 local;
         // The zero the products start from turns a -0 into +0.
-        local.m[12] = (0.0f - pivot_.x) + tx;
-        local.m[13] = (0.0f - pivot_.y) + ty;
-        return local;
+        out = {1.0f, 0.0f, 0.0f, 1.0f, (0.0f - pivot_.x) + tx, (0.0f - pivot_.y) + ty};
+        return true;
     }
-    const SLocalMatrixInputs inputs{pivot_, scale_, rotation_, position_, q};
-    // The same bits make the same matrix (NaNs and signed zeros included). Compared a float at
-    // a time from the members: a wide read of the copy just stored would wait for its stores.
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
-    const SLocalMatrixInputs& kept = localInputs_;
-    if (localMatrixKept_ && same(position_.x, kept.position.x) && same(position_.y, kept.position.y) &&
-        same(pivot_.x, kept.pivot.x) && same(pivot_.y, kept.pivot.y) && same(scale_.x, kept.scale.x) &&
-        same(scale_.y, kept.scale.y) && same(rotation_, kept.rotation) && same(q.x, kept.parentPivot.x) &&
-        same(q.y, kept.parentPivot.y))
-        return localMatrix_;
-    // The same bits make the same product, so a move that keeps the pivot, scale and rotation
-    // reuses theirs and multiplies in the translation alone.
-    const SShapeInputs shape{pivot_, scale_, rotation_};
-    static_assert(sizeof(SShapeInputs) == 5 * sizeof(float), "compared as bytes: no padding");
     // With finite inputs every product with a zero of the three matrices is a zero, which
     // leaves a sum as it is (a sum starting from +0 is never -0): each entry of the products is
     // the sum of its other terms in the same order, written out below.
-    if (std::isfinite(pivot_.x) && std::isfinite(pivot_.y) && std::isfinite(scale_.x) && std::isfinite(scale_.y) &&
-        std::isfinite(rotation_) && std::isfinite(tx) && std::isfinite(ty)) {
-        if (!shapeMatrixKept_ || std::memcmp(&shape, &shapeInputs_, sizeof shape) != 0) {
-            // The pivot taken off and the scale: the first product.
-            const float a00 = 0.0f + scale_.x;
-            const float a11 = 0.0f + scale_.y;
-            const float a30 = 0.0f + -pivot_.x * scale_.x;
-            const float a31 = 0.0f + -pivot_.y * scale_.y;
-            // Then the turn, with MakeRotationZ's own sine and cosine.
-            const Matrix4 turn = Matrix4::MakeRotationZ(rotation_);
-            const float c = turn.m[0];
-            const float sn = turn.m[1];
-            const float minusS = turn.m[4];
-            Matrix4 made;
-            made.m[0] = 0.0f + a00 * c;
-            made.m[1] = 0.0f + a00 * sn;
-            made.m[4] = 0.0f + a11 * minusS;
-            made.m[5] = 0.0f + a11 * c;
-            made.m[12] = (0.0f + a30 * c) + a31 * minusS;
-            made.m[13] = (0.0f + a30 * sn) + a31 * c;
-            shapeMatrix_ = made;
-            shapeInputs_ = shape;
-            shapeMatrixKept_ = true;
-        }
-        // The translation: rows 0 to 2 as they are, row 3 moved.
-        Matrix4 local = shapeMatrix_;
-        local.m[12] = shapeMatrix_.m[12] + tx;
-        local.m[13] = shapeMatrix_.m[13] + ty;
-        localInputs_ = inputs;
-        localMatrix_ = local;
-        localMatrixKept_ = true;
-        return local;
-    }
-    if (!shapeMatrixKept_ || std::memcmp(&shape, &shapeInputs_, sizeof shape) != 0) {
-        Matrix4 made = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
-                                         Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));
-        shapeMatrix_ = Matrix4::Multiply(made, Matrix4::MakeRotationZ(rotation_));
+    if (!std::isfinite(pivot_.x) || !std::isfinite(pivot_.y) || !std::isfinite(scale_.x) ||
+        !std::isfinite(scale_.y) || !std::isfinite(rotation_) || !std::isfinite(tx) || !std::isfinite(ty))
+        return false;
+    // The same bits make the same terms, so a move that keeps the pivot, scale and rotation
+    // reuses theirs and adds in the translation alone.
+    const SShapeInputs shape{pivot_, scale_, rotation_};
+    static_assert(sizeof(SShapeInputs) == 5 * sizeof(float), "compared as bytes: no padding");
+    if (!shapeTermsKept_ || std::memcmp(&shape, &shapeInputs_, sizeof shape) != 0) {
+        // The pivot taken off and the scale: the first product.
+        const float a00 = 0.0f + scale_.x;
+        const float a11 = 0.0f + scale_.y;
+        const float a30 = 0.0f + -pivot_.x * scale_.x;
+        const float a31 = 0.0f + -pivot_.y * scale_.y;
+        // Then the turn, with MakeRotationZ's own sine and cosine.
+        const Matrix4 turn = Matrix4::MakeRotationZ(rotation_);
+        const float c = turn.m[0];
+        const float sn = turn.m[1];
+        const float minusS = turn.m[4];
+        shapeTerms_[0] = 0.0f + a00 * c;
+        shapeTerms_[1] = 0.0f + a00 * sn;
+        shapeTerms_[2] = 0.0f + a11 * minusS;
+        shapeTerms_[3] = 0.0f + a11 * c;
+        shapeTerms_[4] = (0.0f + a30 * c) + a31 * minusS;
+        shapeTerms_[5] = (0.0f + a30 * sn) + a31 * c;
         shapeInputs_ = shape;
-        shapeMatrixKept_ = true;
+        shapeTermsKept_ = true;
     }
-    const Matrix4 local = Matrix4::Multiply(shapeMatrix_, Matrix4::MakeTranslation({tx, ty, 0.0f}));
-    localInputs_ = inputs;
-    localMatrix_ = local;
-    localMatrixKept_ = true;
-    return local;
+    // The translation: rows 0 to 2 as they are, row 3 moved.
+    out = {shapeTerms_[0], shapeTerms_[1], shapeTerms_[2], shapeTerms_[3], shapeTerms_[4] + tx, shapeTerms_[5] + ty};
+    return true;
+}
+
+Matrix4 CHierarchyObject2D::PlanarMatrix(const SPlanarTerms& terms) {
+    Matrix4 made;
+    made.m[0] = terms.a00;
+    made.m[1] = terms.a01;
+    made.m[4] = terms.a10;
+    made.m[5] = terms.a11;
+    made.m[12] = terms.a30;
+    made.m[13] = terms.a31;
+    return made;
+}
+
+Matrix4 CHierarchyObject2D::LocalMatrix() const {
+    SPlanarTerms terms;
+    if (FiniteLocalTerms(terms))
+        return PlanarMatrix(terms);
+    const vec2 q = parent2D_ ? parent2D_->GetPivot() : vec2{};
+    const Matrix4 shape =
+        Matrix4::Multiply(Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
+                                            Matrix4::MakeScale(scale_.x, scale_.y, 1.0f)),
+                          Matrix4::MakeRotationZ(rotation_));
+    return Matrix4::Multiply(shape, Matrix4::MakeTranslation({position_.x + q.x, position_.y + q.y, 0.0f}));
 }
 
 Matrix4 CHierarchyObject2D::ProductWithParent(const Matrix4& parent) const {
-    const Matrix4 local = LocalMatrix();
     // The local matrices of finite inputs are planar; a parent's infinity or NaN would make NaNs
     // of the zero terms the planar product leaves out.
+    SPlanarTerms terms;
+    if (FiniteLocalTerms(terms)) {
+        if (parent.IsFinite())
+            return Matrix4::MultiplyPlanar(terms.a00, terms.a01, terms.a10, terms.a11, terms.a30, terms.a31, parent);
+        return Matrix4::Multiply(PlanarMatrix(terms), parent);
+    }
+    const Matrix4 local = LocalMatrix();
     if (local.IsPlanar() && parent.IsFinite())
         return Matrix4::MultiplyPlanar(local.m[0], local.m[1], local.m[4], local.m[5], local.m[12], local.m[13], parent);
     return Matrix4::Multiply(local, parent);
@@ -602,8 +600,15 @@ bool CHierarchyObject2D::SetRotation(float radians) {
     if (radians == rotation_)
         return false;
     rotation_ = radians;
-    PostMarked("Transformation.Rotation", kMarkMatrix | kMarkRotation);
+    MarkTurned();
     return true;
+}
+
+void CHierarchyObject2D::MarkTurned() {
+    if (&typeid(*this) == rotationUnheardType_)
+        MarkSubtree(kMarkMatrix | kMarkRotation);
+    else
+        PostMarked("Transformation.Rotation", kMarkMatrix | kMarkRotation);
 }
 
 bool CHierarchyObject2D::SetScale(const vec2& scale) {
@@ -667,7 +672,7 @@ void CHierarchyObject2D::RotateBy(float delta) {
     if (sum == rotation_)
         return;
     rotation_ = sum;
-    PostMarked("Transformation.Rotation", kMarkMatrix | kMarkRotation);
+    MarkTurned();
 }
 
 void CHierarchyObject2D::MovePivotWorld(const vec2& worldDelta) {

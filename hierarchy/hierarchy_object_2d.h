@@ -347,6 +347,13 @@ protected:
         static_assert(std::is_base_of_v<CHierarchyObject2D, Self>, "a 2D class");
         positionUnheardType_ = &typeid(Self);
     }
+    // The same for the rotation field: a turn then marks without posting the field. A gear
+    // turns every frame, and the notification's walk through the classes would do only that.
+    template <class Self>
+    void MarkRotationUnheard() {
+        static_assert(std::is_base_of_v<CHierarchyObject2D, Self>, "a 2D class");
+        rotationUnheardType_ = &typeid(Self);
+    }
     // The same for the colour field: a colour change then marks without posting the field.
     // The class's colour calls must be this class's: a colour change and the refresh of the
     // combined colour then run their steps without calling them.
@@ -391,6 +398,15 @@ private:
         float y[4] = {0, 1, 0, 0};
     };
 
+    // The terms of a planar local matrix (rows (a00 a01 0 0), (a10 a11 0 0), (0 0 1 0),
+    // (a30 a31 0 1)).
+    struct SPlanarTerms {
+        float a00, a01, a10, a11, a30, a31;
+    };
+    // The local matrix's terms when the pivot, scale, rotation and place are finite: its
+    // matrix then has the planar form. False, nothing written, otherwise.
+    bool FiniteLocalTerms(SPlanarTerms& out) const;
+    static Matrix4 PlanarMatrix(const SPlanarTerms& terms);
     Matrix4 LocalMatrix() const;
     // LocalMatrix() times the parent's matrix, through the planar product when both allow it.
     Matrix4 ProductWithParent(const Matrix4& parent) const;
@@ -419,6 +435,8 @@ private:
     void RefreshPlainColor() const;
     // Posts the field's notification, then marks what no mark during it covered.
     void PostMarked(const char* fieldName, std::uint32_t mask);
+    // After a change of the rotation: marked, and posted unless the class does not hear it.
+    void MarkTurned();
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
     // After every change of the list of graphics objects.
     void SyncSoleGfxObject() { soleGfxObject_ = gfxObjects_.size() == 1 ? gfxObjects_.front().get() : nullptr; }
@@ -479,28 +497,17 @@ private:
     mutable float absoluteRotation_ = 0.0f;
     mutable Matrix4 worldMatrix_;
     std::weak_ptr<IGfxScene2D> scene_;
-    // What the local matrix was last made from, and the matrix: a camera or parent move
-    // marks every object's matrix, and most objects' own transform is then unchanged.
-    struct SLocalMatrixInputs {
-        vec2 pivot;
-        vec2 scale;
-        float rotation = 0.0f;
-        vec2 position;
-        vec2 parentPivot;
-    };
-    mutable SLocalMatrixInputs localInputs_;
-    mutable Matrix4 localMatrix_;
-    mutable bool localMatrixKept_ = false;
-    mutable bool shapeMatrixKept_ = false;
-    // The pivot x scale x rotation part of the local matrix and what it was made from: a
-    // move that keeps them multiplies in only the new translation.
+    // The pivot x scale x rotation part of the local matrix, for finite inputs, and what it
+    // was made from: a move or a camera or parent move that keeps them adds in only the new
+    // translation.
     struct SShapeInputs {
         vec2 pivot;
         vec2 scale;
         float rotation = 0.0f;
     };
     mutable SShapeInputs shapeInputs_;
-    mutable Matrix4 shapeMatrix_;
+    mutable float shapeTerms_[6] = {};
+    mutable bool shapeTermsKept_ = false;
     // The enclosing scene as last found, with the link epoch and class map it was found under:
     // a top-level object reads it on every move.
     mutable CHierarchyObject* sceneObject_ = nullptr;
@@ -508,8 +515,10 @@ private:
     mutable std::uint64_t sceneClassGeneration_ = 0;
     // Read only when the pivot changes.
     vec2 previousPivot_{};
+    // Read by a turn, which writes no other member of this line.
+    const std::type_info* rotationUnheardType_ = nullptr;
     // Up to a whole line, so that a derived class's members keep their places in its lines.
-    [[maybe_unused]] std::byte lineFill_[16] = {};
+    [[maybe_unused]] std::byte lineFill_[24] = {};
 };
 static_assert(sizeof(CHierarchyObject2D) % SHierarchyObjectLayout::kLineBytes == 0,
               "a 2D object ends on a line: fill the tail to the next one");

@@ -13,17 +13,6 @@ Matrix4 Matrix4::MakeTranslation(const vec3& t) {
     return out;
 }
 
-Matrix4 Matrix4::MakeRotationZ(float radians) {
-    Matrix4 out;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    out.m[0] = c;
-    out.m[1] = s;
-    out.m[4] = -s;
-    out.m[5] = c;
-    return out;
-}
-
 Matrix4 Matrix4::MakeRotationX(float radians) {
     Matrix4 out;
     const float c = std::cos(radians);

@@ -5,6 +5,7 @@
 #include "core/math_types.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +21,17 @@ struct Matrix4 {
     void SetIdentity() { *this = Matrix4{}; }
     static Matrix4 MakeTranslation(const vec3& t);
     // A positive angle turns the x axis towards the y axis.
-    static Matrix4 MakeRotationZ(float radians);
+    // Inline: a turned object's local matrix reads four of its entries every frame.
+    static Matrix4 MakeRotationZ(float radians) {
+        Matrix4 out;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        out.m[0] = c;
+        out.m[1] = s;
+        out.m[4] = -s;
+        out.m[5] = c;
+        return out;
+    }
     // A positive angle turns the y axis towards the z axis.
     static Matrix4 MakeRotationX(float radians);
     // A positive angle turns the z axis towards the x axis.

@@ -91,6 +91,7 @@ CPanel::CPanel() {
     MarkPlainTransformHook<CPanel>();
     // OnNotification below reacts to the texture, size and animation fields only.
     MarkPositionUnheard<CPanel>();
+    MarkRotationUnheard<CPanel>();
     MarkColorUnheard<CPanel>();
 }
 

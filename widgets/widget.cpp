@@ -121,6 +121,7 @@ CWidget::CWidget() {
                                  void (CHierarchyObject2D::*)(const std::shared_ptr<CClassField>&)>,
                   "a widget hears fields as any 2D object does");
     MarkPositionUnheard<CWidget>();
+    MarkRotationUnheard<CWidget>();
     MarkColorUnheard<CWidget>();
     objectFlags_ |= kEnabled;
     objectFlags_ &= ~kFitWidescreen;

@@ -61,7 +61,11 @@ void SetGearLayerInSubtree(CHierarchyObject& object, std::int32_t layer) {
 } // namespace
 
 template <class V>
-TGearObject<V>::TGearObject() = default;
+TGearObject<V>::TGearObject() {
+    // OnNotification below adds to the panel's only the size fields: a turn, every frame of
+    // a spread, marks without posting the rotation.
+    MarkRotationUnheard<Gear>();
+}
 template <class V>
 TGearObject<V>::~TGearObject() = default;
 

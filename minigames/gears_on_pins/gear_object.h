@@ -125,21 +125,22 @@ protected:
     const std::vector<Gear*>& LiveMeshedGears();
     void HighlightSelection(bool on);
 
+    // What a frame's spread reads and writes of each gear, together in one line.
     bool gearLocked_ = false;
+    bool reached_ = false;
     float rotationSpeed_ = 0.0f;
-    std::int32_t gearBitMask_ = 1;
-    reference_ptr<Pin> skipAttachPin_;
     float radius_ = 50.0f;
-    reference_ptr<Pin> attachedPin_;
-
-    bool held_ = false;
-    vec2 startPosition_{};
     float angleStep_ = 0.0f;
     std::int32_t spreadGroup_ = 0;
-    bool reached_ = false;
-    std::vector<std::weak_ptr<Gear>> meshed_;
     std::vector<Gear*> liveMeshed_;
     std::uint64_t liveMeshedEpoch_ = 0;
+
+    std::int32_t gearBitMask_ = 1;
+    reference_ptr<Pin> skipAttachPin_;
+    reference_ptr<Pin> attachedPin_;
+    bool held_ = false;
+    vec2 startPosition_{};
+    std::vector<std::weak_ptr<Gear>> meshed_;
     std::weak_ptr<Board> board_;
 
     static inline std::uint32_t deepestSpread_ = 0;

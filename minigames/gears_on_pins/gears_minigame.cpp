@@ -150,12 +150,13 @@ void TGearsBoard<V>::Update(float seconds) {
     for (const reference_ptr<Gear>& entry : finishGears_)
         if (const std::shared_ptr<Gear> gear = entry.Lock(); gear && gear->GetSpreadGroup() == 0)
             finished = false;
-    // The spread counts degrees; rotation is in radians.
-    for (const std::shared_ptr<Gear>& gear : gears_)
+    // The spread counts degrees; rotation is in radians. A turn reads no gear's spread, so
+    // each gear's is cleared as it turns, in one pass.
+    for (const std::shared_ptr<Gear>& gear : gears_) {
         if (gear->GetSpreadGroup() != 0 && gear->GetAngleStep() != 0.0f)
             gear->Rotate(gear->GetAngleStep() * kGearsDegreesToRadians);
-    for (const std::shared_ptr<Gear>& gear : gears_)
         gear->ClearSpread();
+    }
     if (finished)
         Finish();
 }

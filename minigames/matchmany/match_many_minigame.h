@@ -96,6 +96,8 @@ public:
     // one from above at a side; empty when nothing may move.
     virtual std::shared_ptr<CMMObject> RefillTile(const std::shared_ptr<CMMTile>& tile);
     virtual void OnObjectDestroyed(const std::shared_ptr<CMMObject>& object);
+    // A hovered gem's group searched again after the board changed; asked for during the
+    // board's update (every landing asks), it is searched once, at the update's end.
     virtual void RefreshGemHighlights();
     virtual void CreateGhostPool();
     virtual void CollectGhostPool();
@@ -169,6 +171,8 @@ public:
     std::size_t GetGhostPoolSize() const { return ghostPool_.size(); }
 
 private:
+    // Each hovered gem's group searched again, now.
+    void RefreshHoveredHighlights();
     // InitBoard's steps 1 to 4: the grid and the lists, each emptied first.
     void RebuildLists();
     void CollectGemTemplates();
@@ -221,6 +225,9 @@ private:
     // Taken from the end, given back at the end; rebuilt from "Garbage" after a restore.
     std::vector<reference_ptr<CMMGhost>> ghostPool_;
     bool landSavedGhosts_ = false;
+    // Inside the board's update, and whether a refresh of the highlights was asked for there.
+    bool updating_ = false;
+    bool highlightsStale_ = false;
     bool won_ = false;
     bool winFinished_ = false;
 

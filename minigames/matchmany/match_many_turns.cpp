@@ -227,6 +227,16 @@ void CMatchManyMinigame::RefreshGemHighlights() {
     // land while none is hovered is not searched for one at each landing.
     if (!CMMGem::IsAnyGemHovered())
         return;
+    // A frame's landings come in the update, hundreds of them when a board refills: the
+    // group is searched once, as the board lies when the update ends, before it is drawn.
+    if (updating_) {
+        highlightsStale_ = true;
+        return;
+    }
+    RefreshHoveredHighlights();
+}
+
+void CMatchManyMinigame::RefreshHoveredHighlights() {
     for (const auto& cells : grid_)
         for (const std::shared_ptr<CHierarchyObject>& cell : cells)
             if (const std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell))
@@ -289,6 +299,8 @@ void CMatchManyMinigame::BuildBarricades(const std::shared_ptr<CMMTile>& tile) {
 // The frame.
 
 void CMatchManyMinigame::Update(float seconds) {
+    const bool outermost = !updating_;
+    updating_ = true;
     CHOMinigame::Update(seconds);
     if (landSavedGhosts_)
         LandSavedGhosts();
@@ -302,6 +314,14 @@ void CMatchManyMinigame::Update(float seconds) {
             inventory->FinishInstanceAnimated();
         winFinished_ = true;
         won_ = false;
+    }
+    if (!outermost)
+        return;
+    updating_ = false;
+    if (highlightsStale_) {
+        highlightsStale_ = false;
+        if (CMMGem::IsAnyGemHovered())
+            RefreshHoveredHighlights();
     }
 }
 

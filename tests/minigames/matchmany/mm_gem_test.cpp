@@ -5,7 +5,9 @@
 
 #include "support/gfx_doubles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace Velto::Test {
@@ -127,6 +129,44 @@ TEST_F(MatchManyGemTest, TheHoveredGroupOfThreeIsEnlargedAndFollowsTheBoardsChan
     Gem(2, 2)->MouseEnter(nullptr, {});
     EXPECT_EQ(Scales(), (std::vector<std::string>{"..x", ".xx", "..x"}));
     EXPECT_EQ(Gem(2, 2)->GetHighlightedCount(), 4u);
+}
+
+TEST_F(MatchManyGemTest, TheLandingsOfABoardUpdateSearchTheHoveredGroupOnceAsItEnds) {
+    Board({"RRB", "RBB", "GGB"});
+    const auto hovered = Gem(2, 0);
+    hovered->MouseEnter(nullptr, {});
+    ASSERT_TRUE(hovered->IsHovered());
+    ASSERT_EQ(Scales(), (std::vector<std::string>{"...", "...", "..."}));
+    // Two gems fall from a tile above and land in the same frame; the lower one, turned green,
+    // joins the hovered pair.
+    Gem(1, 0)->SetTemplateObject(green);
+    for (const auto& gem : {Gem(0, 0), Gem(1, 0)}) {
+        gem->SetPosition({0.0f, -25.0f});
+        gem->SetState(CMMObject::kMovingIn);
+    }
+    log.clear();
+    const auto falling = [&] {
+        return Gem(0, 0)->GetState() == CMMObject::kMovingIn || Gem(1, 0)->GetState() == CMMObject::kMovingIn;
+    };
+    // The search's mark moves by one a search; the hovered gem takes each one's.
+    const std::uint32_t before = hovered->GetGroupMark();
+    int frames = 0;
+    for (; falling() && frames < 120; ++frames)
+        hierarchy->Update(1.0f / 60.0f);
+    ASSERT_FALSE(falling());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "board highlights"), 2) << "each landing asks";
+    EXPECT_EQ(hovered->GetGroupMark() - before, 1u) << "one search for both landings";
+    EXPECT_EQ(Scales(), (std::vector<std::string>{"...", "x..", "xx."}));
+    EXPECT_EQ(hovered->GetHighlightedCount(), 3u);
+
+    // A landing outside the board's update (the gem's own step) refreshes at once.
+    Gem(1, 0)->SetTemplateObject(red);
+    Gem(1, 0)->SetPosition({0.0f, -25.0f});
+    Gem(1, 0)->SetState(CMMObject::kMovingIn);
+    for (int step = 0; Gem(1, 0)->GetState() == CMMObject::kMovingIn && step < 120; ++step)
+        Gem(1, 0)->Update(1.0f / 60.0f);
+    EXPECT_EQ(hovered->GetGroupMark() - before, 2u);
+    EXPECT_EQ(Scales(), (std::vector<std::string>{"...", "...", "..."}));
 }
 
 TEST_F(MatchManyGemTest, AShieldedGemIgnoresThePointerButANeighboursGroupTakesItAndItsShield) {
