@@ -916,6 +916,14 @@ bool CTrack::BlendPackedFloats(std::uint32_t index, float fraction, float& out) 
 }
 
 void CTrack::Update(float seconds) {
+    // The short way below runs CTrack's own key search and reads; a derived class may answer
+    // those itself.
+    if (&typeid(*this) == &typeid(CTrack) && PlayFloatFrame(seconds))
+        return;
+    PlayFrame(seconds);
+}
+
+void CTrack::PlayFrame(float seconds) {
     if (!actions_.empty())
         CHierarchyObject::Update(seconds);
     if (!playing_)
@@ -957,34 +965,46 @@ void CTrack::Update(float seconds) {
     ApplyValueAtTime(time_);
 }
 
-bool CTrack::PlayPackedFloatFrame(float seconds) {
-    // Update's steps with what this frame knows: no actions to walk, the keys' copy made and
-    // sorted, a current key, no store, the float slot kept. Checked before anything moves.
-    if (!playing_ || !forward_ || packState_ != kPackFloats || currentKey_ < 0 || needsSort_ || !actions_.empty() ||
-        compactKeys_ || floatSlot_ == nullptr)
-        return false;
-    PrefetchLine(floatSlot_);
-    if (!IsKeptPropertyCurrent())
-        return false;
-    const float time = time_ + seconds;
-    time_ = time;
-    // GetKeyCount: the copy holds every key child.
-    const std::uint32_t count = packedCount_;
+namespace {
+
+// The times and float values a forward frame reads: the track's copy of its few keys, or the
+// key children themselves once every one is known to give a float.
+struct PackedFloatKeys {
+    const float* times;
+    const float* values;
+    const std::int32_t* modes;
+    float Time(std::uint32_t index) const { return times[index]; }
+    float Value(std::uint32_t index) const { return values[index]; }
+    std::int32_t Mode(std::uint32_t index) const { return modes[index]; }
+};
+
+struct FloatKeyChildren {
+    CKey* const* keys;
+    float Time(std::uint32_t index) const { return keys[index]->GetTimeOffset(); }
+    float Value(std::uint32_t index) const { return static_cast<const CKeyBaseFloat*>(keys[index])->GetFloat(); }
+    std::int32_t Mode(std::uint32_t index) const { return keys[index]->GetBlendMode(); }
+};
+
+} // namespace
+
+template <class Keys>
+void CTrack::PlayFloatKeys(const Keys& keys, std::uint32_t count, float time) {
+    // The clock's steps of PlayFrame: the keys passed, the end of the play.
     std::int32_t current = currentKey_;
-    while (static_cast<std::uint32_t>(current + 1) < count && packedTimes_[current + 1] <= time)
+    while (static_cast<std::uint32_t>(current + 1) < count && keys.Time(static_cast<std::uint32_t>(current + 1)) <= time)
         ++current;
     currentKey_ = current;
     if (static_cast<std::uint32_t>(current + 1) >= count) {
         playing_ = false;
         ApplyLastKey();
-        return true;
+        return;
     }
-    // ApplyValueAtTime(time) over two keys or more: FindKeyIndex over the copy, as it searches.
+    // ApplyValueAtTime(time) over two keys or more: FindKeyIndex's search, as it searches.
     std::uint32_t index = 1;
-    if (!(time < searchTime_) && IsKeySearchCurrent(count))
+    if (!(time < searchTime_) && searchIndex_ >= 0 && searchCount_ == count && searchStore_ == nullptr)
         index = static_cast<std::uint32_t>(searchIndex_) + 1;
     for (; index < count; ++index) {
-        if (time < packedTimes_[index])
+        if (time < keys.Time(index))
             break;
     }
     const std::uint32_t found = index - 1;
@@ -997,22 +1017,64 @@ bool CTrack::PlayPackedFloatFrame(float seconds) {
     }
     if (found + 1 >= count) {
         ApplyLastKey();
-        return true;
+        return;
     }
-    const float t0 = packedTimes_[found];
-    const float t1 = packedTimes_[found + 1];
+    const float t0 = keys.Time(found);
+    const float t1 = keys.Time(found + 1);
     float fraction = 0.0f;
     if (t1 - t0 > 0.0f)
         fraction = std::max(1.0f - (t1 - time) / (t1 - t0), 0.0f);
-    // ApplyKeyValue: the kept float slot, checked above, and the copy of float keys.
-    bool applied = false;
-    ApplyFloatInPlace(found, fraction, applied);
+    // ApplyKeyValue through the kept float slot (ApplyFloatInPlace): the blend of the float
+    // keys, which gives the key's own value at no fraction.
+    float value = 0.0f;
+    if (fraction == 0.0f) {
+        value = keys.Value(found);
+    } else {
+        const std::int32_t mode = keys.Mode(found);
+        if (mode == kBlendLinear) {
+            value = KeyValue<float>::Lerp(keys.Value(found), keys.Value(found + 1), fraction);
+        } else if (packState_ == kPackFloats) {
+            if (!InterpolateKeyValues<float>(PackedFloatValues{packedFloats_, packedCount_}, mode, found, fraction,
+                                             value))
+                return;
+        } else if (!InterpolateKeyValues<float>(KnownKeyChildValues<float>{keys_}, mode, found, fraction, value)) {
+            return;
+        }
+    }
+    // As the view's SetFloat: an equal value is neither written nor notified.
+    if (*floatSlot_ == value)
+        return;
+    *floatSlot_ = value;
+    NotifySlotWrite();
+}
+
+bool CTrack::PlayFloatFrame(float seconds) {
+    // PlayFrame's steps with what this frame knows: no actions to walk, the keys sorted and
+    // float keys (their copy, or key children that all give floats), a current key, no store,
+    // the float slot kept. Checked before anything moves.
+    if (!playing_ || !forward_ || currentKey_ < 0 || needsSort_ || !actions_.empty() || compactKeys_ ||
+        floatSlot_ == nullptr)
+        return false;
+    if (packState_ == kPackUnknown)
+        PackKeyChildren();
+    const bool packed = packState_ == kPackFloats;
+    if (!packed && (packState_ != kPackNone || !KeysGiveValueKind(kValueFloat)))
+        return false;
+    PrefetchLine(floatSlot_);
+    if (!IsKeptPropertyCurrent())
+        return false;
+    const float time = time_ + seconds;
+    time_ = time;
+    if (packed)
+        PlayFloatKeys(PackedFloatKeys{packedTimes_, packedFloats_, packedModes_}, packedCount_, time);
+    else
+        PlayFloatKeys(FloatKeyChildren{keys_.data()}, static_cast<std::uint32_t>(keys_.size()), time);
     return true;
 }
 
 void CTrack::UpdateAsPlainTrack(float seconds) {
-    if (!PlayPackedFloatFrame(seconds))
-        CTrack::Update(seconds);
+    if (!PlayFloatFrame(seconds))
+        PlayFrame(seconds);
 }
 
 void CTrack::Destroy() {

@@ -245,9 +245,15 @@ private:
     bool IsKeptPropertyCurrent() const;
     friend class CTrackPropertyField;
     void NotePropertyWritten() { ++propertyWrites_; }
-    // A forward frame between two keys of the float copy, written into the float slot, as
-    // Update plays it on a plain track; false, with nothing done, for any other frame.
-    bool PlayPackedFloatFrame(float seconds);
+    // Update's frame, the short way left out.
+    void PlayFrame(float seconds);
+    // A forward frame between two float keys (the copy, or key children that all give floats),
+    // written into the float slot, as PlayFrame plays it on a plain track; false, with nothing
+    // done, for any other frame.
+    bool PlayFloatFrame(float seconds);
+    // Its steps once the clock has moved to the time, over the keys' times and values.
+    template <class Keys>
+    void PlayFloatKeys(const Keys& keys, std::uint32_t count, float time);
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):
     // asked for at once, they arrive together rather than one after another.
     void PrefetchFrameReads() const;

@@ -87,6 +87,14 @@ public:
     float values[6] = {};
 };
 
+// A track of a class of its own, which adds nothing: its frame takes every step of the track's
+// frame, none of the short ways a plain track's frame may take.
+class CFullFrameTrack : public CTrack {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+};
+
 // The fire keys' event actions, under the scripting layer's name.
 class CFireAction : public CHierarchyObject {
 public:
@@ -171,6 +179,7 @@ VELTO_RTTI_CLASS(CColorTarget, CHierarchyObject, "CTestColorTarget", 0);
 VELTO_RTTI_CLASS(CNotifiedTarget, CHierarchyObject, "CTestNotifiedTarget", 0);
 VELTO_RTTI_CLASS(CLongNamedTarget, CHierarchyObject, "CTestLongNamedTarget", 0);
 VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
+VELTO_RTTI_CLASS(CFullFrameTrack, CTrack, "CTestFullFrameTrack", 0);
 
 namespace {
 
@@ -855,10 +864,11 @@ TEST_F(TrackTest, AScenarioPlaysItsTracksAsTheChildWalkWouldWhateverTheirWritesC
     }
 }
 
-// A scenario's plain track, played by the scenario itself, takes the steps of the track's own
+// A scenario's plain track, played by the scenario itself, takes the steps of the track's whole
 // frame: over keys of every blend mode, equal and unsorted times, frames of any length and
 // sign, and whatever changes between frames, each frame leaves the same bits in the target and
-// the track, and the target hears the same changes, as when the child walk plays it.
+// the track, and the target hears the same changes, as a track of a class of its own that the
+// child walk plays with every step of the frame.
 TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
     struct KeySpec {
         float time;
@@ -876,6 +886,8 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
     const std::vector<KeySpec> two = {{0, 0, kBlendLinear}, {10, 10, kBlendLinear}};
     const std::vector<KeySpec> modes = {
         {0, 0, kBlendLinear}, {1, 10, kBlendCatmullRom}, {2, 40, kBlendStepAtHalf}, {3, 30, kBlendHold}};
+    const std::vector<KeySpec> many = {{0, 0, kBlendLinear},   {0.5f, 2, kBlendLinear}, {1, 4, kBlendCatmullRom},
+                                       {2, 1, kBlendLinear},   {3, 6, kBlendLinear},    {4, 2, kBlendLinear}};
     const auto none = [](CTrack&, CNotifiedTarget&) {};
     const Case cases[] = {
         {"two linear keys", two, false, -1, none},
@@ -889,6 +901,27 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
          {{0, 0, kBlendLinear}, {0.5f, 2, kBlendLinear}, {1, 4, kBlendCatmullRom}, {2, 1, kBlendLinear},
           {3, 6, kBlendLinear}},
          false, -1, none},
+        {"more keys than the copy holds, of every blend mode and equal times",
+         {{0, 0, kBlendStepAtHalf}, {0.5f, 2, kBlendHold}, {0.5f, 3, kBlendCatmullRom}, {1, 4, kBlendCatmullRom},
+          {2, 1, 9}, {3, 6, kBlendLinear}},
+         false, -1, none},
+        {"more keys than the copy holds, a value set", many, false, 2,
+         [](CTrack& track, CNotifiedTarget&) {
+             ASSERT_TRUE(track.GetKeyChildren()[4]->FindProperty("Position", "")->SetFloat(-4));
+         }},
+        {"more keys than the copy holds, a float key added", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) {
+             AddFloatKey(std::static_pointer_cast<CTrack>(track.GetSelf()), 2.2f, 50);
+         }},
+        {"more keys than the copy holds, a key of another value added", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) {
+             AddKey(std::static_pointer_cast<CTrack>(track.GetSelf()), "CKeyVec2", 2.2f, kBlendLinear, "Position",
+                    [](IProperty& p) { p.SetVec2({1, 2}); });
+         }},
+        {"more keys than the copy holds, one deleted", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) { hierarchy->DeleteObject(track.GetKeyChildren()[3]->GetSelf()); }},
+        {"more keys than the copy holds, down to the copy", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) { hierarchy->DeleteObject(track.GetKeyChildren()[0]->GetSelf()); }},
         {"a key time set, unsorted while editing", modes, false, 2,
          [](CTrack& track, CNotifiedTarget&) {
              track.BeginKeyEdit();
@@ -930,12 +963,9 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
             scenario->SetForcedTime(1000);
             const auto target = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
             target->heard = &heard[direct ? 0 : 1];
-            const auto track = MakeTrack(target, "Alpha", scenario);
+            const auto track = MakeTrack(target, "Alpha", scenario, direct ? "CTrack" : "CTestFullFrameTrack");
             for (const KeySpec& key : test.keys)
                 AddFloatKey(track, key.time, key.value, key.mode);
-            std::shared_ptr<CHierarchyObject> other;
-            if (!direct)
-                other = Make("CHierarchyObject", "Other", scenario);
             if (test.backward)
                 scenario->PlayBackward();
             else
