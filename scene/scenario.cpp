@@ -351,7 +351,7 @@ void CScenario::SnapshotTrackWalks() {
     }
 }
 
-bool CScenario::UpdateTracksDirectly(float seconds) {
+[[gnu::always_inline]] inline bool CScenario::UpdateTracksDirectly(float seconds) {
     const std::vector<CHierarchyObject*>& live = GetChildren();
     // tracks_ holds the track children: as many as the children, every child is one.
     if (live.size() != tracks_.size() || plainTracks_ != tracks_.size())
@@ -364,7 +364,9 @@ bool CScenario::UpdateTracksDirectly(float seconds) {
     const std::size_t count = live.size();
     for (std::size_t index = 0; index < count; ++index) {
         auto* track = static_cast<CTrack*>(walk.snapshotTaken ? walk.snapshot[index] : live[index]);
-        if (!track->IsUpdateIdle() && track->HasFrameWork())
+        // The walk passes by idle children, but a plain track never marks itself idle: its
+        // frame has work exactly when HasFrameWork says so.
+        if (track->HasFrameWork())
             track->UpdateAsPlainTrack(seconds);
     }
     trackWalk_ = walk.outer;

@@ -286,14 +286,16 @@ void CTrack::KeepFloatSlot() const {
         floatField_ = std::move(field);
 }
 
-bool CTrack::IsKeptPropertyCurrent() const {
+inline bool CTrack::IsKeptPropertyCurrent() const {
     if (!targetProperty_ || !target_.CachesSameObjectAs(propertyObject_) || resolvedPropertyWrites_ != propertyWrites_)
         return false;
     // An object dies or leaves its hierarchy only by moving the link epoch: while it stays
     // where it was when the object was last seen alive there, neither is read again.
     const std::uint64_t epoch = GetLinkEpoch();
-    if (epoch == liveEpoch_)
-        return true;
+    return epoch == liveEpoch_ || IsKeptObjectLiveAt(epoch);
+}
+
+bool CTrack::IsKeptObjectLiveAt(std::uint64_t epoch) const {
     // While propertyObject_ is alive, propertyObjectRaw_ points to it.
     if (propertyObject_.expired() || !propertyObjectRaw_->IsInHierarchy())
         return false;
@@ -915,14 +917,6 @@ bool CTrack::BlendPackedFloats(std::uint32_t index, float fraction, float& out) 
     return true;
 }
 
-void CTrack::Update(float seconds) {
-    // The short way below runs CTrack's own key search and reads; a derived class may answer
-    // those itself.
-    if (&typeid(*this) == &typeid(CTrack) && PlayFloatFrame(seconds))
-        return;
-    PlayFrame(seconds);
-}
-
 void CTrack::PlayFrame(float seconds) {
     if (!actions_.empty())
         CHierarchyObject::Update(seconds);
@@ -1048,7 +1042,7 @@ void CTrack::PlayFloatKeys(const Keys& keys, std::uint32_t count, float time) {
     NotifySlotWrite();
 }
 
-bool CTrack::PlayFloatFrame(float seconds) {
+inline bool CTrack::PlayFloatFrame(float seconds) {
     // PlayFrame's steps with what this frame knows: no actions to walk, the keys sorted and
     // float keys (their copy, or key children that all give floats), a current key, no store,
     // the float slot kept. Checked before anything moves.
@@ -1070,6 +1064,14 @@ bool CTrack::PlayFloatFrame(float seconds) {
     else
         PlayFloatKeys(FloatKeyChildren{keys_.data()}, static_cast<std::uint32_t>(keys_.size()), time);
     return true;
+}
+
+void CTrack::Update(float seconds) {
+    // The short way below runs CTrack's own key search and reads; a derived class may answer
+    // those itself.
+    if (&typeid(*this) == &typeid(CTrack) && PlayFloatFrame(seconds))
+        return;
+    PlayFrame(seconds);
 }
 
 void CTrack::UpdateAsPlainTrack(float seconds) {

@@ -243,6 +243,9 @@ private:
     bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
+    // Its part once the link epoch has moved: whether the kept object is still alive in its
+    // hierarchy, which then holds until the epoch moves again.
+    bool IsKeptObjectLiveAt(std::uint64_t epoch) const;
     friend class CTrackPropertyField;
     void NotePropertyWritten() { ++propertyWrites_; }
     // Update's frame, the short way left out.
