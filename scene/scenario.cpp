@@ -13,7 +13,7 @@
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "scene/action.h"
-#include "scene/track.h"
+#include "scene/track_frame.h"
 
 #include <algorithm>
 #include <typeinfo>

@@ -102,8 +102,8 @@ public:
     void AddChild(const std::shared_ptr<CHierarchyObject>& child) override;
     void Update(float seconds) override;
     // CTrack::Update, for a track whose class is CTrack itself: its own key search is the one
-    // the frame runs.
-    void UpdateAsPlainTrack(float seconds);
+    // the frame runs. Inline, in scene/track_frame.h.
+    inline void UpdateAsPlainTrack(float seconds);
     void Destroy() override;
     void OnLoaded() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
@@ -242,7 +242,7 @@ private:
     // BlendFromKeyChildren<float> from the copy of float keys.
     bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
-    bool IsKeptPropertyCurrent() const;
+    inline bool IsKeptPropertyCurrent() const;
     // Its part once the link epoch has moved: whether the kept object is still alive in its
     // hierarchy, which then holds until the epoch moves again.
     bool IsKeptObjectLiveAt(std::uint64_t epoch) const;
@@ -252,11 +252,13 @@ private:
     void PlayFrame(float seconds);
     // A forward frame between two float keys (the copy, or key children that all give floats),
     // written into the float slot, as PlayFrame plays it on a plain track; false, with nothing
-    // done, for any other frame.
-    bool PlayFloatFrame(float seconds);
+    // done, for any other frame. Inline, in scene/track_frame.h, with the next two.
+    inline bool PlayFloatFrame(float seconds);
     // Its steps once the clock has moved to the time, over the keys' times and values.
     template <class Keys>
     void PlayFloatKeys(const Keys& keys, std::uint32_t count, float time);
+    // Its blend in a mode other than linear; false when the mode blends nothing.
+    bool BlendFloatKeys(std::uint32_t index, float fraction, std::int32_t mode, float& out) const;
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):
     // asked for at once, they arrive together rather than one after another.
     void PrefetchFrameReads() const;
