@@ -353,6 +353,14 @@ void CScenario::SnapshotTrackWalks() {
 
 [[gnu::always_inline]] inline bool CScenario::UpdateTracksDirectly(float seconds) {
     const std::vector<CHierarchyObject*>& live = GetChildren();
+    // tracks_ holds the track children: with one child, a plain track, it is soleTrack_. The
+    // walk visits it once, so a change of the children its frame makes leaves nothing to
+    // snapshot for this walk.
+    if (live.size() == 1 && soleTrack_ != nullptr) {
+        if (soleTrack_->HasFrameWork())
+            soleTrack_->UpdateAsPlainTrack(seconds);
+        return true;
+    }
     // tracks_ holds the track children: as many as the children, every child is one.
     if (live.size() != tracks_.size() || plainTracks_ != tracks_.size())
         return false;
@@ -440,6 +448,7 @@ void CScenario::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
         const CHierarchyObject& added = *child;
         if (typeid(added) == typeid(CTrack))
             ++plainTracks_;
+        KeepSoleTrack();
     }
     CHierarchyObject::AddChild(child);
 }
@@ -456,6 +465,7 @@ void CScenario::RemoveChildAt(std::size_t index) {
             if (typeid(removed) == typeid(CTrack))
                 --plainTracks_;
             tracks_.erase(found);
+            KeepSoleTrack();
         }
     }
     CHierarchyObject::RemoveChildAt(index);
@@ -465,6 +475,7 @@ void CScenario::Destroy() {
     SnapshotTrackWalks();
     tracks_.clear();
     plainTracks_ = 0;
+    KeepSoleTrack();
     CHierarchyObject::Destroy();
 }
 

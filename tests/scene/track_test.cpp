@@ -864,6 +864,56 @@ TEST_F(TrackTest, AScenarioPlaysItsTracksAsTheChildWalkWouldWhateverTheirWritesC
     }
 }
 
+// A scenario whose only child is a plain track plays it itself; another child makes it walk
+// its children. Either way, edits that the track's write sets off leave the same frames.
+TEST_F(TrackTest, AScenarioPlaysItsOnlyTrackAsTheChildWalkWouldWhateverItsWriteChanges) {
+    struct Edit {
+        const char* name;
+        std::function<void(const std::shared_ptr<CScenario>&, const std::shared_ptr<CTrack>&,
+                           const std::shared_ptr<CHierarchyObject>&)>
+            apply;
+    };
+    const auto target = [this] { return MakeTarget("Added"); };
+    const Edit edits[] = {
+        {"nothing", [](const auto&, const auto&, const auto&) {}},
+        {"a track added",
+         [&](const auto& scenario, const auto&, const auto&) {
+             const auto added = MakeTrack(target(), "Alpha", scenario);
+             AddFloatKey(added, 0, 0);
+             AddFloatKey(added, 10, 10);
+             added->Start(0, true);
+         }},
+        {"another child added", [this](const auto& scenario, const auto&, const auto&) { Make("CHierarchyObject", "More", scenario); }},
+        {"the track deleted", [this](const auto&, const auto& track, const auto&) { hierarchy->DeleteObject(track); }},
+        {"the track moved under the lamp",
+         [this](const auto&, const auto& track, const auto& lamp) {
+             ASSERT_TRUE(hierarchy->ReparentObject(track, lamp, false));
+         }},
+        {"the scenario deleted", [this](const auto& scenario, const auto&, const auto&) { hierarchy->DeleteObject(scenario); }},
+    };
+    for (const Edit& edit : edits) {
+        std::vector<std::vector<float>> frames[2];
+        for (const bool direct : {true, false}) {
+            const auto scenario = Make<CScenario>("CScenario", "Scenario");
+            const auto lamp = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
+            const auto track = MakeTrack(lamp, "Alpha", scenario);
+            AddFloatKey(track, 0, 0);
+            AddFloatKey(track, 10, 10);
+            std::shared_ptr<CHierarchyObject> other;
+            if (!direct)
+                other = Make("CHierarchyObject", "Other", scenario);
+            scenario->Play();
+            lamp->onHeard = [&] { edit.apply(scenario, track, lamp); };
+            for (int frame = 0; frame < 3; ++frame) {
+                scenario->Update(1.0f);
+                frames[direct ? 0 : 1].push_back({lamp->alpha, track->GetTime(), scenario->GetTime(),
+                                                  static_cast<float>(scenario->GetTrackCount())});
+            }
+        }
+        EXPECT_EQ(frames[0], frames[1]) << edit.name;
+    }
+}
+
 // A scenario's plain track, played by the scenario itself, takes the steps of the track's whole
 // frame: over keys of every blend mode, equal and unsorted times, frames of any length and
 // sign, and whatever changes between frames, each frame leaves the same bits in the target and
