@@ -568,23 +568,6 @@ std::size_t CHierarchyObject::NextBusyChild(std::size_t index, std::size_t count
     return count;
 }
 
-namespace {
-
-// How many marked children ahead of the visit the update walk asks for their lines, and for
-// their lists of children.
-constexpr int kBusyLinesAhead = 6;
-constexpr int kBusyListAhead = 3;
-
-// What an update of a busy object reads first: the links' lines and the line after the walks'
-// line, where a class's own frame members start.
-void PrefetchUpdateLines(const CHierarchyObject& object) {
-    object.PrefetchLinks();
-    PrefetchLine(reinterpret_cast<const char*>(&object) + SHierarchyObjectLayout::kWalkLine +
-                 SHierarchyObjectLayout::kLineBytes);
-}
-
-} // namespace
-
 void CHierarchyObject::UpdateChildren(float seconds) {
     const auto childrenIdle = [this] { return childrenIdle_; };
     // The last walk's marks hold and mark no child: a walk would visit none, so none is read.
@@ -615,37 +598,17 @@ void CHierarchyObject::UpdateChildren(float seconds) {
     busyMarksValid_ = true;
     // The first busy child is found by the loop's own scan.
     std::size_t index = 0;
-    // The marked children asked for ahead of the visits: the farthest one's lines, and a
-    // nearer one's list of children, whose lines were asked for visits before.
-    std::size_t far = count;
-    std::size_t near = count;
     while (record->cursor != record->end) {
         if (readMarks && busyMarksValid_) {
             // Unmarked children are idle, and none has woken since: passed by unread. Marks are
             // written only at the visited index, so those ahead stay as found. A walk of the
             // same list run meanwhile (its own record) may have written them: scanned afresh.
+            // The busy children ahead are not asked for: a look-ahead that reads their lines
+            // waits for them as the visit would, and cost more than it saved.
             index = NextBusyChild(index, count);
             if (index == count)
                 break;
             record->cursor = begin + index;
-            if (far == count || far < index) {
-                far = index;
-                near = index;
-                for (int step = 0; step < kBusyLinesAhead && far < count; ++step) {
-                    far = NextBusyChild(far + 1, count);
-                    if (far < count)
-                        PrefetchUpdateLines(*begin[far]);
-                    if (step < kBusyListAhead)
-                        near = far;
-                }
-            } else {
-                far = NextBusyChild(far + 1, count);
-                if (far < count)
-                    PrefetchUpdateLines(*begin[far]);
-                near = NextBusyChild(near + 1, count);
-            }
-            if (near < count)
-                begin[near]->PrefetchChildList();
         } else {
             CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
         }
