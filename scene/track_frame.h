@@ -40,7 +40,7 @@ inline bool CTrack::IsKeptPropertyCurrent() const {
 }
 
 template <class Keys>
-inline void CTrack::PlayFloatKeys(const Keys& keys, std::uint32_t count, float time) {
+[[gnu::always_inline]] inline void CTrack::PlayFloatKeys(const Keys& keys, std::uint32_t count, float time) {
     // The clock's steps of PlayFrame: the keys passed, the end of the play.
     std::int32_t current = currentKey_;
     while (static_cast<std::uint32_t>(current + 1) < count && keys.Time(static_cast<std::uint32_t>(current + 1)) <= time)
@@ -95,7 +95,7 @@ inline void CTrack::PlayFloatKeys(const Keys& keys, std::uint32_t count, float t
     NotifySlotWrite();
 }
 
-inline bool CTrack::PlayFloatFrame(float seconds) {
+[[gnu::always_inline]] inline bool CTrack::PlayFloatFrame(float seconds) {
     // PlayFrame's steps with what this frame knows: no actions to walk, the keys sorted and
     // float keys (their copy, or key children that all give floats), a current key, no store,
     // the float slot kept. Checked before anything moves.
@@ -119,7 +119,7 @@ inline bool CTrack::PlayFloatFrame(float seconds) {
     return true;
 }
 
-inline void CTrack::UpdateAsPlainTrack(float seconds) {
+[[gnu::always_inline]] inline void CTrack::UpdateAsPlainTrack(float seconds) {
     if (!PlayFloatFrame(seconds))
         PlayFrame(seconds);
 }
