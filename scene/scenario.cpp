@@ -13,7 +13,7 @@
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "scene/action.h"
-#include "scene/track.h"
+#include "scene/track_frame.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -351,8 +351,16 @@ void CScenario::SnapshotTrackWalks() {
     }
 }
 
-bool CScenario::UpdateTracksDirectly(float seconds) {
+[[gnu::always_inline]] inline bool CScenario::UpdateTracksDirectly(float seconds) {
     const std::vector<CHierarchyObject*>& live = GetChildren();
+    // tracks_ holds the track children: with one child, a plain track, it is soleTrack_. The
+    // walk visits it once, so a change of the children its frame makes leaves nothing to
+    // snapshot for this walk.
+    if (live.size() == 1 && soleTrack_ != nullptr) {
+        if (soleTrack_->HasFrameWork())
+            soleTrack_->UpdateAsPlainTrack(seconds);
+        return true;
+    }
     // tracks_ holds the track children: as many as the children, every child is one.
     if (live.size() != tracks_.size() || plainTracks_ != tracks_.size())
         return false;
@@ -364,7 +372,9 @@ bool CScenario::UpdateTracksDirectly(float seconds) {
     const std::size_t count = live.size();
     for (std::size_t index = 0; index < count; ++index) {
         auto* track = static_cast<CTrack*>(walk.snapshotTaken ? walk.snapshot[index] : live[index]);
-        if (!track->IsUpdateIdle() && track->HasFrameWork())
+        // The walk passes by idle children, but a plain track never marks itself idle: its
+        // frame has work exactly when HasFrameWork says so.
+        if (track->HasFrameWork())
             track->UpdateAsPlainTrack(seconds);
     }
     trackWalk_ = walk.outer;
@@ -438,6 +448,7 @@ void CScenario::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
         const CHierarchyObject& added = *child;
         if (typeid(added) == typeid(CTrack))
             ++plainTracks_;
+        KeepSoleTrack();
     }
     CHierarchyObject::AddChild(child);
 }
@@ -454,6 +465,7 @@ void CScenario::RemoveChildAt(std::size_t index) {
             if (typeid(removed) == typeid(CTrack))
                 --plainTracks_;
             tracks_.erase(found);
+            KeepSoleTrack();
         }
     }
     CHierarchyObject::RemoveChildAt(index);
@@ -463,6 +475,7 @@ void CScenario::Destroy() {
     SnapshotTrackWalks();
     tracks_.clear();
     plainTracks_ = 0;
+    KeepSoleTrack();
     CHierarchyObject::Destroy();
 }
 

@@ -128,6 +128,8 @@ private:
     bool paused_ = false;
     bool skipOnly_ = false;
     bool finishGuard_ = false;
+    // The track when tracks_ holds one, of the class CTrack itself; null otherwise.
+    CTrack* soleTrack_ = nullptr;
     std::vector<CTrack*> tracks_;
 
 public:
@@ -146,21 +148,23 @@ private:
     bool UpdateTracksDirectly(float seconds);
     // Before the children change: the direct walks under way go on over the list they started with.
     void SnapshotTrackWalks();
+    // After tracks_ or plainTracks_ changed.
+    void KeepSoleTrack() { soleTrack_ = tracks_.size() == 1 && plainTracks_ == 1 ? tracks_.front() : nullptr; }
 
 
     friend struct SScenarioLayout;
 };
 
-// A frame's own reads, from the walk under way to the track list's ends, in the line after the
-// base's walk line.
+// A frame's own reads, from the walk under way to the sole track, in the line after the base's
+// walk line; a frame over more tracks reads the track list's ends in the next.
 struct SScenarioLayout {
     static constexpr std::size_t kFrameLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
     static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CScenario, trackWalk_); }
-    static constexpr std::size_t FrameEnd() { return VELTO_FIELD_OFFSET(CScenario, tracks_) + 2 * sizeof(void*); }
+    static constexpr std::size_t FrameEnd() { return VELTO_FIELD_OFFSET(CScenario, soleTrack_) + sizeof(void*); }
 };
 static_assert(SScenarioLayout::FrameBegin() >= SScenarioLayout::kFrameLine &&
                   SScenarioLayout::FrameEnd() <= SScenarioLayout::kFrameLine + SHierarchyObjectLayout::kLineBytes,
-              "a scenario's frame reads one line of its own");
+              "a scenario's frame over one track reads one line of its own");
 
 // The template and its subtree copied under the parent by the parent's
 // hierarchy through the stream clone, compact key stores included. Empty

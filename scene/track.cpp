@@ -20,6 +20,7 @@
 #include "scene/action.h"
 #include "scene/key_values.h"
 #include "scene/track_data.h"
+#include "scene/track_frame.h"
 #include "scene/track_parent.h"
 #include "scene/typed_keys.h"
 
@@ -286,14 +287,7 @@ void CTrack::KeepFloatSlot() const {
         floatField_ = std::move(field);
 }
 
-bool CTrack::IsKeptPropertyCurrent() const {
-    if (!targetProperty_ || !target_.CachesSameObjectAs(propertyObject_) || resolvedPropertyWrites_ != propertyWrites_)
-        return false;
-    // An object dies or leaves its hierarchy only by moving the link epoch: while it stays
-    // where it was when the object was last seen alive there, neither is read again.
-    const std::uint64_t epoch = GetLinkEpoch();
-    if (epoch == liveEpoch_)
-        return true;
+bool CTrack::IsKeptObjectLiveAt(std::uint64_t epoch) const {
     // While propertyObject_ is alive, propertyObjectRaw_ points to it.
     if (propertyObject_.expired() || !propertyObjectRaw_->IsInHierarchy())
         return false;
@@ -915,7 +909,7 @@ bool CTrack::BlendPackedFloats(std::uint32_t index, float fraction, float& out) 
     return true;
 }
 
-void CTrack::Update(float seconds) {
+void CTrack::PlayFrame(float seconds) {
     if (!actions_.empty())
         CHierarchyObject::Update(seconds);
     if (!playing_)
@@ -957,62 +951,18 @@ void CTrack::Update(float seconds) {
     ApplyValueAtTime(time_);
 }
 
-bool CTrack::PlayPackedFloatFrame(float seconds) {
-    // Update's steps with what this frame knows: no actions to walk, the keys' copy made and
-    // sorted, a current key, no store, the float slot kept. Checked before anything moves.
-    if (!playing_ || !forward_ || packState_ != kPackFloats || currentKey_ < 0 || needsSort_ || !actions_.empty() ||
-        compactKeys_ || floatSlot_ == nullptr)
-        return false;
-    PrefetchLine(floatSlot_);
-    if (!IsKeptPropertyCurrent())
-        return false;
-    const float time = time_ + seconds;
-    time_ = time;
-    // GetKeyCount: the copy holds every key child.
-    const std::uint32_t count = packedCount_;
-    std::int32_t current = currentKey_;
-    while (static_cast<std::uint32_t>(current + 1) < count && packedTimes_[current + 1] <= time)
-        ++current;
-    currentKey_ = current;
-    if (static_cast<std::uint32_t>(current + 1) >= count) {
-        playing_ = false;
-        ApplyLastKey();
-        return true;
-    }
-    // ApplyValueAtTime(time) over two keys or more: FindKeyIndex over the copy, as it searches.
-    std::uint32_t index = 1;
-    if (!(time < searchTime_) && IsKeySearchCurrent(count))
-        index = static_cast<std::uint32_t>(searchIndex_) + 1;
-    for (; index < count; ++index) {
-        if (time < packedTimes_[index])
-            break;
-    }
-    const std::uint32_t found = index - 1;
-    if (!std::isnan(time)) {
-        searchTime_ = time;
-        searchIndex_ = static_cast<std::int32_t>(found);
-        searchCount_ = count;
-        searchStore_ = nullptr;
-        searchStoreVersion_ = 0;
-    }
-    if (found + 1 >= count) {
-        ApplyLastKey();
-        return true;
-    }
-    const float t0 = packedTimes_[found];
-    const float t1 = packedTimes_[found + 1];
-    float fraction = 0.0f;
-    if (t1 - t0 > 0.0f)
-        fraction = std::max(1.0f - (t1 - time) / (t1 - t0), 0.0f);
-    // ApplyKeyValue: the kept float slot, checked above, and the copy of float keys.
-    bool applied = false;
-    ApplyFloatInPlace(found, fraction, applied);
-    return true;
+bool CTrack::BlendFloatKeys(std::uint32_t index, float fraction, std::int32_t mode, float& out) const {
+    if (packState_ == kPackFloats)
+        return InterpolateKeyValues<float>(PackedFloatValues{packedFloats_, packedCount_}, mode, index, fraction, out);
+    return InterpolateKeyValues<float>(KnownKeyChildValues<float>{keys_}, mode, index, fraction, out);
 }
 
-void CTrack::UpdateAsPlainTrack(float seconds) {
-    if (!PlayPackedFloatFrame(seconds))
-        CTrack::Update(seconds);
+void CTrack::Update(float seconds) {
+    // The short way below runs CTrack's own key search and reads; a derived class may answer
+    // those itself.
+    if (&typeid(*this) == &typeid(CTrack) && PlayFloatFrame(seconds))
+        return;
+    PlayFrame(seconds);
 }
 
 void CTrack::Destroy() {

@@ -102,8 +102,8 @@ public:
     void AddChild(const std::shared_ptr<CHierarchyObject>& child) override;
     void Update(float seconds) override;
     // CTrack::Update, for a track whose class is CTrack itself: its own key search is the one
-    // the frame runs.
-    void UpdateAsPlainTrack(float seconds);
+    // the frame runs. Inline, in scene/track_frame.h.
+    inline void UpdateAsPlainTrack(float seconds);
     void Destroy() override;
     void OnLoaded() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
@@ -158,7 +158,8 @@ protected:
 
     // Layout: what a playing frame reads lies in the lines right after the base's walk line, in
     // the order the frame reads it (the clock and the packed keys, the search and the float
-    // slot, the child lists, then the names compared); the rest follows. Checked below the class.
+    // slot, the actions and the store, then the kept property's checks), the key children's
+    // list next; the rest follows. Checked below the class.
     float time_ = 0.0f;
     std::int32_t currentKey_ = -1;
     bool playing_ = false;
@@ -196,25 +197,31 @@ private:
 
 protected:
     std::vector<CAction*> actions_;
-    std::vector<CKey*> keys_;
     std::shared_ptr<CTrackData> compactKeys_;
+
+private:
+    // The last resolved target property.
+    mutable std::shared_ptr<IProperty> targetProperty_;
+    // Moved by every write of the "Property" field (its field class sees them all); its value
+    // when the last property was resolved follows (resolvedPropertyWrites_): a frame tells the
+    // name unchanged by the two, without reading the name.
+    std::uint64_t propertyWrites_ = 0;
+
+protected:
     reference_ptr<CHierarchyObject> target_;
 
 private:
-    // The object the last property was resolved on, the name it was resolved from.
+    // The object the last property was resolved on.
     mutable std::weak_ptr<CHierarchyObject> propertyObject_;
+    mutable std::uint64_t resolvedPropertyWrites_ = 0;
 
 protected:
+    // A frame over key children reads their list here, after the lines a frame over their
+    // copy reads.
+    std::vector<CKey*> keys_;
     std::string property_;
 
 private:
-    // Moved by every write of the "Property" field (its field class sees them all), and its
-    // value when the last property was resolved: a frame tells the name unchanged by the two,
-    // without reading the name.
-    std::uint64_t propertyWrites_ = 0;
-    mutable std::uint64_t resolvedPropertyWrites_ = 0;
-    // The last resolved target property.
-    mutable std::shared_ptr<IProperty> targetProperty_;
     mutable std::shared_ptr<CClassField> floatField_;
     // As floatSlot_, for a plain colour field (floatField_ then names it); never both.
     mutable color* colorSlot_ = nullptr;
@@ -242,12 +249,23 @@ private:
     // BlendFromKeyChildren<float> from the copy of float keys.
     bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
-    bool IsKeptPropertyCurrent() const;
+    inline bool IsKeptPropertyCurrent() const;
+    // Its part once the link epoch has moved: whether the kept object is still alive in its
+    // hierarchy, which then holds until the epoch moves again.
+    bool IsKeptObjectLiveAt(std::uint64_t epoch) const;
     friend class CTrackPropertyField;
     void NotePropertyWritten() { ++propertyWrites_; }
-    // A forward frame between two keys of the float copy, written into the float slot, as
-    // Update plays it on a plain track; false, with nothing done, for any other frame.
-    bool PlayPackedFloatFrame(float seconds);
+    // Update's frame, the short way left out.
+    void PlayFrame(float seconds);
+    // A forward frame between two float keys (the copy, or key children that all give floats),
+    // written into the float slot, as PlayFrame plays it on a plain track; false, with nothing
+    // done, for any other frame. Inline, in scene/track_frame.h, with the next two.
+    inline bool PlayFloatFrame(float seconds);
+    // Its steps once the clock has moved to the time, over the keys' times and values.
+    template <class Keys>
+    void PlayFloatKeys(const Keys& keys, std::uint32_t count, float time);
+    // Its blend in a mode other than linear; false when the mode blends nothing.
+    bool BlendFloatKeys(std::uint32_t index, float fraction, std::int32_t mode, float& out) const;
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):
     // asked for at once, they arrive together rather than one after another.
     void PrefetchFrameReads() const;
@@ -266,16 +284,20 @@ private:
 };
 
 // Where a playing frame's reads sit: from the clock to the count of the name's writes, in
-// the five lines after the base's walk line.
+// the four lines after the base's walk line; a frame over key children reads their list in
+// the fifth.
 struct STrackLayout {
     static constexpr std::size_t kFirstLine = SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes;
     static constexpr std::size_t FrameBegin() { return VELTO_FIELD_OFFSET(CTrack, time_); }
     static constexpr std::size_t FrameEnd() {
         return VELTO_FIELD_OFFSET(CTrack, resolvedPropertyWrites_) + sizeof(std::uint64_t);
     }
+    static constexpr std::size_t KeysEnd() { return VELTO_FIELD_OFFSET(CTrack, keys_) + 2 * sizeof(void*); }
 };
 static_assert(STrackLayout::FrameBegin() == sizeof(CHierarchyObject), "the frame's reads start the track's own members");
-static_assert(STrackLayout::FrameEnd() <= STrackLayout::kFirstLine + 5 * SHierarchyObjectLayout::kLineBytes,
-              "a playing frame reads five lines of its own");
+static_assert(STrackLayout::FrameEnd() <= STrackLayout::kFirstLine + 4 * SHierarchyObjectLayout::kLineBytes,
+              "a playing frame reads four lines of its own");
+static_assert(STrackLayout::KeysEnd() <= STrackLayout::kFirstLine + 5 * SHierarchyObjectLayout::kLineBytes,
+              "a frame over key children reads their list in the fifth");
 
 } // namespace Velto

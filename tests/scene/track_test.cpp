@@ -87,6 +87,14 @@ public:
     float values[6] = {};
 };
 
+// A track of a class of its own, which adds nothing: its frame takes every step of the track's
+// frame, none of the short ways a plain track's frame may take.
+class CFullFrameTrack : public CTrack {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+};
+
 // The fire keys' event actions, under the scripting layer's name.
 class CFireAction : public CHierarchyObject {
 public:
@@ -171,6 +179,7 @@ VELTO_RTTI_CLASS(CColorTarget, CHierarchyObject, "CTestColorTarget", 0);
 VELTO_RTTI_CLASS(CNotifiedTarget, CHierarchyObject, "CTestNotifiedTarget", 0);
 VELTO_RTTI_CLASS(CLongNamedTarget, CHierarchyObject, "CTestLongNamedTarget", 0);
 VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
+VELTO_RTTI_CLASS(CFullFrameTrack, CTrack, "CTestFullFrameTrack", 0);
 
 namespace {
 
@@ -855,10 +864,61 @@ TEST_F(TrackTest, AScenarioPlaysItsTracksAsTheChildWalkWouldWhateverTheirWritesC
     }
 }
 
-// A scenario's plain track, played by the scenario itself, takes the steps of the track's own
+// A scenario whose only child is a plain track plays it itself; another child makes it walk
+// its children. Either way, edits that the track's write sets off leave the same frames.
+TEST_F(TrackTest, AScenarioPlaysItsOnlyTrackAsTheChildWalkWouldWhateverItsWriteChanges) {
+    struct Edit {
+        const char* name;
+        std::function<void(const std::shared_ptr<CScenario>&, const std::shared_ptr<CTrack>&,
+                           const std::shared_ptr<CHierarchyObject>&)>
+            apply;
+    };
+    const auto target = [this] { return MakeTarget("Added"); };
+    const Edit edits[] = {
+        {"nothing", [](const auto&, const auto&, const auto&) {}},
+        {"a track added",
+         [&](const auto& scenario, const auto&, const auto&) {
+             const auto added = MakeTrack(target(), "Alpha", scenario);
+             AddFloatKey(added, 0, 0);
+             AddFloatKey(added, 10, 10);
+             added->Start(0, true);
+         }},
+        {"another child added", [this](const auto& scenario, const auto&, const auto&) { Make("CHierarchyObject", "More", scenario); }},
+        {"the track deleted", [this](const auto&, const auto& track, const auto&) { hierarchy->DeleteObject(track); }},
+        {"the track moved under the lamp",
+         [this](const auto&, const auto& track, const auto& lamp) {
+             ASSERT_TRUE(hierarchy->ReparentObject(track, lamp, false));
+         }},
+        {"the scenario deleted", [this](const auto& scenario, const auto&, const auto&) { hierarchy->DeleteObject(scenario); }},
+    };
+    for (const Edit& edit : edits) {
+        std::vector<std::vector<float>> frames[2];
+        for (const bool direct : {true, false}) {
+            const auto scenario = Make<CScenario>("CScenario", "Scenario");
+            const auto lamp = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
+            const auto track = MakeTrack(lamp, "Alpha", scenario);
+            AddFloatKey(track, 0, 0);
+            AddFloatKey(track, 10, 10);
+            std::shared_ptr<CHierarchyObject> other;
+            if (!direct)
+                other = Make("CHierarchyObject", "Other", scenario);
+            scenario->Play();
+            lamp->onHeard = [&] { edit.apply(scenario, track, lamp); };
+            for (int frame = 0; frame < 3; ++frame) {
+                scenario->Update(1.0f);
+                frames[direct ? 0 : 1].push_back({lamp->alpha, track->GetTime(), scenario->GetTime(),
+                                                  static_cast<float>(scenario->GetTrackCount())});
+            }
+        }
+        EXPECT_EQ(frames[0], frames[1]) << edit.name;
+    }
+}
+
+// A scenario's plain track, played by the scenario itself, takes the steps of the track's whole
 // frame: over keys of every blend mode, equal and unsorted times, frames of any length and
 // sign, and whatever changes between frames, each frame leaves the same bits in the target and
-// the track, and the target hears the same changes, as when the child walk plays it.
+// the track, and the target hears the same changes, as a track of a class of its own that the
+// child walk plays with every step of the frame.
 TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
     struct KeySpec {
         float time;
@@ -876,6 +936,8 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
     const std::vector<KeySpec> two = {{0, 0, kBlendLinear}, {10, 10, kBlendLinear}};
     const std::vector<KeySpec> modes = {
         {0, 0, kBlendLinear}, {1, 10, kBlendCatmullRom}, {2, 40, kBlendStepAtHalf}, {3, 30, kBlendHold}};
+    const std::vector<KeySpec> many = {{0, 0, kBlendLinear},   {0.5f, 2, kBlendLinear}, {1, 4, kBlendCatmullRom},
+                                       {2, 1, kBlendLinear},   {3, 6, kBlendLinear},    {4, 2, kBlendLinear}};
     const auto none = [](CTrack&, CNotifiedTarget&) {};
     const Case cases[] = {
         {"two linear keys", two, false, -1, none},
@@ -889,6 +951,27 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
          {{0, 0, kBlendLinear}, {0.5f, 2, kBlendLinear}, {1, 4, kBlendCatmullRom}, {2, 1, kBlendLinear},
           {3, 6, kBlendLinear}},
          false, -1, none},
+        {"more keys than the copy holds, of every blend mode and equal times",
+         {{0, 0, kBlendStepAtHalf}, {0.5f, 2, kBlendHold}, {0.5f, 3, kBlendCatmullRom}, {1, 4, kBlendCatmullRom},
+          {2, 1, 9}, {3, 6, kBlendLinear}},
+         false, -1, none},
+        {"more keys than the copy holds, a value set", many, false, 2,
+         [](CTrack& track, CNotifiedTarget&) {
+             ASSERT_TRUE(track.GetKeyChildren()[4]->FindProperty("Position", "")->SetFloat(-4));
+         }},
+        {"more keys than the copy holds, a float key added", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) {
+             AddFloatKey(std::static_pointer_cast<CTrack>(track.GetSelf()), 2.2f, 50);
+         }},
+        {"more keys than the copy holds, a key of another value added", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) {
+             AddKey(std::static_pointer_cast<CTrack>(track.GetSelf()), "CKeyVec2", 2.2f, kBlendLinear, "Position",
+                    [](IProperty& p) { p.SetVec2({1, 2}); });
+         }},
+        {"more keys than the copy holds, one deleted", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) { hierarchy->DeleteObject(track.GetKeyChildren()[3]->GetSelf()); }},
+        {"more keys than the copy holds, down to the copy", many, false, 2,
+         [this](CTrack& track, CNotifiedTarget&) { hierarchy->DeleteObject(track.GetKeyChildren()[0]->GetSelf()); }},
         {"a key time set, unsorted while editing", modes, false, 2,
          [](CTrack& track, CNotifiedTarget&) {
              track.BeginKeyEdit();
@@ -930,12 +1013,9 @@ TEST_F(TrackTest, AScenarioPlaysAPlainTrackFrameForFrameAsTheTracksOwnUpdate) {
             scenario->SetForcedTime(1000);
             const auto target = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
             target->heard = &heard[direct ? 0 : 1];
-            const auto track = MakeTrack(target, "Alpha", scenario);
+            const auto track = MakeTrack(target, "Alpha", scenario, direct ? "CTrack" : "CTestFullFrameTrack");
             for (const KeySpec& key : test.keys)
                 AddFloatKey(track, key.time, key.value, key.mode);
-            std::shared_ptr<CHierarchyObject> other;
-            if (!direct)
-                other = Make("CHierarchyObject", "Other", scenario);
             if (test.backward)
                 scenario->PlayBackward();
             else
