@@ -1,6 +1,7 @@
 #pragma once
 // CMemoryStreamWriter: an output stream appending to a byte vector, its own or a caller's.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,31 @@ public:
     virtual std::uint32_t Append(const void* buffer, std::uint32_t count);
 
     const std::vector<std::uint8_t>& GetBytes() const { return *target_; }
+
+    // What Write does, inline, for callers that know the writer is exactly this
+    // class (a subclass may override Write): writers of many small values.
+    void AppendInline(const void* buffer, std::uint32_t count) {
+        std::vector<std::uint8_t>& target = *target_;
+        const std::size_t size = target.size();
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        // Growing goes through insert, which copies bytes of the target itself before letting them go.
+        if (count > target.capacity() - size) {
+            target.insert(target.end(), bytes, bytes + count);
+            return;
+        }
+        target.resize(size + count);
+        if (count > 0)
+            std::memcpy(target.data() + size, bytes, count);
+    }
+    std::uint32_t TellInline() const { return static_cast<std::uint32_t>(target_->size()); }
+    // What WriteAt does, inline.
+    std::uint32_t PatchInline(const void* buffer, std::uint32_t count, std::uint32_t position) {
+        if (static_cast<std::uint64_t>(position) + count > target_->size())
+            return 0;
+        if (count > 0)
+            std::memcpy(target_->data() + position, buffer, count);
+        return count;
+    }
 
 private:
     std::vector<std::uint8_t> ownBytes_;
