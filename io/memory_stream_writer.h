@@ -45,6 +45,7 @@ public:
         const auto* bytes = static_cast<const std::uint8_t*>(buffer);
         // Growing goes through insert, which copies bytes of the target itself before letting them go.
         if (count > target.capacity() - size) {
+            Grow(target, size + count);
             target.insert(target.end(), bytes, bytes + count);
             return;
         }
@@ -63,6 +64,16 @@ public:
     }
 
 private:
+    // From a megabyte to 64 the target grows fourfold, not twofold: a long stream is copied,
+    // and fresh pages are touched, a third as often. The room not yet written is not touched.
+    static void Grow(std::vector<std::uint8_t>& target, std::size_t needed) {
+        constexpr std::size_t kFourfoldFrom = std::size_t{1} << 20;
+        constexpr std::size_t kFourfoldUpTo = std::size_t{64} << 20;
+        const std::size_t capacity = target.capacity();
+        if (capacity >= kFourfoldFrom && capacity < kFourfoldUpTo && needed <= 4 * capacity)
+            target.reserve(4 * capacity);
+    }
+
     std::vector<std::uint8_t> ownBytes_;
     std::vector<std::uint8_t>* target_;
 };
