@@ -1,5 +1,6 @@
 #include "reflection/object_record.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -96,13 +97,27 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
     CBoundedStreamReader& reader = context.GetView();
     const std::uint32_t start = reader.Tell();
     const std::uint32_t end = reader.GetSize();
+    // Over memory the ids are taken where they lie, and the reader only moves for a value
+    // that must be measured.
+    std::uint32_t inPlaceCount = 0;
+    const std::uint8_t* inPlace = position == start ? reader.PeekInPlace(inPlaceCount) : nullptr;
+    if (inPlace != nullptr && inPlaceCount != end - start)
+        inPlace = nullptr;
     bool parses = true;
     for (; entries > 0; --entries) {
         std::uint32_t id = 0;
-        reader.Seek(position);
-        if (position > end || end - position < 4 || reader.ReadU32(id) != 4) {
+        if (position > end || end - position < 4) {
             parses = false;
             break;
+        }
+        if (inPlace != nullptr) {
+            std::memcpy(&id, inPlace + (position - start), 4);
+        } else {
+            reader.Seek(position);
+            if (reader.ReadU32(id) != 4) {
+                parses = false;
+                break;
+            }
         }
         // Every id the dictionary resolved is listed in it.
         const CClassField* field = context.PeekField(id);
@@ -113,7 +128,14 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
         }
         // A fixed-size value only needs the bytes to be there, which spares a call per entry.
         std::uint32_t bytes = field->GetFixedStoredSize();
-        const bool fits = bytes != 0 ? bytes <= end - position - 4 : field->MeasureStored(reader, field->IsVector(), bytes);
+        bool fits = false;
+        if (bytes != 0) {
+            fits = bytes <= end - position - 4;
+        } else {
+            if (inPlace != nullptr)
+                reader.Seek(position + 4);
+            fits = field->MeasureStored(reader, field->IsVector(), bytes);
+        }
         if (!fits) {
             parses = false;
             break;
