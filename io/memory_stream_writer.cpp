@@ -1,7 +1,5 @@
 #include "io/memory_stream_writer.h"
 
-#include <cstring>
-
 namespace Velto {
 namespace {
 constexpr std::size_t kInitialReserve = 4096;
@@ -17,10 +15,7 @@ CMemoryStreamWriter::CMemoryStreamWriter(std::vector<std::uint8_t>& target) : ta
 }
 
 std::uint32_t CMemoryStreamWriter::Write(const void* buffer, std::uint32_t count) {
-    if (count > 0) {
-        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-        target_->insert(target_->end(), bytes, bytes + count);
-    }
+    AppendInline(buffer, count);
     return count;
 }
 
@@ -58,11 +53,7 @@ std::uint32_t CMemoryStreamWriter::Tell() {
 }
 
 std::uint32_t CMemoryStreamWriter::WriteAt(const void* buffer, std::uint32_t count, std::uint32_t position) {
-    if (static_cast<std::uint64_t>(position) + count > target_->size())
-        return 0;
-    if (count > 0)
-        std::memcpy(target_->data() + position, buffer, count);
-    return count;
+    return PatchInline(buffer, count, position);
 }
 
 } // namespace Velto

@@ -12,6 +12,7 @@
 // class names itself as its base. Reflected classes derive from CRttiClass along a
 // single chain, so an object starts at its CRttiClass part.
 #include "reflection/class_type_info.h"
+#include "reflection/object_blocks.h"
 #include "reflection/rtti_class.h"
 
 #include <cstddef>
@@ -44,7 +45,7 @@ struct ObjectBlockAllocator {
     static constexpr std::size_t kCountRoom = 48;
     // Objects start on a cache line, so the members a class lays out together for the
     // per-frame passes share lines in every object.
-    static constexpr std::align_val_t kObjectAlignment{64};
+    static constexpr std::align_val_t kObjectAlignment = kObjectBlockAlignment;
 
     void* block;
     std::size_t countOffset;
@@ -59,7 +60,7 @@ struct ObjectBlockAllocator {
             throw std::bad_alloc();
         return reinterpret_cast<U*>(static_cast<char*>(block) + countOffset);
     }
-    void deallocate(U*, std::size_t) { ::operator delete(block, kObjectAlignment); }
+    void deallocate(U*, std::size_t) { FreeObjectBlock(block, countOffset + kCountRoom); }
 
     template <class W>
     bool operator==(const ObjectBlockAllocator<W>& other) const { return block == other.block; }
@@ -76,13 +77,13 @@ struct ClassRegistration {
     static std::shared_ptr<CRttiClass> Create(const KYVE_GUID& guid, const std::string& name) {
         constexpr std::size_t kCountOffset =
             (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-        constexpr std::align_val_t kAlignment = ObjectBlockAllocator<char>::kObjectAlignment;
-        void* block = ::operator new(kCountOffset + ObjectBlockAllocator<char>::kCountRoom, kAlignment);
+        constexpr std::size_t kBlockBytes = kCountOffset + ObjectBlockAllocator<char>::kCountRoom;
+        void* block = AllocateObjectBlock(kBlockBytes);
         T* made;
         try {
             made = ::new (block) T();
         } catch (...) {
-            ::operator delete(block, kAlignment);
+            FreeObjectBlock(block, kBlockBytes);
             throw;
         }
         std::shared_ptr<CRttiClass> object(static_cast<CRttiClass*>(made), CountingDeleter{&plainPointer},

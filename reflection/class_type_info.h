@@ -91,6 +91,8 @@ public:
     std::size_t GetFieldCount() const { return allFields_.size(); }
     std::shared_ptr<CClassField> GetSavedField(std::size_t index) const;
     std::size_t GetSavedFieldCount() const { return savedFields_.size(); }
+    // Every saved field in order, held by the class: a writer's walk takes no counts.
+    const std::vector<std::shared_ptr<CClassField>>& GetSavedFields() const { return savedFields_; }
     std::size_t GetOwnFieldCount() const { return ownFields_.size(); }
     std::shared_ptr<CFunctionDef> GetFunction(std::size_t index) const;
     std::size_t GetFunctionCount() const { return allFunctions_.size(); }

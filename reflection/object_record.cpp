@@ -1,5 +1,6 @@
 #include "reflection/object_record.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,12 +43,29 @@ bool ReadEnvelope(IStreamReader& reader, std::uint8_t& kind, std::uint8_t& versi
     return true;
 }
 
+// The two buffers SameBinaryForm compares in, kept with their capacity between calls; a
+// nested call (a vector whose elements write objects) finds them taken and makes its own.
+thread_local std::vector<std::uint8_t> sameFormFirst;
+thread_local std::vector<std::uint8_t> sameFormSecond;
+
 bool SameBinaryForm(const CClassField& field, const void* a, const void* b) {
-    CMemoryStreamWriter first;
-    CMemoryStreamWriter second;
-    field.WriteBinary(a, first);
-    field.WriteBinary(b, second);
-    return first.GetBytes() == second.GetBytes();
+    std::vector<std::uint8_t> firstBytes = std::move(sameFormFirst);
+    std::vector<std::uint8_t> secondBytes = std::move(sameFormSecond);
+    sameFormFirst = {};
+    sameFormSecond = {};
+    firstBytes.clear();
+    secondBytes.clear();
+    bool same = false;
+    {
+        CMemoryStreamWriter first(firstBytes);
+        CMemoryStreamWriter second(secondBytes);
+        field.WriteBinary(a, first);
+        field.WriteBinary(b, second);
+        same = firstBytes == secondBytes;
+    }
+    sameFormFirst = std::move(firstBytes);
+    sameFormSecond = std::move(secondBytes);
+    return same;
 }
 
 // A vector field has its element's value kind.
@@ -79,13 +97,27 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
     CBoundedStreamReader& reader = context.GetView();
     const std::uint32_t start = reader.Tell();
     const std::uint32_t end = reader.GetSize();
+    // Over memory the ids are taken where they lie, and the reader only moves for a value
+    // that must be measured.
+    std::uint32_t inPlaceCount = 0;
+    const std::uint8_t* inPlace = position == start ? reader.PeekInPlace(inPlaceCount) : nullptr;
+    if (inPlace != nullptr && inPlaceCount != end - start)
+        inPlace = nullptr;
     bool parses = true;
     for (; entries > 0; --entries) {
         std::uint32_t id = 0;
-        reader.Seek(position);
-        if (position > end || end - position < 4 || reader.ReadU32(id) != 4) {
+        if (position > end || end - position < 4) {
             parses = false;
             break;
+        }
+        if (inPlace != nullptr) {
+            std::memcpy(&id, inPlace + (position - start), 4);
+        } else {
+            reader.Seek(position);
+            if (reader.ReadU32(id) != 4) {
+                parses = false;
+                break;
+            }
         }
         // Every id the dictionary resolved is listed in it.
         const CClassField* field = context.PeekField(id);
@@ -96,7 +128,14 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
         }
         // A fixed-size value only needs the bytes to be there, which spares a call per entry.
         std::uint32_t bytes = field->GetFixedStoredSize();
-        const bool fits = bytes != 0 ? bytes <= end - position - 4 : field->MeasureStored(reader, field->IsVector(), bytes);
+        bool fits = false;
+        if (bytes != 0) {
+            fits = bytes <= end - position - 4;
+        } else {
+            if (inPlace != nullptr)
+                reader.Seek(position + 4);
+            fits = field->MeasureStored(reader, field->IsVector(), bytes);
+        }
         if (!fits) {
             parses = false;
             break;
@@ -207,7 +246,10 @@ bool StoredInOtherShape(CObjectReadContext& context, CFieldListWalk& walk, const
 std::uint16_t WriteTriggerList(const CRttiClass& object, CObjectWriteContext& context) {
     std::uint16_t count = 0;
     bool listOpen = false;
-    for (const std::shared_ptr<CTrigger>& trigger : ListTriggersToSave(object)) {
+    // The triggers with connections, in list order (as ListTriggersToSave), walked in place.
+    for (CTrigger* trigger = object.GetFirstTrigger().get(); trigger != nullptr; trigger = trigger->GetNext().get()) {
+        if (trigger->GetConnectionCount() <= 0)
+            continue;
         const std::shared_ptr<CTriggerDef> definition = trigger->GetDefinition();
         if (!definition || count == kTriggerCountMask)
             continue;
@@ -292,7 +334,12 @@ bool CRttiClass::ShouldWriteField(const CClassField& field) const {
     if (field.GetFlags() & kFieldFlagAlwaysWritten)
         return true;
     const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
-    const CRttiClass* fresh = info ? info->GetDefaultObject() : nullptr;
+    return ShouldWriteField(field, info ? info->GetDefaultObject() : nullptr);
+}
+
+bool CRttiClass::ShouldWriteField(const CClassField& field, const CRttiClass* fresh) const {
+    if (field.GetFlags() & kFieldFlagAlwaysWritten)
+        return true;
     if (fresh == nullptr)
         return !field.IsDefault(this);
     if (field.IsVector())
@@ -316,9 +363,11 @@ bool CRttiClass::WriteObject(CObjectWriteContext& context) const {
 
     std::uint16_t fieldCount = 0;
     bool listOpen = false;
-    for (std::size_t i = 0; i < info->GetSavedFieldCount() && fieldCount < 0xFFFF; ++i) {
-        const std::shared_ptr<CClassField> field = info->GetSavedField(i);
-        if (!field || !ShouldWriteField(*field))
+    const CRttiClass* fresh = info->GetDefaultObject();
+    for (const std::shared_ptr<CClassField>& field : info->GetSavedFields()) {
+        if (fieldCount == 0xFFFF)
+            break;
+        if (!field || !ShouldWriteField(*field, fresh))
             continue;
         if (!listOpen) {
             if (!context.BeginChunk(kChunkFieldList, kFieldListVersion))
@@ -343,12 +392,17 @@ bool CRttiClass::WriteObject(CObjectWriteContext& context) const {
 }
 
 bool CRttiClass::WriteCustomData(CObjectWriteContext& context) const {
-    CMemoryStreamWriter custom;
-    WriteCustomBytes(custom);
-    const std::vector<std::uint8_t>& bytes = custom.GetBytes();
-    if (bytes.empty())
-        return context.WriteU8(0);
-    return context.WriteU8(1) && context.WriteString(std::string(bytes.begin(), bytes.end()));
+    // Most objects have none: the bytes are gathered in the context's kept buffer.
+    std::vector<std::uint8_t> bytes = context.TakeScratch();
+    {
+        CMemoryStreamWriter custom(bytes);
+        WriteCustomBytes(custom);
+    }
+    const bool written = bytes.empty()
+                             ? context.WriteU8(0)
+                             : context.WriteU8(1) && context.WriteString(std::string(bytes.begin(), bytes.end()));
+    context.ReturnScratch(std::move(bytes));
+    return written;
 }
 
 bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer) {

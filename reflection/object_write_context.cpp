@@ -1,6 +1,9 @@
 #include "reflection/object_write_context.h"
 
+#include <typeinfo>
+
 #include "io/guid_stream.h"
+#include "io/memory_stream_writer.h"
 #include "io/stream_writer.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
@@ -10,12 +13,17 @@
 namespace Velto {
 namespace {
 
-template <class T>
-void Mark(std::vector<std::shared_ptr<T>>& table, std::uint32_t id, const std::shared_ptr<T>& thing) {
+// False when the id already holds that very thing: what it refers to was marked then too.
+// Otherwise it is set from self(), the thing's own counted pointer.
+template <class T, class Self>
+bool Mark(std::vector<std::shared_ptr<T>>& table, std::uint32_t id, const void* thing, Self&& self) {
     // Things made after BeginWrite lie past the bound: grow rather than drop them.
     if (id >= table.size())
         table.resize(id + 1);
-    table[id] = thing;
+    if (table[id].get() == thing && thing != nullptr)
+        return false;
+    table[id] = self();
+    return true;
 }
 
 std::uint32_t OwnerId(const std::shared_ptr<CClassTypeInfo>& owner) { return owner ? owner->GetTypeId() : 0; }
@@ -29,6 +37,7 @@ bool CObjectWriteContext::BeginWrite(std::shared_ptr<IStreamWriter> writer) {
     if (!writer || writer_)
         return false;
     writer_ = std::move(writer);
+    memory_ = typeid(*writer_) == typeid(CMemoryStreamWriter) ? static_cast<CMemoryStreamWriter*>(writer_.get()) : nullptr;
     stack_.clear();
     total_ = 0;
     start_ = writer_->Tell();
@@ -51,13 +60,39 @@ void CObjectWriteContext::Count(std::uint32_t bytes) {
 
 void CObjectWriteContext::CountBytes(std::uint32_t bytes) { Count(bytes); }
 
+std::uint32_t CObjectWriteContext::Put(const void* bytes, std::uint32_t count) {
+    if (memory_ != nullptr) {
+        memory_->AppendInline(bytes, count);
+        return count;
+    }
+    return writer_->Write(bytes, count);
+}
+
+std::vector<std::uint8_t> CObjectWriteContext::TakeScratch() {
+    std::vector<std::uint8_t> scratch = std::move(scratch_);
+    scratch_ = {};
+    scratch.clear();
+    return scratch;
+}
+
+void CObjectWriteContext::ReturnScratch(std::vector<std::uint8_t> scratch) {
+    if (scratch.capacity() > scratch_.capacity())
+        scratch_ = std::move(scratch);
+}
+
 bool CObjectWriteContext::BeginChunk(std::uint8_t kind, std::uint8_t version) {
     if (!writer_ || stack_.size() >= kMaxChunkDepth)
         return false;
-    const std::uint32_t position = writer_->Tell();
-    writer_->Write8(kind);
-    writer_->Write8(version);
-    writer_->Write32(std::uint32_t{2});
+    const std::uint32_t position = Tell();
+    if (memory_ != nullptr) {
+        // The size is patched at the end; 2 stands until then.
+        const std::uint8_t envelope[kChunkEnvelopeSize] = {kind, version, 2, 0, 0, 0};
+        memory_->AppendInline(envelope, kChunkEnvelopeSize);
+    } else {
+        writer_->Write8(kind);
+        writer_->Write8(version);
+        writer_->Write32(std::uint32_t{2});
+    }
     stack_.push_back({kind, version, 0, position});
     Count(kChunkEnvelopeSize);
     return true;
@@ -67,7 +102,10 @@ bool CObjectWriteContext::EndChunk() {
     if (!writer_ || stack_.empty())
         return false;
     const Chunk chunk = stack_.back();
-    writer_->WriteAt(&chunk.size, 4, chunk.start + 2);
+    if (memory_ != nullptr)
+        memory_->PatchInline(&chunk.size, 4, chunk.start + 2);
+    else
+        writer_->WriteAt(&chunk.size, 4, chunk.start + 2);
     stack_.pop_back();
     // The total already holds the chunk's bytes; only the parent grows.
     if (!stack_.empty())
@@ -78,7 +116,7 @@ bool CObjectWriteContext::EndChunk() {
 bool CObjectWriteContext::WriteU8(std::uint8_t value) {
     if (!writer_)
         return false;
-    const std::uint32_t bytes = writer_->Write8(value);
+    const std::uint32_t bytes = memory_ != nullptr ? Put(&value, 1) : writer_->Write8(value);
     Count(bytes);
     return bytes == 1;
 }
@@ -86,7 +124,7 @@ bool CObjectWriteContext::WriteU8(std::uint8_t value) {
 bool CObjectWriteContext::WriteU16(std::uint16_t value) {
     if (!writer_)
         return false;
-    const std::uint32_t bytes = writer_->Write16(value);
+    const std::uint32_t bytes = memory_ != nullptr ? Put(&value, 2) : writer_->Write16(value);
     Count(bytes);
     return bytes == 2;
 }
@@ -94,7 +132,7 @@ bool CObjectWriteContext::WriteU16(std::uint16_t value) {
 bool CObjectWriteContext::WriteU32(std::uint32_t value) {
     if (!writer_)
         return false;
-    const std::uint32_t bytes = writer_->Write32(value);
+    const std::uint32_t bytes = memory_ != nullptr ? Put(&value, 4) : writer_->Write32(value);
     Count(bytes);
     return bytes == 4;
 }
@@ -102,7 +140,13 @@ bool CObjectWriteContext::WriteU32(std::uint32_t value) {
 bool CObjectWriteContext::WriteString(const std::string& text) {
     if (!writer_)
         return false;
-    const std::uint32_t bytes = writer_->WriteString(text);
+    std::uint32_t bytes = 0;
+    if (memory_ != nullptr) {
+        const auto length = static_cast<std::uint32_t>(text.size());
+        bytes = Put(&length, 4) + Put(text.data(), length);
+    } else {
+        bytes = writer_->WriteString(text);
+    }
     Count(bytes);
     return bytes == 4 + text.size();
 }
@@ -110,7 +154,7 @@ bool CObjectWriteContext::WriteString(const std::string& text) {
 bool CObjectWriteContext::WriteGuid(const KYVE_GUID& guid) {
     if (!writer_)
         return false;
-    const std::uint32_t bytes = writer_->Write(&guid.guid, 16);
+    const std::uint32_t bytes = Put(&guid.guid, 16);
     Count(bytes);
     return bytes == 16;
 }
@@ -118,50 +162,56 @@ bool CObjectWriteContext::WriteGuid(const KYVE_GUID& guid) {
 bool CObjectWriteContext::PatchU32(std::uint32_t value, std::uint32_t position) {
     if (!writer_ || stack_.empty() || position < stack_.back().start + kChunkEnvelopeSize)
         return false;
-    return writer_->WriteAt(&value, 4, position) == 4;
+    return (memory_ != nullptr ? memory_->PatchInline(&value, 4, position) : writer_->WriteAt(&value, 4, position)) == 4;
 }
 
 bool CObjectWriteContext::PatchU16(std::uint16_t value, std::uint32_t position) {
     if (!writer_ || stack_.empty() || position < stack_.back().start + kChunkEnvelopeSize)
         return false;
-    return writer_->WriteAt(&value, 2, position) == 2;
+    return (memory_ != nullptr ? memory_->PatchInline(&value, 2, position) : writer_->WriteAt(&value, 2, position)) == 2;
 }
 
-std::uint32_t CObjectWriteContext::Tell() { return writer_ ? writer_->Tell() : 0; }
+std::uint32_t CObjectWriteContext::Tell() {
+    if (memory_ != nullptr)
+        return memory_->TellInline();
+    return writer_ ? writer_->Tell() : 0;
+}
 
 void CObjectWriteContext::MarkClass(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     if (classInfo)
-        Mark(classes_, classInfo->GetTypeId(), classInfo);
+        Mark(classes_, classInfo->GetTypeId(), classInfo.get(), [&] { return classInfo; });
 }
 
+// Each reference marks its thing and the thing's class; a thing met again in the same
+// stream has both marked already and takes no count.
 bool CObjectWriteContext::WriteTypeRef(const CClassTypeInfo* classInfo) {
     if (!writer_ || classInfo == nullptr)
         return false;
-    MarkClass(classInfo->GetSelfClass());
+    Mark(classes_, classInfo->GetTypeId(), classInfo, [&] { return classInfo->GetSelfClass(); });
     return WriteU16(static_cast<std::uint16_t>(classInfo->GetTypeId()));
 }
 
 bool CObjectWriteContext::WriteFieldRef(const CClassField* field) {
     if (!writer_ || field == nullptr)
         return false;
-    Mark(fields_, field->GetId(), field->GetSelf());
-    MarkClass(field->GetOwnerClass());
+    if (Mark(fields_, field->GetId(), field, [&] { return field->GetSelf(); }))
+        MarkClass(field->GetOwnerClass());
     return WriteU32(field->GetId());
 }
 
 bool CObjectWriteContext::WriteTriggerDefRef(const CTriggerDef* definition) {
     if (!writer_ || definition == nullptr)
         return false;
-    Mark(triggers_, definition->GetId(), definition->GetSelf());
-    MarkClass(definition->GetOwner());
+    if (Mark(triggers_, definition->GetId(), definition, [&] { return definition->GetSelf(); }))
+        MarkClass(definition->GetOwner());
     return WriteU16(static_cast<std::uint16_t>(definition->GetId()));
 }
 
 bool CObjectWriteContext::WriteFunctionRef(const CFunctionDef* definition) {
     if (!writer_ || definition == nullptr)
         return false;
-    Mark(functions_, definition->GetId(), definition->GetSelf());
-    MarkClass(definition->GetObjectClass());
+    if (Mark(functions_, definition->GetId(), definition, [&] { return definition->GetSelf(); }))
+        MarkClass(definition->GetObjectClass());
     return WriteU16(static_cast<std::uint16_t>(definition->GetId()));
 }
 
@@ -222,6 +272,7 @@ bool CObjectWriteContext::EndWrite() {
     WriteDictionary();
     writer_->WriteAt(&total_, 4, start_ + 8);
     writer_.reset();
+    memory_ = nullptr;
     classes_.clear();
     triggers_.clear();
     fields_.clear();

@@ -15,6 +15,7 @@ namespace Velto {
 class CClassField;
 class CClassTypeInfo;
 class CFunctionDef;
+class CMemoryStreamWriter;
 class CTriggerDef;
 class IStreamWriter;
 
@@ -80,6 +81,11 @@ public:
     std::size_t GetDepth() const { return stack_.size(); }
     std::uint32_t GetTotal() const { return total_; }
 
+    // A buffer for bytes an object gathers before writing them (its custom data): taken
+    // empty with its capacity kept, handed back when done. A nested taker gets a new one.
+    std::vector<std::uint8_t> TakeScratch();
+    void ReturnScratch(std::vector<std::uint8_t> scratch);
+
 private:
     struct Chunk {
         std::uint8_t kind;
@@ -88,10 +94,15 @@ private:
         std::uint32_t start;
     };
     void Count(std::uint32_t bytes);
+    // The bytes, through the plain memory writer inline when that is the writer.
+    std::uint32_t Put(const void* bytes, std::uint32_t count);
     void MarkClass(const std::shared_ptr<CClassTypeInfo>& classInfo);
     void WriteDictionary();
 
     std::shared_ptr<IStreamWriter> writer_;
+    // The writer when it is exactly a CMemoryStreamWriter, whose appends are inline.
+    CMemoryStreamWriter* memory_ = nullptr;
+    std::vector<std::uint8_t> scratch_;
     std::vector<Chunk> stack_;
     std::uint32_t start_ = 0;
     std::uint32_t total_ = 0;

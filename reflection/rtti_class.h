@@ -218,6 +218,8 @@ public:
     // otherwise when the value differs from what a new object of the object's
     // own class holds (a reader leaves unwritten fields at that value).
     bool ShouldWriteField(const CClassField& field) const;
+    // As ShouldWriteField, against the class's default object already looked up (null for none).
+    bool ShouldWriteField(const CClassField& field, const CRttiClass* fresh) const;
 
     // Hierarchy objects keep the name; the base ignores it.
     virtual void SetName(const std::string& name);

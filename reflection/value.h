@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/math_types.h"
 #include "io/stream_reader.h"
+#include "io/stream_writer.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/reference_ptr.h"
 
@@ -397,11 +399,25 @@ struct VectorOps {
 std::uint32_t WriteCount(IStreamWriter& writer, std::uint32_t count);
 std::uint32_t ReadCount(IStreamReader& reader, std::uint32_t& count);
 
+// Element types stored as their own bytes, one after the other: a vector of them is
+// written and read as one block.
+template <class T>
+constexpr bool kStoredAsOwnBytes =
+    std::is_same_v<T, char> || std::is_same_v<T, unsigned char> || std::is_same_v<T, std::int32_t> ||
+    std::is_same_v<T, std::uint32_t> || std::is_same_v<T, float> || std::is_same_v<T, vec2> ||
+    std::is_same_v<T, vec3> || std::is_same_v<T, color>;
+
 template <class T>
 std::uint32_t VectorOps<T>::Write(IStreamWriter& writer, const Vector& vector) {
     std::uint32_t bytes = WriteCount(writer, static_cast<std::uint32_t>(vector.size()));
-    for (const T& element : vector)
-        bytes += WriteValue(writer, element);
+    if constexpr (kStoredAsOwnBytes<T>) {
+        static_assert(sizeof(T) == MinBinarySize<T>());
+        if (!vector.empty())
+            bytes += writer.Write(vector.data(), static_cast<std::uint32_t>(vector.size() * sizeof(T)));
+    } else {
+        for (const T& element : vector)
+            bytes += WriteValue(writer, element);
+    }
     return bytes;
 }
 
@@ -416,8 +432,14 @@ std::uint32_t VectorOps<T>::Read(IStreamReader& reader, Vector& vector) {
     if (static_cast<std::uint64_t>(count) * MinBinarySize<T>() > BytesLeft(reader))
         return bytes;
     vector.assign(count, T{});
-    for (T& element : vector)
-        bytes += ReadValue(reader, element);
+    if constexpr (kStoredAsOwnBytes<T>) {
+        // The check above leaves the whole block there to read.
+        if (count > 0)
+            bytes += reader.Read(vector.data(), count * static_cast<std::uint32_t>(sizeof(T)));
+    } else {
+        for (T& element : vector)
+            bytes += ReadValue(reader, element);
+    }
     return bytes;
 }
 

@@ -325,6 +325,64 @@ TEST_F(ObjectStreamTest, TriggersInBothForms) {
     }
 }
 
+// A plain memory writer is appended to inline; any other writer gets every value through its
+// interface. Both must hold the same bytes: many objects of several classes in one stream
+// (each reference met again), vectors, triggers, custom data, and enough bytes to grow the
+// target past its first reserve and past a megabyte.
+TEST_F(ObjectStreamTest, TheInlineMemoryPathWritesWhatTheWriterInterfaceWrites) {
+    class CInterfaceOnlyWriter final : public CMemoryStreamWriter {};
+    std::vector<std::shared_ptr<CRttiClass>> objects;
+    for (int i = 0; i < 120; ++i) {
+        auto derived = Make<CStreamDerived>();
+        derived->count = i;
+        derived->label = std::string(static_cast<std::size_t>(9000 + i), static_cast<char>('a' + i % 26));
+        derived->steps = {i, -i, 7};
+        derived->tags = {"one", std::to_string(i)};
+        derived->level = i % 3;
+        auto custom = Make<CStreamCustom>();
+        custom->note = "note " + std::to_string(i);
+        custom->code = i % 2 == 0 ? i + 1 : 0;
+        ASSERT_TRUE(derived->ConnectTrigger("OnClick", custom, "Ping", false));
+        ASSERT_TRUE(custom->ConnectTrigger("OnOther", derived, "Ping", false));
+        objects.push_back(derived);
+        objects.push_back(custom);
+    }
+    auto write = [&](std::shared_ptr<CMemoryStreamWriter> writer) {
+        CObjectWriteContext context;
+        EXPECT_TRUE(context.BeginWrite(writer));
+        for (const auto& object : objects)
+            EXPECT_TRUE(object->WriteObject(context));
+        EXPECT_TRUE(context.EndWrite());
+        return writer->GetBytes();
+    };
+    const std::vector<std::uint8_t> inlineBytes = write(std::make_shared<CMemoryStreamWriter>());
+    const std::vector<std::uint8_t> interfaceBytes = write(std::make_shared<CInterfaceOnlyWriter>());
+    ASSERT_GT(inlineBytes.size(), std::size_t{1} << 20);
+    EXPECT_TRUE(inlineBytes == interfaceBytes);
+
+    // And the stream reads back: the last pair's values and connections.
+    auto reader = std::make_shared<CMemoryStreamReader>(inlineBytes);
+    CObjectReadContext context;
+    ASSERT_TRUE(context.BeginRead(reader));
+    CGuidReplacer replacer;
+    std::shared_ptr<CStreamDerived> derived;
+    std::shared_ptr<CStreamCustom> custom;
+    for (std::size_t i = 0; i < objects.size(); i += 2) {
+        derived = Make<CStreamDerived>();
+        custom = Make<CStreamCustom>();
+        ASSERT_TRUE(derived->ReadObject(context, replacer));
+        ASSERT_TRUE(custom->ReadObject(context, replacer));
+    }
+    EXPECT_EQ(derived->count, 119);
+    EXPECT_EQ(derived->label, std::string(9119, static_cast<char>('a' + 119 % 26)));
+    EXPECT_EQ(derived->steps, (std::vector<std::int32_t>{119, -119, 7}));
+    EXPECT_EQ(derived->tags, (std::vector<std::string>{"one", "119"}));
+    EXPECT_EQ(custom->note, "note 119");
+    EXPECT_FALSE(custom->codeRead);
+    ASSERT_TRUE(derived->FindTrigger("OnClick"));
+    EXPECT_TRUE(GuidEquals(derived->FindTrigger("OnClick")->GetConnection(0)->GetTargetGuid(), objects.back()->GetGuid()));
+}
+
 TEST_F(ObjectStreamTest, EveryKindRoundTripsInBothForms) {
     auto sample = Make<CStreamDerived>();
     const auto other = Make<CStreamSample>();
