@@ -8,6 +8,7 @@
 #include "Source/LowLevel/texture_decoders.h"
 #include "Source/LowLevel/texture_readers.h"
 #include "io/image_data.h"
+#include "io/png_decoder.h"
 
 namespace Velto {
 
@@ -22,10 +23,14 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+bool IsPngFile(const std::uint8_t* data, std::uint32_t size) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
 // The pHYs chunk lies before the first IDAT; densities in other units than the metre are ratios only.
 void ReadPngDensity(const std::uint8_t* data, std::uint32_t size, std::uint32_t& outX, std::uint32_t& outY) {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
+    if (!IsPngFile(data, size))
         return;
     std::uint64_t position = 8;
     while (position + 8 <= size) {
@@ -75,7 +80,7 @@ Image32BitStbLoader::~Image32BitStbLoader() {
 }
 
 bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
-    if (pixels_ || !stream.GetMemory())
+    if (pixels_ || !decoded_.empty() || !stream.GetMemory())
         return false;
     const std::uint32_t size = stream.GetSize();
     if (size == 0 || size > 0x7FFFFFFFu)
@@ -94,12 +99,26 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
     constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 1032;
     if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(size) * kMaxPixelsPerFileByte)
         return false;
-    stbi_uc* pixels = stbi_load_from_memory(memory, static_cast<int>(size), &width, &height, &components, 4);
-    if (!pixels)
-        return false;
+    // Our PNG decoder gives stb's bytes in about half its time (a scene's full-screen
+    // pictures are most of what opening it costs); stb still reads what ours refuses.
+    std::uint8_t* pixels = nullptr;
+    if (IsPngFile(memory, size)) {
+        CPngDecoder decoder;
+        const bool decoded = decoder.DecodePng(decoded_, memory, size) == kPngOk;
+        if (decoded && decoder.GetInfo().width == std::uint32_t(width) &&
+            decoder.GetInfo().height == std::uint32_t(height))
+            pixels = decoded_.data();
+        else
+            decoded_ = std::vector<std::uint8_t>();
+    }
+    if (!pixels) {
+        pixels = stbi_load_from_memory(memory, static_cast<int>(size), &width, &height, &components, 4);
+        if (!pixels)
+            return false;
+        pixels_ = pixels;
+    }
     if (swapRedBlue)
         SwapRedBlue(width, height, pixels);
-    pixels_ = pixels;
     firstRow_ = pixels;
     currentRow_ = pixels;
     width_ = width;

@@ -35,7 +35,9 @@ public:
     bool Load(CGfxStream& stream, bool swapRedBlue) override;
 
 private:
+    // stb's pixels, or empty when the PNG decoder's are in decoded_.
     std::uint8_t* pixels_ = nullptr;
+    std::vector<std::uint8_t> decoded_;
 };
 
 class Image32BitHitmapLoader final : public Image32BitLoader {

@@ -1,6 +1,9 @@
 #include "Source/LowLevel/texture_readers.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstring>
 
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/image32_loader.h"
@@ -304,6 +307,41 @@ TEST(Image32Loader, StbTakesCommonFilesAndTheHitmapProbeRefusesThem) {
     EXPECT_EQ(swapped->GetRow(0)[2], 255);
     EXPECT_EQ(LoadImage32Bit("missing.png", false), nullptr);
     EXPECT_EQ(LoadImage32Bit("etc_8.pkm", false), nullptr);
+}
+
+// Each kind of PNG the pictures use, through the loader as a texture takes it (red and blue
+// swapped too): the pixels stb decodes from the same bytes.
+TEST(Image32Loader, PngPicturesGiveStbsPixels) {
+    const char* const files[] = {"dialogs/fully_shown_256x192.png", "lowlevel_d3d9/opaque.png",
+                                 "scene/nested_256x192.png", "widgets/edit_box_caret_256x64.png",
+                                 "widgets/button_caption_256x192.png"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile(file));
+        ASSERT_FALSE(bytes.empty());
+        int width = 0, height = 0, components = 0;
+        stbi_uc* expected = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &width, &height, &components, 4);
+        ASSERT_NE(expected, nullptr);
+        for (const bool swap : {false, true}) {
+            CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
+            const auto image = LoadImage32Bit(stream, swap);
+            ASSERT_NE(image, nullptr);
+            ASSERT_EQ(image->GetWidth(), width);
+            ASSERT_EQ(image->GetHeight(), height);
+            int differing = 0;
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* row = image->GetRow(y);
+                for (int x = 0; x < width; ++x) {
+                    const stbi_uc* pixel = expected + (std::size_t(y) * width + x) * 4;
+                    const std::uint8_t want[4] = {pixel[swap ? 2 : 0], pixel[1], pixel[swap ? 0 : 2], pixel[3]};
+                    differing += std::memcmp(row + x * 4, want, 4) != 0;
+                }
+            }
+            EXPECT_EQ(differing, 0) << (swap ? "swapped" : "as stored");
+        }
+        stbi_image_free(expected);
+    }
 }
 
 } // namespace
