@@ -20,6 +20,8 @@
 
 namespace Velto {
 namespace {
+// Named so that its constants do not meet another case's in a unity batch.
+namespace save_mid_move {
 
 constexpr int kMovedCoinX = 620, kMovedCoinY = 560;
 constexpr int kNoticeBoardX = 696, kNoticeBoardY = 225;
@@ -101,5 +103,6 @@ TEST_F(DemoSaveMidMoveTest, AGameClosedWhileACloseUpFadesInFindsItShownWholeAndT
     EXPECT_TRUE(closeUp->IsInputEnabled());
 }
 
+} // namespace save_mid_move
 } // namespace
 } // namespace Velto
