@@ -108,7 +108,6 @@ void CProject_GameContent::Destroy() {
     savingTask_.reset();
     loadToFinish_ = false;
     saveToFinish_ = false;
-    preloaded_ = false;
     for (auto& [position, entry] : registry_)
         if (entry.hierarchy) {
             entry.hierarchy->Clear();
@@ -150,7 +149,6 @@ std::string CProject_GameContent::ResolveHierarchyFileName(const std::string& fi
 std::string CProject_GameContent::GetHierarchyFileNameOf(const CHierarchy* hierarchy) const {
     if (hierarchy == nullptr)
         return std::string();
-    AwaitPreload();
     for (const auto& [position, entry] : registry_) {
         if (entry.hierarchy.get() == hierarchy)
             return entry.fileName;
@@ -174,18 +172,7 @@ bool CProject_GameContent::SetEntryZoomFiles(const CHierarchyObject& node, const
     return true;
 }
 
-const CProject_GameContent::Registry& CProject_GameContent::GetRegistry() const {
-    AwaitPreload();
-    return registry_;
-}
-
-void CProject_GameContent::AwaitPreload() const {
-    if (preloaded_ && loadingTask_ && preloadThread_.load() != std::this_thread::get_id())
-        loadingTask_->WaitUntilFinished();
-}
-
 const CProject_GameContent::SEntry* CProject_GameContent::FindEntry(const CHierarchyObject& node) const {
-    AwaitPreload();
     const auto found = registry_.find(LookUpNodePosition(node));
     if (found == registry_.end() || found->second.node.get() != &node)
         return nullptr;
@@ -214,12 +201,6 @@ std::shared_ptr<IAsyncTask> StartJob(std::function<void()> job) {
 // events are the main thread's, before the start and at collection.
 void CProject_GameContent::PollAsyncLoading() {
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
-    // A preload with the job's restore is the job, already started or done.
-    if (!loadToFinish_ && TakePreload(!(project && project->IsSavingDisabled()))) {
-        ReadPlayTime();
-        FilterWidgetsInput();
-        loadToFinish_ = true;
-    }
     if (!loadingTask_ && !loadToFinish_) {
         progress_.store(0.0f, std::memory_order_relaxed);
         SContentLoadPlan plan;
@@ -279,50 +260,6 @@ void CProject_GameContent::PollAsyncSaving() {
                                    "PollAsyncSaving");
         project->LeaveGameContent();
     }
-}
-
-void CProject_GameContent::PreloadContent(bool restore) {
-    if (loaded_ || preloaded_ || IsJobRunning() || loadToFinish_ || saveToFinish_)
-        return;
-    SContentLoadPlan plan;
-    PlanLoadContent(restore, plan);
-    preloaded_ = true;
-    preloadRestore_ = restore;
-    const std::shared_ptr<CProject_GameContent> self = DynamicCast<CProject_GameContent>(GetSelf());
-    loadingTask_ = StartJob([self, plan] {
-        self->preloadThread_.store(std::this_thread::get_id());
-        self->LoadContentFiles(plan);
-        self->preloadThread_.store(std::thread::id());
-    });
-    if (!loadingTask_)
-        LoadContentFiles(plan);
-}
-
-bool CProject_GameContent::TakePreload(bool restore) {
-    if (!preloaded_)
-        return false;
-    if (preloadRestore_ != restore) {
-        DropPreload();
-        return false;
-    }
-    if (loadingTask_)
-        loadingTask_->WaitUntilFinished();
-    loadingTask_.reset();
-    preloaded_ = false;
-    return true;
-}
-
-void CProject_GameContent::DropPreload() {
-    if (!preloaded_)
-        return;
-    if (loadingTask_)
-        loadingTask_->WaitUntilFinished();
-    loadingTask_.reset();
-    preloaded_ = false;
-    ReleaseHierarchies();
-    foundNode_.reset();
-    restoredValues_.clear();
-    progress_.store(0.0f, std::memory_order_relaxed);
 }
 
 void CProject_GameContent::WaitForJob() {

@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Velto {
@@ -144,14 +143,6 @@ public:
     // Main thread. False when the content is loaded already: then nothing more is done and
     // the continue node stands.
     bool BeginLoadContent(bool restore, SContentLoadPlan& outPlan);
-    // Ahead of the player's entry (from the Extras' page of tiles): the file part of the load
-    // starts on a worker now, and the next LoadContent (restore) only waits for it and runs
-    // its main-thread half, so the click that enters does not wait for every scene's file.
-    // Nothing when the content is loaded, preloaded or has a job running.
-    void PreloadContent(bool restore);
-    // A preload the player did not enter: its hierarchies go, as if it never ran.
-    void DropPreload();
-    bool IsPreloaded() const { return preloaded_; }
     // Mounts the saved package and loads the content's hierarchies, zoom groups and top scene.
     void LoadContentFiles(const SContentLoadPlan& plan);
     // Main thread: the game-started flag, the play time and the achievement events.
@@ -186,8 +177,7 @@ public:
 
     std::int32_t GetContentType() const { return contentType_; }
     bool IsSaveDisabled() const { return saveDisabled_; }
-    // Both wait for a preload's job first, unless asked on its own thread.
-    const Registry& GetRegistry() const;
+    const Registry& GetRegistry() const { return registry_; }
     const SEntry* FindEntry(const CHierarchyObject& node) const;
     // The first node of the table whose "Cheat" is the text (game/project/project_cheats.cpp). Without
     // one, every object of the created hierarchies, table entry by entry, hears the text
@@ -205,19 +195,6 @@ public:
 
 private:
     void CountPlayTime();
-    // The play time as the profile keeps it.
-    void ReadPlayTime();
-    // The bypass of the active-widgets filter goes off when the content is entered.
-    static void FilterWidgetsInput();
-    // The part of BeginLoadContent a preload runs too: the idle wait and the restore plan.
-    void PlanLoadContent(bool restore, SContentLoadPlan& outPlan);
-    // Until a preload's job has ended; at once on the job's own thread.
-    void AwaitPreload() const;
-    // A preload, for LoadContent or the loading job with that restore: true when it is taken
-    // (its job collected, the main-thread half still to run); otherwise it is dropped.
-    bool TakePreload(bool restore);
-    // Every hierarchy the content made, its zoom groups and top scene, gone.
-    void ReleaseHierarchies();
 
     // Registered properties.
     std::int32_t contentType_ = 0;
@@ -249,11 +226,6 @@ private:
     // The main-thread half still to run when the job is collected.
     bool loadToFinish_ = false;
     bool saveToFinish_ = false;
-    // The file part ran, or runs as loadingTask_, ahead of the entry (PreloadContent).
-    bool preloaded_ = false;
-    bool preloadRestore_ = false;
-    // The thread the preload's file part runs on, while it runs.
-    std::atomic<std::thread::id> preloadThread_{};
     // Written by the loading job's thread, read by the main thread; 0 to 1.
     std::atomic<float> progress_{0.0f};
 };

@@ -671,62 +671,6 @@ TEST_F(ContentSaveTest, LoadingTwiceAnswersTheFirstNodeAndLoadsNothing) {
     EXPECT_EQ(mainGame->GetPlayTime(), 12000u);
 }
 
-// A preload loads the files and tells nobody; the entry with its restore takes its hierarchies
-// as they are and runs the rest of the load, an entry with the other restore drops them and
-// loads its own, and a preload dropped leaves nothing behind.
-TEST_F(ContentSaveTest, APreloadIsTakenByTheEntryWithItsRestoreAndDroppedOtherwise) {
-    mainGame->LoadContent(false);
-    EnterB();
-    mainGame->SaveContent(false);
-    mainGame->UnloadContent();
-    project->SetSceneHierarchy(nullptr);
-    Handled();
-    container->handled.clear();
-    manager->told.clear();
-
-    mainGame->PreloadContent(true);
-    ASSERT_TRUE(mainGame->IsPreloaded());
-    EXPECT_FALSE(mainGame->IsLoaded());
-    const auto preloadedA = SceneOf("Main game.A");
-    ASSERT_TRUE(preloadedA);
-    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
-    EXPECT_EQ(Handled(), std::vector<std::string>());
-    EXPECT_TRUE(manager->told.empty());
-    // A second preload changes nothing.
-    mainGame->PreloadContent(false);
-    EXPECT_EQ(SceneOf("Main game.A"), preloadedA);
-    profile->SetPlayTime(0, 4000);
-    EXPECT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
-    EXPECT_FALSE(mainGame->IsPreloaded());
-    EXPECT_TRUE(mainGame->IsLoaded());
-    EXPECT_EQ(SceneOf("Main game.A"), preloadedA);
-    EXPECT_EQ(mainGame->GetPlayTime(), 4000u);
-    EXPECT_EQ(Handled(), (std::vector<std::string>{"4/1 at 4"}));
-    mainGame->UnloadContent();
-    container->handled.clear();
-
-    mainGame->PreloadContent(true);
-    const auto restoredA = SceneOf("Main game.A");
-    ASSERT_TRUE(restoredA);
-    EXPECT_FALSE(mainGame->LoadContent(false)) << "a fresh entry continues nowhere";
-    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::NotAsked);
-    EXPECT_TRUE(SceneOf("Main game.A"));
-    EXPECT_NE(SceneOf("Main game.A"), restoredA);
-    mainGame->UnloadContent();
-    container->handled.clear();
-
-    mainGame->PreloadContent(true);
-    ASSERT_TRUE(SceneOf("Main game.A"));
-    mainGame->DropPreload();
-    EXPECT_FALSE(mainGame->IsPreloaded());
-    EXPECT_FALSE(mainGame->IsLoaded());
-    EXPECT_FALSE(SceneOf("Main game.A"));
-    EXPECT_FALSE(SceneOf("Main game.B"));
-    EXPECT_FALSE(mainGame->GetZoomGroup("close.kyvemap"));
-    EXPECT_FALSE(mainGame->GetTopHierarchy());
-    EXPECT_EQ(Handled(), std::vector<std::string>());
-}
-
 TEST_F(ContentSaveTest, LoadAndUnloadTellTheStoreAndTheProfile) {
     profile->SetPlayTime(0, 2500);
     mainGame->LoadContent(false);
