@@ -94,6 +94,12 @@ public:
     // What MeasureStored answers in the field's own shape when that is a
     // fixed byte count whatever the stream holds; 0 when it must measure.
     std::uint32_t GetFixedStoredSize() const { return fixedStoredSize_; }
+    // How the stored value becomes the object's, for a fixed-size value that
+    // lies at the offset itself: its bytes copied, or one byte read as a bool.
+    // None for every other field, which ReadBinary reads; a derived field
+    // that does more on a read sets it back to None.
+    enum class EStoredCopy : std::uint8_t { None, Bytes, Bool };
+    EStoredCopy GetStoredCopy() const { return storedCopy_; }
     virtual std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const;
 
     // Element operations of vector fields; they check their index.
@@ -173,6 +179,7 @@ protected:
     std::uint32_t nameHash_;
     std::uint32_t key_;
     std::uint32_t fixedStoredSize_ = 0;
+    EStoredCopy storedCopy_ = EStoredCopy::None;
     float step_ = 1.0f;
     std::uint16_t offset_;
     std::uint16_t secondOffset_;

@@ -15,6 +15,7 @@
 #include "reflection/object_read_context.h"
 #include "reflection/object_write_context.h"
 #include "reflection/hierarchy_hook.h"
+#include "reflection/hit_data_stamp.h"
 #include "reflection/rtti_class.h"
 #include "reflection/trigger.h"
 #include "reflection/value.h"
@@ -86,6 +87,38 @@ void ReadOtherShape(const CClassField& field, CRttiClass& object, IStreamReader&
         field.ReadElement(&object, reader);
     }
     reader.Seek(start + storedBytes);
+}
+
+template <std::uint32_t Size>
+void CopyStored(void* to, const std::uint8_t* from) {
+    std::memcpy(to, from, Size);
+}
+
+// A value with a stored copy (CClassField::GetStoredCopy), taken where it lies in memory:
+// no virtual call, measure or read per field. False when the bytes are not in place.
+bool ReadStoredCopy(const CClassField& field, CRttiClass& object, CBoundedStreamReader& reader) {
+    const std::uint32_t size = field.GetFixedStoredSize();
+    std::uint32_t inPlaceCount = 0;
+    const std::uint8_t* inPlace = reader.PeekInPlace(inPlaceCount);
+    if (inPlace == nullptr || inPlaceCount < size)
+        return false;
+    char* value = reinterpret_cast<char*>(&object) + field.GetOffset();
+    if (field.GetStoredCopy() == CClassField::EStoredCopy::Bool) {
+        // Any byte but 0 reads as true.
+        *reinterpret_cast<bool*>(value) = inPlace[0] != 0;
+    } else if (size == 4) {
+        CopyStored<4>(value, inPlace);
+    } else if (size == 8) {
+        CopyStored<8>(value, inPlace);
+    } else if (size == 16) {
+        CopyStored<16>(value, inPlace);
+    } else {
+        std::memcpy(value, inPlace, size);
+    }
+    if (field.MarksHitData())
+        NoteHitDataChanged();
+    reader.Seek(reader.Tell() + size);
+    return true;
 }
 
 // Field values carry no length, and a vector field has its element's value
@@ -437,6 +470,8 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
                 CClassField* field = context.ReadFieldRefOf(info);
                 if (field == nullptr)
                     break;
+                if (!walk && field->GetStoredCopy() != CClassField::EStoredCopy::None && ReadStoredCopy(*field, *this, reader))
+                    continue;
                 std::uint32_t storedBytes = 0;
                 if (walk && StoredInOtherShape(context, *walk, *field, fieldCount - i - 1, storedBytes))
                     ReadOtherShape(*field, *this, reader, storedBytes);

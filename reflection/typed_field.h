@@ -73,6 +73,11 @@ public:
     explicit cClassSimpleFieldImpl(Args&&... args) : cClassSimpleFieldImplBase<T>(std::forward<Args>(args)...) {
         if constexpr (StoredElementSize<T>() > 0)
             this->fixedStoredSize_ = static_cast<std::uint32_t>(StoredElementSize<T>());
+        // A reference is read through the guid reader, which drops its cached object.
+        if constexpr (Access == 0 && StoredElementSize<T>() > 0 && !kIsReference<T>) {
+            static_assert(std::is_trivially_copyable_v<T> && StoredElementSize<T>() == sizeof(T));
+            this->storedCopy_ = std::is_same_v<T, bool> ? CClassField::EStoredCopy::Bool : CClassField::EStoredCopy::Bytes;
+        }
     }
 
     bool IsDefault(const void* object) const override {
