@@ -28,10 +28,7 @@ private:
 inline bool MayCopyTemplate(const CHierarchyObject& source, const CHierarchyObject& target) {
     if (CTemplateCopyScope::Active())
         return false;
-    for (const CHierarchyObject* up = &target; up != nullptr; up = up->GetParentObject())
-        if (up == &source)
-            return false;
-    return true;
+    return &target != &source && !target.IsDescendantOf(&source);
 }
 
 } // namespace Velto
