@@ -66,16 +66,43 @@ CEngineRandHold::CEngineRandHold() {
     heldHere = this;
 }
 
+CEngineRandHold::CEngineRandHold(std::uint32_t apartFrom) {
+    if (heldHere != nullptr) {
+        owner_ = heldHere;
+        return;
+    }
+    start_ = state_ = apartFrom;
+    apart_ = true;
+    heldHere = this;
+}
+
 CEngineRandHold::~CEngineRandHold() {
     if (owner_ != this)
         return;
     heldHere = nullptr;
+    if (apart_)
+        return;
     std::uint32_t expected = start_;
     std::uint32_t moved = state_;
     // Where no other thread drew, the stream stands where the held draws left it; else the
     // held draws come on top of the others'.
     while (!randState.compare_exchange_weak(expected, moved, std::memory_order_relaxed))
         moved = Advance(expected, draws_);
+}
+
+std::uint32_t GetEngineRandState() { return randState.load(std::memory_order_relaxed); }
+
+void AdvanceEngineRand(std::uint64_t draws) {
+    if (draws == 0)
+        return;
+    if (CEngineRandHold* hold = heldHere) {
+        hold->state_ = Advance(hold->state_, draws);
+        hold->draws_ += draws;
+        return;
+    }
+    std::uint32_t expected = randState.load(std::memory_order_relaxed);
+    while (!randState.compare_exchange_weak(expected, Advance(expected, draws), std::memory_order_relaxed)) {
+    }
 }
 
 float SoundRandomUnitFloat() { return UnitFloatOf(SoundRand()); }

@@ -26,6 +26,11 @@ bool GetFixedEngineRandSeed(unsigned int& outSeed);
 // EngineRand() % 10000 / 10000: 0 to 0.9999 in steps of 0.0001.
 float RandomUnitFloat();
 
+// Where the shared stream stands, for a run of draws apart from it (CEngineRandHold).
+std::uint32_t GetEngineRandState();
+// Moves the shared stream on by so many draws, as that many plain calls here would.
+void AdvanceEngineRand(std::uint64_t draws);
+
 // While one lives, EngineRand() on the thread that made it steps a copy of the stream kept
 // here, without the shared stream's atomic exchange on every draw; its end moves the shared
 // stream on by as many draws, so the draws and where the stream stands after them are those
@@ -33,9 +38,16 @@ float RandomUnitFloat();
 // inline, for the tightest loops. A draw another thread makes meanwhile still moves the stream
 // on, though it repeats a value given out here. A hold made under another on the same thread
 // draws from that one.
+//
+// Apart, a hold draws from the state it is given and its end leaves the shared stream alone:
+// for work on a worker whose draws must not fall between the game's own at whatever moment
+// the worker reaches them. Its owner takes the state on the game's thread beforehand and, when
+// it takes the work in, moves the stream on by GetDraws(), where the same work done there
+// would have drawn.
 class CEngineRandHold {
 public:
     CEngineRandHold();
+    explicit CEngineRandHold(std::uint32_t apartFrom);
     ~CEngineRandHold();
     CEngineRandHold(const CEngineRandHold&) = delete;
     CEngineRandHold& operator=(const CEngineRandHold&) = delete;
@@ -48,14 +60,18 @@ public:
         return EngineRandValueOf(held.state_);
     }
     float UnitFloat() { return UnitFloatOf(Draw()); }
+    // The draws made under this hold (and those nested in it) so far.
+    std::uint64_t GetDraws() const { return owner_->draws_; }
 
 private:
     friend int EngineRand();
     friend void EngineSeedRand(unsigned int seed);
+    friend void AdvanceEngineRand(std::uint64_t draws);
     CEngineRandHold* owner_ = this;
     std::uint32_t start_ = 0;
     std::uint32_t state_ = 0;
     std::uint64_t draws_ = 0;
+    bool apart_ = false;
 };
 
 // Sounds and songs draw from a second stream of the same generator, seeded with the first:

@@ -506,6 +506,9 @@ private:
     void StartSwitch();
     void StartFade(int direction, const std::shared_ptr<CHierarchyObject>& node);
     void ApplyLeavingZoomRule(const std::shared_ptr<CHierarchyObject>& target);
+    // The Extras' page, shown outside every content, has the extras content's files loaded
+    // in the background while the player picks a tile (CProject_GameContent::PreloadContent).
+    void PreloadContentOfPage(const std::shared_ptr<CHierarchyObject>& page);
     void MoveBetweenContents(std::shared_ptr<CHierarchyObject>& target, bool freshStart, bool fromMainMenuRequest,
                              std::shared_ptr<CProject_GameContent>& outEntered);
     void EnterSwitchTarget(const std::shared_ptr<CHierarchyObject>& target,

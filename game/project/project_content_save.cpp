@@ -201,6 +201,11 @@ void CProject_GameContent::ResetPlayTime() {
 }
 
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadContent(bool restore) {
+    if (TakePreload(restore)) {
+        ReadPlayTime();
+        FilterWidgetsInput();
+        return FinishLoadContent();
+    }
     SContentLoadPlan plan;
     if (!BeginLoadContent(restore, plan))
         return continueNode_;
@@ -208,23 +213,38 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadContent(bool resto
     return FinishLoadContent();
 }
 
-bool CProject_GameContent::BeginLoadContent(bool restore, SContentLoadPlan& outPlan) {
-    outPlan = SContentLoadPlan();
+void CProject_GameContent::ReadPlayTime() {
     playTime_.store(0);
     if (const std::shared_ptr<CProfile> profile = ActiveProfile())
         playTime_.store(profile->GetPlayTime(contentType_));
-    if (loaded_)
-        return false;
+}
+
+void CProject_GameContent::FilterWidgetsInput() {
     IKyve* core = GetEngineCore();
     if (const std::shared_ptr<IInput> input = core ? core->GetInput() : nullptr)
         if (const std::shared_ptr<IWidgetsInputManager> widgets = input->GetWidgetsInputManager())
             widgets->GetFilter().SetForceNoFilter(false);
+}
+
+bool CProject_GameContent::BeginLoadContent(bool restore, SContentLoadPlan& outPlan) {
+    outPlan = SContentLoadPlan();
+    ReadPlayTime();
+    if (loaded_)
+        return false;
+    FilterWidgetsInput();
+    PlanLoadContent(restore, outPlan);
+    return true;
+}
+
+void CProject_GameContent::PlanLoadContent(bool restore, SContentLoadPlan& outPlan) {
+    outPlan = SContentLoadPlan();
+    IKyve* core = GetEngineCore();
     if (const std::shared_ptr<IIOManager> io = core ? core->GetIOManager() : nullptr)
         io->WaitUntilIdle();
     progress_.store(0.0f, std::memory_order_relaxed);
     restoreOutcome_ = ERestoreOutcome::NotAsked;
     if (!restore)
-        return true;
+        return;
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
     const std::shared_ptr<CProfileManager> manager = ProfileManager();
     const std::string saveName = project ? project->GetSaveFileName(contentType_, false) : std::string();
@@ -232,12 +252,11 @@ bool CProject_GameContent::BeginLoadContent(bool restore, SContentLoadPlan& outP
         // Without a save name every profile would share "<profile folder>.kyv".
         VELTO_LOG(LogWarning, "The active profile has no save name: content %s starts afresh", GetName().c_str());
         restoreOutcome_ = ERestoreOutcome::NoSave;
-        return true;
+        return;
     }
     outPlan.folder = manager->GetProfileFolder();
     outPlan.saveName = saveName;
     outPlan.backupName = project->GetSaveFileName(contentType_, true);
-    return true;
 }
 
 void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
@@ -339,7 +358,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::FinishLoadContent() {
     return continueNode_;
 }
 
-void CProject_GameContent::UnloadContent() {
+void CProject_GameContent::ReleaseHierarchies() {
     for (auto& [position, entry] : registry_) {
         if (!entry.hierarchy)
             continue;
@@ -347,11 +366,15 @@ void CProject_GameContent::UnloadContent() {
         entry.hierarchy->Clear();
         entry.hierarchy.reset();
     }
-    continueNode_.reset();
     zoomGroups_.clear();
     hudScene_.reset();
     // A top scene never attached would otherwise hold itself after the content is gone.
     DropTopHierarchy();
+}
+
+void CProject_GameContent::UnloadContent() {
+    ReleaseHierarchies();
+    continueNode_.reset();
     const bool wasFinished = finished_;
     loaded_ = false;
     finished_ = false;

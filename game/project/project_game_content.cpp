@@ -3,6 +3,8 @@
 #include "core/async_task.h"
 #include "core/io_manager_interface.h"
 #include "core/kyve_interface.h"
+#include "core/random.h"
+#include "platform/com/com.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
 #include "game/project/project_constants.h"
@@ -108,6 +110,7 @@ void CProject_GameContent::Destroy() {
     savingTask_.reset();
     loadToFinish_ = false;
     saveToFinish_ = false;
+    preloaded_ = false;
     for (auto& [position, entry] : registry_)
         if (entry.hierarchy) {
             entry.hierarchy->Clear();
@@ -149,6 +152,7 @@ std::string CProject_GameContent::ResolveHierarchyFileName(const std::string& fi
 std::string CProject_GameContent::GetHierarchyFileNameOf(const CHierarchy* hierarchy) const {
     if (hierarchy == nullptr)
         return std::string();
+    AwaitPreload();
     for (const auto& [position, entry] : registry_) {
         if (entry.hierarchy.get() == hierarchy)
             return entry.fileName;
@@ -172,7 +176,18 @@ bool CProject_GameContent::SetEntryZoomFiles(const CHierarchyObject& node, const
     return true;
 }
 
+const CProject_GameContent::Registry& CProject_GameContent::GetRegistry() const {
+    AwaitPreload();
+    return registry_;
+}
+
+void CProject_GameContent::AwaitPreload() const {
+    if (preloaded_ && loadingTask_ && preloadThread_.load() != std::this_thread::get_id())
+        loadingTask_->WaitUntilFinished();
+}
+
 const CProject_GameContent::SEntry* CProject_GameContent::FindEntry(const CHierarchyObject& node) const {
+    AwaitPreload();
     const auto found = registry_.find(LookUpNodePosition(node));
     if (found == registry_.end() || found->second.node.get() != &node)
         return nullptr;
@@ -201,6 +216,12 @@ std::shared_ptr<IAsyncTask> StartJob(std::function<void()> job) {
 // events are the main thread's, before the start and at collection.
 void CProject_GameContent::PollAsyncLoading() {
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    // A preload with the job's restore is the job, already started or done.
+    if (!loadToFinish_ && TakePreload(!(project && project->IsSavingDisabled()))) {
+        ReadPlayTime();
+        FilterWidgetsInput();
+        loadToFinish_ = true;
+    }
     if (!loadingTask_ && !loadToFinish_) {
         progress_.store(0.0f, std::memory_order_relaxed);
         SContentLoadPlan plan;
@@ -260,6 +281,64 @@ void CProject_GameContent::PollAsyncSaving() {
                                    "PollAsyncSaving");
         project->LeaveGameContent();
     }
+}
+
+void CProject_GameContent::PreloadContent(bool restore) {
+    if (loaded_ || preloaded_ || IsJobRunning() || loadToFinish_ || saveToFinish_)
+        return;
+    SContentLoadPlan plan;
+    PlanLoadContent(restore, plan);
+    preloaded_ = true;
+    preloadRestore_ = restore;
+    preloadRandFrom_ = GetEngineRandState();
+    preloadDraws_.store(0);
+    preloadGuidFrom_ = GetGuidSequenceState();
+    preloadGuids_.store(0);
+    const std::shared_ptr<CProject_GameContent> self = DynamicCast<CProject_GameContent>(GetSelf());
+    loadingTask_ = StartJob([self, plan] {
+        self->preloadThread_.store(std::this_thread::get_id());
+        self->LoadPreloadFiles(plan);
+        self->preloadThread_.store(std::thread::id());
+    });
+    if (!loadingTask_)
+        LoadPreloadFiles(plan);
+}
+
+void CProject_GameContent::LoadPreloadFiles(const SContentLoadPlan& plan) {
+    CEngineRandHold apart(preloadRandFrom_);
+    CGuidSequenceApart guids(preloadGuidFrom_);
+    LoadContentFiles(plan);
+    preloadDraws_.store(apart.GetDraws());
+    preloadGuids_.store(guids.Count());
+}
+
+bool CProject_GameContent::TakePreload(bool restore) {
+    if (!preloaded_)
+        return false;
+    if (preloadRestore_ != restore) {
+        DropPreload();
+        return false;
+    }
+    if (loadingTask_)
+        loadingTask_->WaitUntilFinished();
+    loadingTask_.reset();
+    preloaded_ = false;
+    AdvanceEngineRand(preloadDraws_.exchange(0));
+    AdvanceGuidSequence(preloadGuids_.exchange(0));
+    return true;
+}
+
+void CProject_GameContent::DropPreload() {
+    if (!preloaded_)
+        return;
+    if (loadingTask_)
+        loadingTask_->WaitUntilFinished();
+    loadingTask_.reset();
+    preloaded_ = false;
+    ReleaseHierarchies();
+    foundNode_.reset();
+    restoredValues_.clear();
+    progress_.store(0.0f, std::memory_order_relaxed);
 }
 
 void CProject_GameContent::WaitForJob() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Velto {
@@ -143,8 +144,19 @@ public:
     // Main thread. False when the content is loaded already: then nothing more is done and
     // the continue node stands.
     bool BeginLoadContent(bool restore, SContentLoadPlan& outPlan);
+    // Ahead of the player's entry (from the Extras' page of tiles): the file part of the load
+    // starts on a worker now, and the next LoadContent (restore) only waits for it and runs
+    // its main-thread half, so the click that enters does not wait for every scene's file.
+    // Nothing when the content is loaded, preloaded or has a job running.
+    void PreloadContent(bool restore);
+    // A preload the player did not enter: its hierarchies go, as if it never ran.
+    void DropPreload();
+    bool IsPreloaded() const { return preloaded_; }
     // Mounts the saved package and loads the content's hierarchies, zoom groups and top scene.
     void LoadContentFiles(const SContentLoadPlan& plan);
+    // The file part of a preload, its draws apart from the game's stream and its GUIDs from
+    // the sequence's.
+    void LoadPreloadFiles(const SContentLoadPlan& plan);
     // Main thread: the game-started flag, the play time and the achievement events.
     std::shared_ptr<CProject_Hierarchy> FinishLoadContent();
     // Main thread. Stores the play time; false when no package is to be written.
@@ -177,7 +189,8 @@ public:
 
     std::int32_t GetContentType() const { return contentType_; }
     bool IsSaveDisabled() const { return saveDisabled_; }
-    const Registry& GetRegistry() const { return registry_; }
+    // Both wait for a preload's job first, unless asked on its own thread.
+    const Registry& GetRegistry() const;
     const SEntry* FindEntry(const CHierarchyObject& node) const;
     // The first node of the table whose "Cheat" is the text (game/project/project_cheats.cpp). Without
     // one, every object of the created hierarchies, table entry by entry, hears the text
@@ -195,6 +208,19 @@ public:
 
 private:
     void CountPlayTime();
+    // The play time as the profile keeps it.
+    void ReadPlayTime();
+    // The bypass of the active-widgets filter goes off when the content is entered.
+    static void FilterWidgetsInput();
+    // The part of BeginLoadContent a preload runs too: the idle wait and the restore plan.
+    void PlanLoadContent(bool restore, SContentLoadPlan& outPlan);
+    // Until a preload's job has ended; at once on the job's own thread.
+    void AwaitPreload() const;
+    // A preload, for LoadContent or the loading job with that restore: true when it is taken
+    // (its job collected, the main-thread half still to run); otherwise it is dropped.
+    bool TakePreload(bool restore);
+    // Every hierarchy the content made, its zoom groups and top scene, gone.
+    void ReleaseHierarchies();
 
     // Registered properties.
     std::int32_t contentType_ = 0;
@@ -226,6 +252,19 @@ private:
     // The main-thread half still to run when the job is collected.
     bool loadToFinish_ = false;
     bool saveToFinish_ = false;
+    // The file part ran, or runs as loadingTask_, ahead of the entry (PreloadContent).
+    bool preloaded_ = false;
+    bool preloadRestore_ = false;
+    // The thread the preload's file part runs on, while it runs.
+    std::atomic<std::thread::id> preloadThread_{};
+    // The preload draws apart from the game's stream, from where it stood when the preload
+    // began; its entry moves the stream on by as many draws, at the moment a load at the
+    // entry would have made them.
+    std::uint32_t preloadRandFrom_ = 0;
+    std::atomic<std::uint64_t> preloadDraws_{0};
+    // Its new GUIDs too, where a seeded sequence hands them out (replays).
+    std::uint64_t preloadGuidFrom_ = 0;
+    std::atomic<std::uint64_t> preloadGuids_{0};
     // Written by the loading job's thread, read by the main thread; 0 to 1.
     std::atomic<float> progress_{0.0f};
 };

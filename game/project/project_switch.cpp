@@ -370,6 +370,7 @@ void CProject::DoSwitchMap() {
     }
     if (sceneHierarchy_)
         EnterSwitchTarget(target, switcher, entered ? entered : contentAtStart);
+    PreloadContentOfPage(target);
     renderToBitmapCountdown_ = kRenderToBitmapSeconds;
 }
 
@@ -377,6 +378,11 @@ void CProject::MoveBetweenContents(std::shared_ptr<CHierarchyObject>& target, bo
                                    bool fromMainMenuRequest, std::shared_ptr<CProject_GameContent>& outEntered) {
     const std::shared_ptr<CProject_GameContent> current = DynamicCast<CProject_GameContent>(currentGameContent_);
     const std::shared_ptr<CProject_GameContent> targetContent = FindGameContentOf(target.get());
+    // A preload is for the content the player enters next, with the profile it was made for.
+    for (int kind = 0; kind < kGameContentSlots; ++kind)
+        if (const std::shared_ptr<CProject_GameContent> content = GetGameContentOfKind(kind);
+            content && content != targetContent)
+            content->DropPreload();
     const bool targetIsExtras = IsExtrasNode(target.get());
     const bool currentIsExtras = IsExtrasNode(currentNode_.get());
     const bool currentInContent = IsInGameContent(currentNode_.get());
@@ -435,6 +441,14 @@ void CProject::MoveBetweenContents(std::shared_ptr<CHierarchyObject>& target, bo
         LeaveGameContent();
     }
     backNode_.reset();
+}
+
+void CProject::PreloadContentOfPage(const std::shared_ptr<CHierarchyObject>& page) {
+    if (currentGameContent_ || !page || !page->IsKindOf(CProject_Extras::StaticClassInfo()) ||
+        IsInGameContent(page.get()))
+        return;
+    if (const std::shared_ptr<CProject_GameContent> extras = GetGameContentOfKind(kExtrasGameContent))
+        extras->PreloadContent(!savingDisabled_);
 }
 
 void CProject::LeaveGameContent() {

@@ -106,22 +106,31 @@ std::atomic<bool> sequenceOn{false};
 std::mutex sequenceLock;
 std::uint64_t sequenceState = 0;
 
-std::uint64_t NextSequenceWord() {
+constexpr std::uint64_t kSequenceStep = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t NextSequenceWord(std::uint64_t& state) {
     // splitmix64
-    std::uint64_t z = (sequenceState += 0x9E3779B97F4A7C15ull);
+    std::uint64_t z = (state += kSequenceStep);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+void TakeWords(std::uint64_t& state, unsigned char (&out)[sizeof(GUID)]) {
+    const std::uint64_t first = NextSequenceWord(state);
+    const std::uint64_t words[2] = {first, NextSequenceWord(state)};
+    std::memcpy(out, words, sizeof(words));
 }
 
 bool TakeFromSequence(unsigned char (&out)[sizeof(GUID)]) {
     std::lock_guard guard(sequenceLock);
     if (!sequenceOn.load(std::memory_order_relaxed))
         return false;
-    const std::uint64_t words[2] = {NextSequenceWord(), NextSequenceWord()};
-    std::memcpy(out, words, sizeof(words));
+    TakeWords(sequenceState, out);
     return true;
 }
+
+thread_local CGuidSequenceApart* apartHere = nullptr;
 
 } // namespace
 
@@ -136,12 +145,44 @@ void ClearGuidSequence() {
     sequenceOn.store(false, std::memory_order_relaxed);
 }
 
+std::uint64_t GetGuidSequenceState() {
+    std::lock_guard guard(sequenceLock);
+    return sequenceOn.load(std::memory_order_relaxed) ? sequenceState : 0;
+}
+
+void AdvanceGuidSequence(std::uint64_t guids) {
+    std::lock_guard guard(sequenceLock);
+    if (sequenceOn.load(std::memory_order_relaxed))
+        sequenceState += 2 * guids * kSequenceStep;
+}
+
+CGuidSequenceApart::CGuidSequenceApart(std::uint64_t from) {
+    if (apartHere != nullptr) {
+        owner_ = apartHere;
+        return;
+    }
+    // The lane starts between two of the sequence's states: stepping as the sequence does, it
+    // meets one of them only some 5 * 10^17 draws away.
+    state_ = from + kSequenceStep / 2;
+    apartHere = this;
+}
+
+CGuidSequenceApart::~CGuidSequenceApart() {
+    if (owner_ == this)
+        apartHere = nullptr;
+}
+
 HRESULT CoCreateGuid(GUID* outGuid) {
     if (!outGuid)
         return E_FAIL;
     unsigned char bytes[sizeof(GUID)];
-    if (!(sequenceOn.load(std::memory_order_relaxed) && TakeFromSequence(bytes)) && !threadGuidBytes.Take(bytes))
+    const bool seeded = sequenceOn.load(std::memory_order_relaxed);
+    if (CGuidSequenceApart* apart = apartHere; seeded && apart) {
+        TakeWords(apart->state_, bytes);
+        ++apart->count_;
+    } else if (!(seeded && TakeFromSequence(bytes)) && !threadGuidBytes.Take(bytes)) {
         return E_FAIL;
+    }
     bytes[7] = static_cast<unsigned char>((bytes[7] & 0x0F) | 0x40); // version 4 in Data3
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // variant in Data4[0]
     std::memcpy(outGuid, bytes, sizeof(bytes));

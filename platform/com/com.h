@@ -60,6 +60,32 @@ HRESULT CoCreateGuid(GUID* outGuid);
 void SetGuidSequence(std::uint64_t seed);
 void ClearGuidSequence();
 
+// Where the seeded sequence stands (0 without one), and the sequence moved on by so many
+// GUIDs, as that many calls would.
+std::uint64_t GetGuidSequenceState();
+void AdvanceGuidSequence(std::uint64_t guids);
+// For work on a worker whose GUIDs must not take the sequence's places at whatever moment
+// the worker reaches them: while one lives, CoCreateGuid on the thread that made it answers
+// from a lane of its own, started from a state the game's thread took beforehand and apart
+// from the sequence's own GUIDs, and counts them; the game's thread moves the sequence on by
+// the count when it takes the work in. Without a sequence the kernel's GUIDs come as before.
+// One made under another on the same thread draws from that one.
+class CGuidSequenceApart {
+public:
+    explicit CGuidSequenceApart(std::uint64_t from);
+    ~CGuidSequenceApart();
+    CGuidSequenceApart(const CGuidSequenceApart&) = delete;
+    CGuidSequenceApart& operator=(const CGuidSequenceApart&) = delete;
+    // The GUIDs drawn under this one (and those nested in it).
+    std::uint64_t Count() const { return owner_->count_; }
+
+private:
+    friend HRESULT CoCreateGuid(GUID* outGuid);
+    CGuidSequenceApart* owner_ = this;
+    std::uint64_t state_ = 0;
+    std::uint64_t count_ = 0;
+};
+
 constexpr std::uint32_t CLSCTX_INPROC_SERVER = 0x1;
 
 // No COM classes are registered here: every class answers REGDB_E_CLASSNOTREG

@@ -2,7 +2,9 @@
 // seed, still version 4 GUIDs, and the kernel's GUIDs again once it is cleared.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/com/com.h"
@@ -52,6 +54,53 @@ TEST(GuidSequenceTest, ASeedGivesTheSameVersionFourGuidsInEveryRun) {
         distinct.insert(std::vector<unsigned char>(bytes, bytes + sizeof(GUID)));
     }
     EXPECT_EQ(distinct.size(), first.size());
+}
+
+// A worker's load draws its GUIDs apart: from a lane that the game's own GUIDs meanwhile never
+// meet, leaving the sequence where it stood; moving the sequence on by the worker's count when
+// the work is taken in leaves it where the same calls made then would have.
+TEST(GuidSequenceTest, GuidsDrawnApartLeaveTheSequenceAloneUntilTheyAreTakenIn) {
+    SetGuidSequence(7);
+    const std::vector<GUID> plain = Draw(300);
+    SetGuidSequence(7);
+    Draw(10);
+    const std::uint64_t from = GetGuidSequenceState();
+    std::vector<GUID> apartGuids;
+    std::uint64_t count = 0;
+    std::thread worker([&] {
+        CGuidSequenceApart apart(from);
+        apartGuids = Draw(100);
+        {
+            CGuidSequenceApart nested(0);
+            Draw(20);
+        }
+        count = apart.Count();
+    });
+    const std::vector<GUID> meanwhile = Draw(50);
+    worker.join();
+    EXPECT_EQ(count, 120u);
+    EXPECT_TRUE(SameList(meanwhile, std::vector<GUID>(plain.begin() + 10, plain.begin() + 60)));
+    std::set<std::vector<unsigned char>> taken;
+    for (const GUID& guid : plain) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&guid);
+        taken.insert(std::vector<unsigned char>(bytes, bytes + sizeof(GUID)));
+    }
+    for (const GUID& guid : apartGuids) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&guid);
+        EXPECT_EQ(bytes[7] >> 4, 4) << "version 4";
+        EXPECT_FALSE(taken.count(std::vector<unsigned char>(bytes, bytes + sizeof(GUID)))) << "a GUID of the sequence's own";
+    }
+    AdvanceGuidSequence(count);
+    EXPECT_TRUE(SameList(Draw(5), std::vector<GUID>(plain.begin() + 180, plain.begin() + 185)));
+
+    // Without a sequence nothing is counted apart and the kernel's GUIDs come.
+    ClearGuidSequence();
+    EXPECT_EQ(GetGuidSequenceState(), 0u);
+    {
+        CGuidSequenceApart apart(from);
+        Draw(3);
+        EXPECT_EQ(apart.Count(), 0u);
+    }
 }
 
 } // namespace

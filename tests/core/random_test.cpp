@@ -94,5 +94,46 @@ TEST(RandomTest, AHoldDrawsAsPlainCallsAndLeavesTheStreamWhereTheyWould) {
     EXPECT_EQ(EngineRand(), plain[750]);
 }
 
+// A load on a worker draws apart: its values come from the state taken before it began, the
+// game's own draws meanwhile are those of a game without it, and moving the stream on by the
+// apart draws when the work is taken in leaves it where the same draws made then would.
+TEST(RandomTest, DrawsApartLeaveTheStreamAloneUntilTheyAreTakenIn) {
+    EngineSeedRand(5);
+    const std::vector<int> plain = Draw(500);
+    EngineSeedRand(5);
+    Draw(20);
+    const std::uint32_t from = GetEngineRandState();
+    std::vector<int> apartValues;
+    std::uint64_t apartDraws = 0;
+    std::thread worker([&] {
+        CEngineRandHold apart(from);
+        apartValues = Draw(100);
+        {
+            CEngineRandHold nested;
+            Draw(30);
+        }
+        apartDraws = apart.GetDraws();
+    });
+    // The game goes on drawing while the worker runs.
+    const std::vector<int> meanwhile = Draw(50);
+    worker.join();
+    EXPECT_EQ(apartValues, std::vector<int>(plain.begin() + 20, plain.begin() + 120));
+    EXPECT_EQ(apartDraws, 130u);
+    EXPECT_EQ(meanwhile, std::vector<int>(plain.begin() + 20, plain.begin() + 70));
+    EXPECT_EQ(EngineRand(), plain[70]) << "the apart draws did not move the stream";
+    AdvanceEngineRand(apartDraws);
+    EXPECT_EQ(EngineRand(), plain[71 + 130]);
+    AdvanceEngineRand(0);
+    EXPECT_EQ(EngineRand(), plain[202]);
+
+    // Under a hold, moving on moves the held sequence, which the hold's end hands on.
+    {
+        CEngineRandHold hold;
+        AdvanceEngineRand(7);
+        EXPECT_EQ(EngineRand(), plain[210]);
+    }
+    EXPECT_EQ(EngineRand(), plain[211]);
+}
+
 } // namespace
 } // namespace Velto

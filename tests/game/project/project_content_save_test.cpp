@@ -72,6 +72,24 @@ public:
 };
 VELTO_RTTI_CLASS(CProgressProbe, CHierarchyObject, "CProgressProbe", 0);
 
+// Draws from the game's stream as it loads, as a scene's random phases do.
+class CRandProbe : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    static std::vector<int>& Drawn() {
+        static std::vector<int> drawn;
+        return drawn;
+    }
+    void OnLoaded() override {
+        CHierarchyObject::OnLoaded();
+        Drawn().push_back(EngineRand());
+    }
+};
+VELTO_RTTI_CLASS(CRandProbe, CHierarchyObject, "CRandProbe", 0);
+
 namespace Test {
 namespace {
 
@@ -669,6 +687,113 @@ TEST_F(ContentSaveTest, LoadingTwiceAnswersTheFirstNodeAndLoadsNothing) {
     EXPECT_EQ(SceneOf("Main game.A"), sceneA);
     // Only the play time is refreshed from the profile.
     EXPECT_EQ(mainGame->GetPlayTime(), 12000u);
+}
+
+// A preload loads the files and tells nobody; the entry with its restore takes its hierarchies
+// as they are and runs the rest of the load, an entry with the other restore drops them and
+// loads its own, and a preload dropped leaves nothing behind.
+// A preload runs while the game goes on drawing: its scenes draw apart, from where the
+// stream stood when it began, and the entry moves the stream on by their draws, so the game
+// draws next what it would after a load at the entry. A dropped preload moved nothing.
+TEST_F(ContentSaveTest, APreloadsDrawsLeaveTheGameStreamWhereALoadAtTheEntryWould) {
+    const auto content = AddContent("Rolls", 1);
+    ASSERT_TRUE(content);
+    contents.push_back(content);
+    for (const char* name : {"R1", "R2"}) {
+        const std::string file = std::string(name) + ".kyvemap";
+        PutFile(file, {"First:CRandProbe", "Second:CRandProbe"});
+        const auto made = mini.GetHierarchy()->NewObject(name, "CProject_Location", content);
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(made->FindProperty("Filename", "")->SetString(file));
+    }
+    content->PrepareContentRegistry();
+    EngineSeedRand(11);
+    std::vector<int> plain;
+    for (int i = 0; i < 12; ++i)
+        plain.push_back(EngineRand());
+
+    // At the entry: three draws of the game, then the four of the load.
+    EngineSeedRand(11);
+    CRandProbe::Drawn().clear();
+    for (int i = 0; i < 3; ++i)
+        EngineRand();
+    content->LoadContent(false);
+    EXPECT_EQ(CRandProbe::Drawn(), std::vector<int>(plain.begin() + 3, plain.begin() + 7));
+    const int afterEntry = EngineRand();
+    EXPECT_EQ(afterEntry, plain[7]);
+    content->UnloadContent();
+
+    EngineSeedRand(11);
+    CRandProbe::Drawn().clear();
+    content->PreloadContent(false);
+    ASSERT_TRUE(content->IsPreloaded());
+    std::vector<int> meanwhile;
+    for (int i = 0; i < 3; ++i)
+        meanwhile.push_back(EngineRand());
+    EXPECT_EQ(meanwhile, std::vector<int>(plain.begin(), plain.begin() + 3)) << "the preload drew from the game's stream";
+    content->LoadContent(false);
+    EXPECT_EQ(CRandProbe::Drawn(), std::vector<int>(plain.begin(), plain.begin() + 4));
+    EXPECT_EQ(EngineRand(), afterEntry);
+    content->UnloadContent();
+
+    EngineSeedRand(11);
+    content->PreloadContent(false);
+    ASSERT_TRUE(content->IsPreloaded());
+    content->DropPreload();
+    EXPECT_EQ(EngineRand(), plain[0]);
+}
+
+TEST_F(ContentSaveTest, APreloadIsTakenByTheEntryWithItsRestoreAndDroppedOtherwise) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+    Handled();
+    container->handled.clear();
+    manager->told.clear();
+
+    mainGame->PreloadContent(true);
+    ASSERT_TRUE(mainGame->IsPreloaded());
+    EXPECT_FALSE(mainGame->IsLoaded());
+    const auto preloadedA = SceneOf("Main game.A");
+    ASSERT_TRUE(preloadedA);
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EXPECT_EQ(Handled(), std::vector<std::string>());
+    EXPECT_TRUE(manager->told.empty());
+    // A second preload changes nothing.
+    mainGame->PreloadContent(false);
+    EXPECT_EQ(SceneOf("Main game.A"), preloadedA);
+    profile->SetPlayTime(0, 4000);
+    EXPECT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+    EXPECT_FALSE(mainGame->IsPreloaded());
+    EXPECT_TRUE(mainGame->IsLoaded());
+    EXPECT_EQ(SceneOf("Main game.A"), preloadedA);
+    EXPECT_EQ(mainGame->GetPlayTime(), 4000u);
+    EXPECT_EQ(Handled(), (std::vector<std::string>{"4/1 at 4"}));
+    mainGame->UnloadContent();
+    container->handled.clear();
+
+    mainGame->PreloadContent(true);
+    const auto restoredA = SceneOf("Main game.A");
+    ASSERT_TRUE(restoredA);
+    EXPECT_FALSE(mainGame->LoadContent(false)) << "a fresh entry continues nowhere";
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::NotAsked);
+    EXPECT_TRUE(SceneOf("Main game.A"));
+    EXPECT_NE(SceneOf("Main game.A"), restoredA);
+    mainGame->UnloadContent();
+    container->handled.clear();
+
+    mainGame->PreloadContent(true);
+    ASSERT_TRUE(SceneOf("Main game.A"));
+    mainGame->DropPreload();
+    EXPECT_FALSE(mainGame->IsPreloaded());
+    EXPECT_FALSE(mainGame->IsLoaded());
+    EXPECT_FALSE(SceneOf("Main game.A"));
+    EXPECT_FALSE(SceneOf("Main game.B"));
+    EXPECT_FALSE(mainGame->GetZoomGroup("close.kyvemap"));
+    EXPECT_FALSE(mainGame->GetTopHierarchy());
+    EXPECT_EQ(Handled(), std::vector<std::string>());
 }
 
 TEST_F(ContentSaveTest, LoadAndUnloadTellTheStoreAndTheProfile) {
