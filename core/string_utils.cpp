@@ -92,6 +92,11 @@ void ToLowerAscii(std::string& text) {
     }
 }
 
+std::string LoweredAscii(std::string text) {
+    ToLowerAscii(text);
+    return text;
+}
+
 void ToUpperAscii(std::string& text) {
     for (char& c : text) {
         if (c == '\0')

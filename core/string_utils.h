@@ -26,6 +26,8 @@ bool EqualsNoCase(const std::string& a, const std::string& b);
 // In place, ASCII letters only, up to the first zero byte; UTF-8 sequences are left alone.
 void ToLowerAscii(std::string& text);
 void ToUpperAscii(std::string& text);
+// A copy with ToLowerAscii applied.
+std::string LoweredAscii(std::string text);
 
 std::string TrimLeft(const std::string& text, const char* characters = kTrimBlanks);
 std::string TrimRight(const std::string& text, const char* characters = kTrimBlanks);

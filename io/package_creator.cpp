@@ -44,11 +44,6 @@ std::string WithoutFolder(const char* name) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string LowerAscii(std::string text) {
-    ToLowerAscii(text);
-    return text;
-}
-
 bool IsSkippedFolderName(const std::string& name) {
     return name == "." || name == ".." || EqualsNoCase(name, ".svn");
 }
@@ -251,7 +246,7 @@ bool CPackageCreator::BuildFolderPackage(const std::string& folder) {
 bool IsPackageableFile(const std::string& name, const SPackageBuildServices& services) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
-    const std::string extension = LowerAscii(name.substr(dot + 1));
+    const std::string extension = LoweredAscii(name.substr(dot + 1));
     const std::string base = name.substr(0, dot);
 
     const bool iOS = services.platformIndex == kPlatformIOS;
@@ -267,7 +262,7 @@ bool IsPackageableFile(const std::string& name, const SPackageBuildServices& ser
 
     if (extension == "desc") return true;
     if (isAny({"pvr", "dds", "pkm"})) {
-        if (LowerAscii(base).find("font_") != std::string::npos) {
+        if (LoweredAscii(base).find("font_") != std::string::npos) {
             if (extension == "pvr") return iOS || android;
             if (extension == "pkm") return android;
             return !iOS;

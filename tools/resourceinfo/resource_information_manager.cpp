@@ -35,11 +35,6 @@ std::mutex& LatestLock() {
     return lock;
 }
 
-std::string Lowered(std::string text) {
-    ToLowerAscii(text);
-    return text;
-}
-
 // A used movie description also marks the video file the current device plays.
 std::string ResolveMovieResource(IKyve& core, const std::string& name) {
     if (name.find(".veltomovie") == std::string::npos)
@@ -80,12 +75,12 @@ bool CResourceInformationManager::IsResourceUsed(const std::string& name) {
 }
 
 int CResourceInformationManager::GetResourceUse(const std::string& name) {
-    return usedLowered_.count(Lowered(name)) != 0 ? kResourceUsed : kResourceMissing;
+    return usedLowered_.count(LoweredAscii(name)) != 0 ? kResourceUsed : kResourceMissing;
 }
 
 void CResourceInformationManager::AddUsed(const std::string& name) {
     used_.insert(name);
-    usedLowered_.insert(Lowered(name));
+    usedLowered_.insert(LoweredAscii(name));
 }
 
 void CResourceInformationManager::Message(const std::string& text) { messages_.push_back(text); }

@@ -57,11 +57,6 @@ void AddOnce(std::vector<T>& list, const T& value) {
         list.push_back(value);
 }
 
-std::string Lowered(std::string text) {
-    ToLowerAscii(text);
-    return text;
-}
-
 bool ClassIs(const CHierarchyObject& object, const char* name) { return object.GetClassName() == name; }
 
 std::string ResourceGroupName(const CHierarchyObject& node) {
@@ -76,7 +71,7 @@ std::string ChildResourceGroupName(const CProject_Hierarchy& child) {
     if (!ClassIs(child, "CProject_Zoom") || child.UsesOwnResGroup())
         return child.GetFullPath();
     const std::shared_ptr<CHierarchyObject> parent = child.GetParent();
-    if (Lowered(child.GetName()).find("poe") == std::string::npos && parent)
+    if (LoweredAscii(child.GetName()).find("poe") == std::string::npos && parent)
         return parent->GetFullPath();
     return child.GetFullPath();
 }
@@ -202,7 +197,7 @@ void CTextureInformationManager::Reset() {
 }
 
 int CTextureInformationManager::GetTextureState(const std::string& name) {
-    const std::string key = Lowered(name);
+    const std::string key = LoweredAscii(name);
     if (missing_.count(key))
         return TextureMissing;
     if (used_.count(key))
@@ -213,7 +208,7 @@ int CTextureInformationManager::GetTextureState(const std::string& name) {
 }
 
 TextureDescriptorPtr CTextureInformationManager::GetTextureDescriptor(const std::string& name) {
-    const std::string key = Lowered(name);
+    const std::string key = LoweredAscii(name);
     for (const TextureMap* map : {&missing_, &used_, &unused_}) {
         const auto found = map->find(key);
         if (found != map->end())
@@ -381,11 +376,11 @@ void CTextureInformationManager::ScanTextProperty(IProperty& property, const std
     const auto take = [&](const std::string& text) {
         const std::string value = steps ? text + ".png" : text;
         if (steps) {
-            const auto file = all_.find(Lowered(value));
+            const auto file = all_.find(LoweredAscii(value));
             if (file == all_.end() || !file->second || !file->second->existsInFileSystem)
                 return;
         }
-        if (!value.empty() && value.size() < 256 && IsBareTextureName(Lowered(value)))
+        if (!value.empty() && value.size() < 256 && IsBareTextureName(LoweredAscii(value)))
             ProcessValue(group, object, value, property.GetName() == "Hitmap file", fieldFlag);
     };
     const std::size_t elements = property.GetElementCount();
@@ -440,7 +435,7 @@ void CTextureInformationManager::GatherDerivedNames() {
     if (files && core)
         files->FindFilesByExtension({"kyveimage"}, images, true);
     for (const SFileInfo& entry : images) {
-        const std::string name = Lowered(BaseNameOf(entry.path));
+        const std::string name = LoweredAscii(BaseNameOf(entry.path));
         const std::string stem = name.substr(0, name.rfind('.'));
         const std::size_t at = stem.find("_to_");
         const auto used = [&](const std::string& part) { return usedImages_.count(part) || usedStems.count(part); };
@@ -455,7 +450,7 @@ void CTextureInformationManager::GatherDerivedNames() {
 void CTextureInformationManager::ProcessValue(const std::string& group,
                                               const std::shared_ptr<CHierarchyObject>& object,
                                               const std::string& original, bool hitmap, bool fieldFlag) {
-    const std::string value = Lowered(original);
+    const std::string value = LoweredAscii(original);
     IKyve* core = GetEngineCore();
     // (texture, group) pairs, in the order they are recorded.
     std::vector<std::pair<std::string, std::string>> textures;

@@ -62,11 +62,6 @@ std::int32_t ReadInt(const CHierarchyObject& node, const char* field) {
     return property ? property->GetIntValue() : 0;
 }
 
-std::string LowerNodeName(std::string text) {
-    ToLowerAscii(text);
-    return text;
-}
-
 } // namespace
 
 float AtlasDownscaleFromIndex(std::int32_t index) {
@@ -215,9 +210,9 @@ void CTextureInformationManager::UpdateTextures(const std::shared_ptr<CHierarchy
             continue;
         std::unordered_set<std::string> present;
         for (const auto& node : CollectResources(group))
-            present.insert(LowerNodeName(node->GetName()));
+            present.insert(LoweredAscii(node->GetName()));
         for (const auto& [name, descriptor] : *map) {
-            if (present.count(LowerNodeName(name)))
+            if (present.count(LoweredAscii(name)))
                 continue;
             RenameClashingChild(group, name);
             group->CreateChild("CProject_TextureResource", name);
