@@ -1,9 +1,11 @@
 // The Direct3D 9 back end over the recording device: what reaches the device for
 // each state, draw, mode change, lost device and resource.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_buffers.h"
@@ -559,6 +561,43 @@ TEST_F(D3D9RendererTest, ContainerLevelsFollowTheHeader) {
     device_.Clear();
     EXPECT_EQ(renderer_->LoadTexture("nolevels.vtex"), nullptr);
     EXPECT_EQ(device_.Count("CreateTexture"), 0u);
+}
+
+// A picture file's pixels reach the device texture as B, G, R, A, a hit map's as its black
+// and white: the files are read by stb and the hit map reader, the expected bytes worked
+// out from them here.
+TEST_F(D3D9RendererTest, PictureFilesReachTheTextureWithRedAndBlueSwapped) {
+    ASSERT_TRUE(Start());
+    int loaded = 0;
+    for (const char* file : {"lowlevel_d3d9/opaque.png", "widgets/button_caption_256x192.png"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile(file));
+        ASSERT_FALSE(bytes.empty());
+        int width = 0, height = 0, components = 0;
+        stbi_uc* expected = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &width, &height, &components, 4);
+        ASSERT_NE(expected, nullptr);
+        Velto::Test::TempDir dir;
+        // A name of its own for each: the renderer keeps textures by name.
+        const std::string name = "picture_" + std::to_string(++loaded) + ".png";
+        Velto::Test::WriteFileBytes(dir.File(name), bytes);
+        Velto::Test::ScopedFolderAccess local(dir.Path());
+        auto texture = std::dynamic_pointer_cast<cD3D9Texture>(renderer_->LoadTexture(name));
+        ASSERT_NE(texture, nullptr);
+        const auto* bits = static_cast<const std::uint8_t*>(texture->Lock(0));
+        ASSERT_NE(bits, nullptr);
+        const int pitch = texture->GetPitch();
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const stbi_uc* pixel = expected + (std::size_t(y) * width + x) * 4;
+                const std::uint8_t want[4] = {pixel[2], pixel[1], pixel[0], pixel[3]};
+                differing += std::memcmp(bits + std::size_t(y) * pitch + x * 4, want, 4) != 0;
+            }
+        texture->Unlock();
+        stbi_image_free(expected);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(D3D9RendererTest, BuffersCheckTheirRanges) {
