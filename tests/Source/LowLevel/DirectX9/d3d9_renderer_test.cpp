@@ -1,7 +1,6 @@
 // The Direct3D 9 back end over the recording device: what reaches the device for
 // each state, draw, mode change, lost device and resource.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "Source/LowLevel/os_data.h"
 #include "support/gfx_file_access_double.h"
 #include "support/recording_d3d9.h"
+#include "support/stb_pixels.h"
 #include "support/test_support.h"
 #include "support/texture_fixtures.h"
 
@@ -573,10 +573,9 @@ TEST_F(D3D9RendererTest, PictureFilesReachTheTextureWithRedAndBlueSwapped) {
         SCOPED_TRACE(file);
         const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile(file));
         ASSERT_FALSE(bytes.empty());
-        int width = 0, height = 0, components = 0;
-        stbi_uc* expected = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()), &width, &height, &components, 4);
-        ASSERT_NE(expected, nullptr);
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> expected = Velto::Test::StbRgba(bytes, width, height);
+        ASSERT_FALSE(expected.empty());
         Velto::Test::TempDir dir;
         // A name of its own for each: the renderer keeps textures by name.
         const std::string name = "picture_" + std::to_string(++loaded) + ".png";
@@ -587,16 +586,10 @@ TEST_F(D3D9RendererTest, PictureFilesReachTheTextureWithRedAndBlueSwapped) {
         const auto* bits = static_cast<const std::uint8_t*>(texture->Lock(0));
         ASSERT_NE(bits, nullptr);
         const int pitch = texture->GetPitch();
-        int differing = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const stbi_uc* pixel = expected + (std::size_t(y) * width + x) * 4;
-                const std::uint8_t want[4] = {pixel[2], pixel[1], pixel[0], pixel[3]};
-                differing += std::memcmp(bits + std::size_t(y) * pitch + x * 4, want, 4) != 0;
-            }
+        EXPECT_EQ(Velto::Test::PixelsDifferingFromStb(expected, width, height, true,
+                                                      [&](int y) { return bits + std::size_t(y) * pitch; }),
+                  0);
         texture->Unlock();
-        stbi_image_free(expected);
-        EXPECT_EQ(differing, 0);
     }
 }
 
