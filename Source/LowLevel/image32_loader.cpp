@@ -3,6 +3,8 @@
 #include <stb_image.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/texture_decoders.h"
@@ -74,9 +76,26 @@ std::uint8_t* Image32BitLoader::GetRow(int y) {
     return currentRow_;
 }
 
+namespace {
+
+// The last decoded picture's buffer on this thread, kept for the next: a fresh buffer of a
+// full-screen picture's size costs more in zeroing and page faults than its copy to the
+// texture. Past the bound a buffer is let go.
+constexpr std::size_t kKeptPixelBytes = 32u << 20;
+
+std::vector<std::uint8_t>& KeptPixels() {
+    thread_local std::vector<std::uint8_t> kept;
+    return kept;
+}
+
+} // namespace
+
 Image32BitStbLoader::~Image32BitStbLoader() {
     if (pixels_)
         stbi_image_free(pixels_);
+    std::vector<std::uint8_t>& kept = KeptPixels();
+    if (decoded_.capacity() > kept.capacity() && decoded_.capacity() <= kKeptPixelBytes)
+        kept = std::move(decoded_);
 }
 
 bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
@@ -103,6 +122,12 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
     // pictures are most of what opening it costs); stb still reads what ours refuses.
     std::uint8_t* pixels = nullptr;
     if (IsPngFile(memory, size)) {
+        // The decoder writes a reused buffer over without zeroing it.
+        // (A smaller one would only be copied on growing.)
+        if (KeptPixels().size() >= std::size_t(width) * std::size_t(height) * 4) {
+            decoded_ = std::move(KeptPixels());
+            KeptPixels() = std::vector<std::uint8_t>();
+        }
         CPngDecoder decoder;
         const bool decoded = decoder.DecodePng(decoded_, memory, size) == kPngOk;
         if (decoded && decoder.GetInfo().width == std::uint32_t(width) &&

@@ -271,6 +271,15 @@ void SwapRedBlue(int width, int height, std::uint8_t* pixels) {
         std::swap(pixels[i * 4], pixels[i * 4 + 2]);
 }
 
+void CopySwappingRedBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+    for (std::size_t i = 0; i < count * 4; i += 4) {
+        to[i] = from[i + 2];
+        to[i + 1] = from[i + 1];
+        to[i + 2] = from[i];
+        to[i + 3] = from[i + 3];
+    }
+}
+
 void ConvertRGBA4444(int width, int height, const std::uint8_t* input, std::uint8_t* output) {
     const std::size_t count = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
     for (std::size_t i = 0; i < count; ++i) {

@@ -8,9 +8,12 @@
 // changes, so the draws of one state reach GL as one.
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -24,6 +27,33 @@ namespace Velto {
 class GlBuffer;
 class GlDevice;
 class GlTexture;
+
+// Bytes that come zeroed from calloc: a large block is fresh zero pages, so a texture level
+// the loader then fills whole is written once, not zeroed first.
+template <class T>
+struct GlZeroedAllocator {
+    using value_type = T;
+    GlZeroedAllocator() = default;
+    template <class U>
+    GlZeroedAllocator(const GlZeroedAllocator<U>&) {}
+    T* allocate(std::size_t count) {
+        if (void* block = std::calloc(count, sizeof(T)))
+            return static_cast<T*>(block);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* block, std::size_t) { std::free(block); }
+    // A resize leaves calloc's zeros as they are.
+    template <class U>
+    void construct(U* at) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const GlZeroedAllocator<U>&) const { return true; }
+};
 
 // Lives as long as the device or any of its resources.
 struct GlContextShare {
@@ -139,7 +169,8 @@ private:
         UINT width = 0;
         UINT height = 0;
         INT pitch = 0;
-        std::vector<std::uint8_t> bytes;
+        // Grown once, by resize only: its bytes start as calloc's zeros.
+        std::vector<std::uint8_t, GlZeroedAllocator<std::uint8_t>> bytes;
         bool locked = false;
         bool readOnlyLock = false;
         bool dirty = true;

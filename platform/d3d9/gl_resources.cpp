@@ -172,7 +172,7 @@ GlTexture::GlTexture(std::shared_ptr<GlContextShare> share, UINT width, UINT hei
         else
             level.pitch = static_cast<INT>(w * (format == D3DFMT_A8 ? 1 : 4));
         if (!IsRenderTarget())
-            level.bytes.assign(LevelBytes(w, h), 0);
+            level.bytes.resize(LevelBytes(w, h));
         accountedBytes_ += static_cast<std::int64_t>(LevelBytes(w, h));
         levels_.push_back(std::move(level));
         surfaces_.push_back(std::make_unique<GlSurface>(GlSurface::EKind::TextureLevel, this, this, i, w, h, format,

@@ -438,7 +438,9 @@ bool cD3D9Texture::TryLoadImage32(const std::string& path) {
     cD3D9BaseRenderer* renderer = Renderer();
     if (!renderer)
         return false;
-    auto image = LoadImage32Bit(path, true);
+    // Red and blue are swapped in the copy to the texture, not in a pass of their own (a hit
+    // map's black and white read the same either way).
+    auto image = LoadImage32Bit(path, false);
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
         return false;
     const int width = image->GetWidth();
@@ -457,8 +459,9 @@ bool cD3D9Texture::TryLoadImage32(const std::string& path) {
         return false;
     }
     for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(locked.Pitch) * y,
-                    image->GetRow(y), static_cast<std::size_t>(width) * 4);
+        CopySwappingRedBlue(image->GetRow(y),
+                            static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(locked.Pitch) * y,
+                            static_cast<std::size_t>(width));
     texture_->UnlockRect(0);
     width_ = static_cast<std::uint16_t>(deviceWidth);
     height_ = static_cast<std::uint16_t>(deviceHeight);

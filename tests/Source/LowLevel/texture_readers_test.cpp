@@ -1,7 +1,6 @@
 #include "Source/LowLevel/texture_readers.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "Source/LowLevel/image32_loader.h"
 #include "Source/LowLevel/texture_decoders.h"
 #include "support/gfx_file_access_double.h"
+#include "support/stb_pixels.h"
 #include "support/test_support.h"
 #include "support/texture_fixtures.h"
 
@@ -319,28 +319,20 @@ TEST(Image32Loader, PngPicturesGiveStbsPixels) {
         SCOPED_TRACE(file);
         const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile(file));
         ASSERT_FALSE(bytes.empty());
-        int width = 0, height = 0, components = 0;
-        stbi_uc* expected = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()), &width, &height, &components, 4);
-        ASSERT_NE(expected, nullptr);
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> expected = Velto::Test::StbRgba(bytes, width, height);
+        ASSERT_FALSE(expected.empty());
         for (const bool swap : {false, true}) {
             CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
             const auto image = LoadImage32Bit(stream, swap);
             ASSERT_NE(image, nullptr);
             ASSERT_EQ(image->GetWidth(), width);
             ASSERT_EQ(image->GetHeight(), height);
-            int differing = 0;
-            for (int y = 0; y < height; ++y) {
-                const std::uint8_t* row = image->GetRow(y);
-                for (int x = 0; x < width; ++x) {
-                    const stbi_uc* pixel = expected + (std::size_t(y) * width + x) * 4;
-                    const std::uint8_t want[4] = {pixel[swap ? 2 : 0], pixel[1], pixel[swap ? 0 : 2], pixel[3]};
-                    differing += std::memcmp(row + x * 4, want, 4) != 0;
-                }
-            }
-            EXPECT_EQ(differing, 0) << (swap ? "swapped" : "as stored");
+            EXPECT_EQ(Velto::Test::PixelsDifferingFromStb(expected, width, height, swap,
+                                                          [&](int y) { return image->GetRow(y); }),
+                      0)
+                << (swap ? "swapped" : "as stored");
         }
-        stbi_image_free(expected);
     }
 }
 

@@ -180,6 +180,33 @@ TEST_F(GlDeviceTest, TextureFormatsSampleAsD3D9Does) {
     SetD3D9DecodeBlockTexturesForTesting(false);
 }
 
+// A new texture's levels hold zeros until written, also where a released one's written
+// bytes were just freed (large levels and small ones come from different allocations).
+TEST_F(GlDeviceTest, NewTexturesStartZeroedAfterWrittenOnesAreReleased) {
+    for (const UINT side : {4u, 1024u}) {
+        SCOPED_TRACE(side);
+        for (int round = 0; round < 2; ++round) {
+            IDirect3DTexture9* texture = nullptr;
+            ASSERT_EQ(device_->CreateTexture(side, side, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+                      D3D_OK);
+            for (UINT level = 0; level < 2; ++level) {
+                const UINT levelSide = side >> level;
+                D3DLOCKED_RECT locked{};
+                ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+                const auto* bytes = static_cast<std::uint8_t*>(locked.pBits);
+                const std::size_t count = std::size_t(locked.Pitch) * levelSide;
+                std::size_t nonZero = 0;
+                for (std::size_t i = 0; i < count; ++i)
+                    nonZero += bytes[i] != 0;
+                EXPECT_EQ(nonZero, 0u) << "level " << level << " round " << round;
+                std::memset(locked.pBits, 0xA5, count);
+                texture->UnlockRect(level);
+            }
+            texture->Release();
+        }
+    }
+}
+
 TEST_F(GlDeviceTest, ResetNeedsDefaultPoolResourcesAndBackBufferReferencesGone) {
     IDirect3DTexture9* target = nullptr;
     ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target,

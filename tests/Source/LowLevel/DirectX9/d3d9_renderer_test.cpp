@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_buffers.h"
@@ -14,6 +15,7 @@
 #include "Source/LowLevel/os_data.h"
 #include "support/gfx_file_access_double.h"
 #include "support/recording_d3d9.h"
+#include "support/stb_pixels.h"
 #include "support/test_support.h"
 #include "support/texture_fixtures.h"
 
@@ -559,6 +561,36 @@ TEST_F(D3D9RendererTest, ContainerLevelsFollowTheHeader) {
     device_.Clear();
     EXPECT_EQ(renderer_->LoadTexture("nolevels.vtex"), nullptr);
     EXPECT_EQ(device_.Count("CreateTexture"), 0u);
+}
+
+// A picture file's pixels reach the device texture as B, G, R, A, a hit map's as its black
+// and white: the files are read by stb and the hit map reader, the expected bytes worked
+// out from them here.
+TEST_F(D3D9RendererTest, PictureFilesReachTheTextureWithRedAndBlueSwapped) {
+    ASSERT_TRUE(Start());
+    int loaded = 0;
+    for (const char* file : {"lowlevel_d3d9/opaque.png", "widgets/button_caption_256x192.png"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile(file));
+        ASSERT_FALSE(bytes.empty());
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> expected = Velto::Test::StbRgba(bytes, width, height);
+        ASSERT_FALSE(expected.empty());
+        Velto::Test::TempDir dir;
+        // A name of its own for each: the renderer keeps textures by name.
+        const std::string name = "picture_" + std::to_string(++loaded) + ".png";
+        Velto::Test::WriteFileBytes(dir.File(name), bytes);
+        Velto::Test::ScopedFolderAccess local(dir.Path());
+        auto texture = std::dynamic_pointer_cast<cD3D9Texture>(renderer_->LoadTexture(name));
+        ASSERT_NE(texture, nullptr);
+        const auto* bits = static_cast<const std::uint8_t*>(texture->Lock(0));
+        ASSERT_NE(bits, nullptr);
+        const int pitch = texture->GetPitch();
+        EXPECT_EQ(Velto::Test::PixelsDifferingFromStb(expected, width, height, true,
+                                                      [&](int y) { return bits + std::size_t(y) * pitch; }),
+                  0);
+        texture->Unlock();
+    }
 }
 
 TEST_F(D3D9RendererTest, BuffersCheckTheirRanges) {
