@@ -44,7 +44,7 @@ void EngineSeedRand(unsigned int seed) {
     randState.store(seed, std::memory_order_relaxed);
     soundRandState.store(seed, std::memory_order_relaxed);
     if (CEngineRandHold* hold = heldHere) {
-        hold->start_ = hold->state_ = seed;
+        hold->state_ = seed;
         hold->draws_ = 0;
     }
 }
@@ -62,7 +62,7 @@ CEngineRandHold::CEngineRandHold() {
         owner_ = heldHere;
         return;
     }
-    start_ = state_ = randState.load(std::memory_order_relaxed);
+    state_ = randState.load(std::memory_order_relaxed);
     heldHere = this;
 }
 
@@ -71,7 +71,7 @@ CEngineRandHold::CEngineRandHold(std::uint32_t apartFrom) {
         owner_ = heldHere;
         return;
     }
-    start_ = state_ = apartFrom;
+    state_ = apartFrom;
     apart_ = true;
     heldHere = this;
 }
@@ -80,14 +80,10 @@ CEngineRandHold::~CEngineRandHold() {
     if (owner_ != this)
         return;
     heldHere = nullptr;
-    if (apart_)
-        return;
-    std::uint32_t expected = start_;
-    std::uint32_t moved = state_;
-    // Where no other thread drew, the stream stands where the held draws left it; else the
+    // Where no other thread drew, this leaves the stream where the held draws left it; else the
     // held draws come on top of the others'.
-    while (!randState.compare_exchange_weak(expected, moved, std::memory_order_relaxed))
-        moved = Advance(expected, draws_);
+    if (!apart_)
+        AdvanceEngineRand(draws_);
 }
 
 std::uint32_t GetEngineRandState() { return randState.load(std::memory_order_relaxed); }

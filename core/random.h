@@ -68,7 +68,6 @@ private:
     friend void EngineSeedRand(unsigned int seed);
     friend void AdvanceEngineRand(std::uint64_t draws);
     CEngineRandHold* owner_ = this;
-    std::uint32_t start_ = 0;
     std::uint32_t state_ = 0;
     std::uint64_t draws_ = 0;
     bool apart_ = false;
