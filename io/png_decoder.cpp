@@ -100,6 +100,21 @@ std::uint8_t Paeth(int left, int up, int upLeft) {
 // One filtered scanline into out; previous is the row above, already unfiltered, or null.
 // Each filter's first pixel has no left neighbour, so it is done apart and the loop that
 // follows reads left and up without a test per byte.
+// out = in + previous, byte by byte: the filter most rows of a picture use, sixteen bytes at a
+// time (the optimiser leaves a byte loop over three pointers that may overlap as it is).
+void AddRows(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* previous, std::size_t length) {
+    using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        Bytes16 a, b;
+        std::memcpy(&a, in + i, 16);
+        std::memcpy(&b, previous + i, 16);
+        a += b;
+        std::memcpy(out + i, &a, 16);
+    }
+    for (; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + previous[i]);
+}
+
 unsigned Unfilter(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* previous, std::size_t length,
                   std::size_t pixelBytes, unsigned filterType) {
     const std::size_t first = std::min(pixelBytes, length);
@@ -116,7 +131,7 @@ unsigned Unfilter(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t*
             std::memcpy(out, in, length);
             break;
         }
-        for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + previous[i]);
+        AddRows(out, in, previous, length);
         break;
     case 3:
         if (!previous) {

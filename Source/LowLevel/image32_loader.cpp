@@ -122,9 +122,10 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
     // pictures are most of what opening it costs); stb still reads what ours refuses.
     std::uint8_t* pixels = nullptr;
     if (IsPngFile(memory, size)) {
-        // The decoder writes a reused buffer over without zeroing it.
+        // The decoder writes a reused buffer over without zeroing what it held. Its room counts,
+        // not its last picture's size: a smaller picture between two large ones leaves it short.
         // (A smaller one would only be copied on growing.)
-        if (KeptPixels().size() >= std::size_t(width) * std::size_t(height) * 4) {
+        if (KeptPixels().capacity() >= std::size_t(width) * std::size_t(height) * 4) {
             decoded_ = std::move(KeptPixels());
             KeptPixels() = std::vector<std::uint8_t>();
         }

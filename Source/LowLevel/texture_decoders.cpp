@@ -1,6 +1,7 @@
 #include "Source/LowLevel/texture_decoders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -272,7 +273,18 @@ void SwapRedBlue(int width, int height, std::uint8_t* pixels) {
 }
 
 void CopySwappingRedBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
-    for (std::size_t i = 0; i < count * 4; i += 4) {
+    // Two pixels a word: green and alpha stay, red and blue trade places.
+    static_assert(std::endian::native == std::endian::little, "the masks take the first byte as the lowest");
+    std::size_t i = 0;
+    for (; i + 8 <= count * 4; i += 8) {
+        std::uint64_t pair;
+        std::memcpy(&pair, from + i, 8);
+        constexpr std::uint64_t kKept = 0xFF00FF00FF00FF00ull;
+        constexpr std::uint64_t kLow = 0x000000FF000000FFull;
+        pair = (pair & kKept) | ((pair >> 16) & kLow) | ((pair & kLow) << 16);
+        std::memcpy(to + i, &pair, 8);
+    }
+    for (; i < count * 4; i += 4) {
         to[i] = from[i + 2];
         to[i + 1] = from[i + 1];
         to[i + 2] = from[i];

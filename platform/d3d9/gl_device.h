@@ -28,8 +28,13 @@ class GlBuffer;
 class GlDevice;
 class GlTexture;
 
-// Bytes that come zeroed from calloc: a large block is fresh zero pages, so a texture level
-// the loader then fills whole is written once, not zeroed first.
+// Zeroed bytes for a texture level; a large block comes as fresh zero pages mapped at once
+// (faulting them in one by one as the loader first writes them costs more than the copy).
+void* AllocateZeroedLevel(std::size_t bytes);
+void FreeZeroedLevel(void* block, std::size_t bytes);
+
+// Bytes that come zeroed, so a texture level the loader then fills whole is written once,
+// not zeroed first.
 template <class T>
 struct GlZeroedAllocator {
     using value_type = T;
@@ -37,11 +42,13 @@ struct GlZeroedAllocator {
     template <class U>
     GlZeroedAllocator(const GlZeroedAllocator<U>&) {}
     T* allocate(std::size_t count) {
-        if (void* block = std::calloc(count, sizeof(T)))
+        if (count > std::size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        if (void* block = AllocateZeroedLevel(count * sizeof(T)))
             return static_cast<T*>(block);
         throw std::bad_alloc();
     }
-    void deallocate(T* block, std::size_t) { std::free(block); }
+    void deallocate(T* block, std::size_t count) { FreeZeroedLevel(block, count * sizeof(T)); }
     // A resize leaves calloc's zeros as they are.
     template <class U>
     void construct(U* at) {

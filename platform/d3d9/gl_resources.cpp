@@ -1,12 +1,101 @@
 #include <SDL2/SDL.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/d3d9/block_decoder.h"
 #include "platform/d3d9/gl_device.h"
 
 namespace Velto {
+namespace {
+
+// A level this large is mapped with its pages in place, and a page no one may touch after it:
+// a write past the level's end stops there, as the sanitized trees' fences would stop it.
+constexpr std::size_t kMappedLevelBytes = 1u << 20;
+
+bool MapsLevel(std::size_t bytes) { return bytes >= kMappedLevelBytes; }
+
+std::size_t PageBytes() {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// The mapping of a level of this many bytes, its guard page included.
+std::size_t MappedBytes(std::size_t bytes) { return (bytes + PageBytes() - 1) / PageBytes() * PageBytes() + PageBytes(); }
+
+// Large levels let go, kept for the next of the same size (a scene's pictures share a few
+// sizes): zeroing one costs a fraction of mapping fresh pages. The oldest go past the bound.
+constexpr std::size_t kSpareLevelBytes = 48u << 20;
+struct SSpareLevels {
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, void*>> blocks;
+    std::size_t bytes = 0;
+};
+SSpareLevels& SpareLevels() {
+    static SSpareLevels* spares = new SSpareLevels();
+    return *spares;
+}
+
+} // namespace
+
+void* AllocateZeroedLevel(std::size_t bytes) {
+    if (!MapsLevel(bytes))
+        return std::calloc(bytes, 1);
+    {
+        SSpareLevels& spares = SpareLevels();
+        std::lock_guard<std::mutex> guard(spares.lock);
+        for (auto it = spares.blocks.rbegin(); it != spares.blocks.rend(); ++it) {
+            if (it->first != bytes)
+                continue;
+            void* block = it->second;
+            spares.blocks.erase(std::next(it).base());
+            spares.bytes -= bytes;
+            std::memset(block, 0, bytes);
+            return block;
+        }
+    }
+    const std::size_t mapped = MappedBytes(bytes);
+    void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    if (mprotect(static_cast<char*>(block) + mapped - PageBytes(), PageBytes(), PROT_NONE) != 0) {
+        munmap(block, mapped);
+        return nullptr;
+    }
+    return block;
+}
+
+void FreeZeroedLevel(void* block, std::size_t bytes) {
+    if (!MapsLevel(bytes)) {
+        std::free(block);
+        return;
+    }
+    if (!block)
+        return;
+    std::vector<std::pair<std::size_t, void*>> gone;
+    {
+        SSpareLevels& spares = SpareLevels();
+        std::lock_guard<std::mutex> guard(spares.lock);
+        spares.blocks.emplace_back(bytes, block);
+        spares.bytes += bytes;
+        std::size_t drop = 0;
+        while (spares.bytes > kSpareLevelBytes && drop < spares.blocks.size()) {
+            spares.bytes -= spares.blocks[drop].first;
+            gone.push_back(spares.blocks[drop++]);
+        }
+        spares.blocks.erase(spares.blocks.begin(), spares.blocks.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
+    for (const auto& [size, old] : gone)
+        munmap(old, MappedBytes(size));
+}
+
 namespace {
 
 // Targets take the unsized format, which lets GL keep them in the B, G, R, A

@@ -145,6 +145,33 @@ DeflateBits& Zeros(DeflateBits& bits, unsigned count) {
     return bits;
 }
 
+// The "up" filter adds the row above, sixteen bytes at a time with a byte loop for the rest:
+// grey rows of every length from 1 to 40 bytes, the second row filtered up, against the sums
+// worked out here.
+TEST(PngDecoder, UpFilteredRowsAddTheRowAboveAtEveryLength) {
+    for (std::uint32_t width = 1; width <= 40; ++width) {
+        SCOPED_TRACE(width);
+        std::string first, second;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            first += static_cast<char>(200 + 7 * x);
+            second += static_cast<char>(90 + 13 * x);
+        }
+        const std::string rows = std::string(1, '\0') + first + std::string(1, '\2') + second;
+        CPngDecoder decoder;
+        std::vector<std::uint8_t> rgba;
+        ASSERT_EQ(Decode(PngFile(PngHeader(width, 2, 8, 0), ZlibStored(rows)), rgba, decoder), kPngOk);
+        ASSERT_EQ(rgba.size(), std::size_t(width) * 8);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto sum = static_cast<std::uint8_t>(static_cast<std::uint8_t>(first[x]) + static_cast<std::uint8_t>(second[x]));
+            const std::uint8_t* pixel = &rgba[(width + x) * 4];
+            EXPECT_EQ(pixel[0], sum) << "x " << x;
+            EXPECT_EQ(pixel[1], sum);
+            EXPECT_EQ(pixel[2], sum);
+            EXPECT_EQ(pixel[3], 255);
+        }
+    }
+}
+
 TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbers) {
     const std::string valid = WithIdat(ZlibStored(TwoByTwoRows()));
     ASSERT_EQ(DecodeError(valid), kPngOk);

@@ -186,6 +186,24 @@ TEST(PixelConverters, Rgba4444AndA8) {
     EXPECT_EQ(out[3], 4);
 }
 
+// The copy into a texture trades red and blue, two pixels at a time and one for an odd last.
+TEST(PixelConverters, CopySwappingRedBlueAtEveryCount) {
+    for (std::size_t count = 0; count <= 5; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<std::uint8_t> from(count * 4), to(count * 4 + 4, 0xEE);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            from[i] = static_cast<std::uint8_t>(i + 1);
+        CopySwappingRedBlue(from.data(), to.data(), count);
+        for (std::size_t p = 0; p < count; ++p) {
+            EXPECT_EQ(to[p * 4], from[p * 4 + 2]);
+            EXPECT_EQ(to[p * 4 + 1], from[p * 4 + 1]);
+            EXPECT_EQ(to[p * 4 + 2], from[p * 4]);
+            EXPECT_EQ(to[p * 4 + 3], from[p * 4 + 3]);
+        }
+        EXPECT_EQ(to[count * 4], 0xEE) << "written past the last pixel";
+    }
+}
+
 // ImageMagick's hit map: 20 x 10, rows 0-4 black, rows 5-9 white, palette (black, white), bottom-up.
 std::string HitmapVariant(const std::string& original, bool swapPalette, bool dropPalette, bool topDown) {
     std::string bytes = original;
@@ -307,6 +325,35 @@ TEST(Image32Loader, StbTakesCommonFilesAndTheHitmapProbeRefusesThem) {
     EXPECT_EQ(swapped->GetRow(0)[2], 255);
     EXPECT_EQ(LoadImage32Bit("missing.png", false), nullptr);
     EXPECT_EQ(LoadImage32Bit("etc_8.pkm", false), nullptr);
+}
+
+// The decoded picture's buffer is kept for the next on the thread: a large picture after a
+// smaller one decodes into the room the first large one left, not into fresh pages.
+TEST(Image32Loader, ALargePictureAfterASmallerOneReusesTheKeptBuffer) {
+    const std::string large = Velto::Test::ReadFileBytes(Velto::Test::DataFile("scene/nested_256x192.png"));
+    const std::string small = Velto::Test::ReadFileBytes(Velto::Test::DataFile("widgets/edit_box_caret_256x64.png"));
+    ASSERT_FALSE(large.empty());
+    ASSERT_FALSE(small.empty());
+    auto load = [](const std::string& bytes) {
+        CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
+        return LoadImage32Bit(stream, false);
+    };
+    const std::uint8_t* first = nullptr;
+    {
+        const auto image = load(large);
+        ASSERT_NE(image, nullptr);
+        first = image->GetPixels();
+    }
+    {
+        const auto image = load(small);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetPixels(), first) << "the smaller picture takes the kept buffer too";
+    }
+    const auto again = load(large);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetPixels(), first);
+    EXPECT_EQ(again->GetWidth(), 256);
+    EXPECT_EQ(again->GetHeight(), 192);
 }
 
 // Each kind of PNG the pictures use, through the loader as a texture takes it (red and blue

@@ -124,6 +124,35 @@ TEST_F(GlDeviceTest, QuadAtIntegerCornersCoversExactlyItsPixelsTopRowFirst) {
     quad->Release();
 }
 
+// A full-screen picture's level: a texture let go hands its bytes to the next of its size,
+// zeroed as a fresh one's are; a write past a level's end stops the program there.
+TEST_F(GlDeviceTest, ALargeLevelComesZeroedAfterAnotherOfItsSizeAndEndsAtAGuard) {
+    constexpr UINT kSide = 1024, kRows = 768;
+    const std::size_t bytes = std::size_t(kSide) * kRows * 4;
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(kSide, kRows, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    ASSERT_EQ(std::size_t(locked.Pitch) * kRows, bytes);
+    void* const first = locked.pBits;
+    std::memset(first, 0xAB, bytes);
+    texture->UnlockRect(0);
+    texture->Release();
+
+    ASSERT_EQ(device_->CreateTexture(kSide, kRows, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(locked.pBits, first) << "the level let go was not taken again";
+    const auto* level = static_cast<const std::uint8_t*>(locked.pBits);
+    std::size_t nonZero = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        nonZero += level[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(static_cast<volatile std::uint8_t*>(locked.pBits)[bytes + 16] = 1, "");
+    texture->UnlockRect(0);
+    texture->Release();
+}
+
 TEST_F(GlDeviceTest, TextureFormatsSampleAsD3D9Does) {
     struct SCase {
         const char* name;
