@@ -43,11 +43,6 @@ float Distance(const vec2& a, const vec2& b) { return std::sqrt((b.x - a.x) * (b
 
 } // namespace
 
-void IntegrateEuler(float acceleration, float dt, float& position, float& velocity) {
-    position = position + velocity * dt;
-    velocity = velocity + acceleration * dt;
-}
-
 // --- CPhysicsObject2D ---
 
 bool CPhysicsObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {

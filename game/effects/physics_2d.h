@@ -22,8 +22,12 @@ class CPhysicsBody2D;
 class CPhysicsBodyPoint2D;
 class CSpringJoint2D;
 
-// One component: x += v·dt, then v += a·dt.
-void IntegrateEuler(float acceleration, float dt, float& position, float& velocity);
+// One component: x += v·dt, then v += a·dt. Inline: a board of falling objects steps each one
+// a frame, where a call per component costs more than the sums.
+inline void IntegrateEuler(float acceleration, float dt, float& position, float& velocity) {
+    position = position + velocity * dt;
+    velocity = velocity + acceleration * dt;
+}
 
 class CPhysicsObject2D : public CPanel, public IPhysicsObjectTarget {
 public:

@@ -121,10 +121,7 @@ CMatchManyMinigame::~CMatchManyMinigame() = default;
 std::shared_ptr<CHierarchyObject> CMatchManyMinigame::GetGarbage() const { return garbage_.Lock(); }
 std::shared_ptr<CMMObject> CMatchManyMinigame::GetHOItemTemplate() const { return hoItemTemplate_.Lock(); }
 
-bool CMatchManyMinigame::IsWinScenarioPlaying() const {
-    const std::shared_ptr<CScenario> scenario = winGameScenario_.Lock();
-    return scenario && scenario->IsPlaying();
-}
+bool CMatchManyMinigame::IsWinScenarioPlaying() const { return IsScenarioPlaying(winGameScenario_); }
 
 // Generation.
 

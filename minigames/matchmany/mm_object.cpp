@@ -187,7 +187,15 @@ std::shared_ptr<CMatchManyMinigame> CMMObject::GetMinigame() const {
     for (std::shared_ptr<CHierarchyObject> at = GetParent(); at && !found; at = at->GetParent())
         found = DynamicCast<CMatchManyMinigame>(at);
     minigame_ = found;
+    minigameInPlace_ = found.get();
     return found;
+}
+
+CMatchManyMinigame* CMMObject::MinigameInPlace() const {
+    if (minigameInPlace_ != nullptr && !minigame_.expired())
+        return minigameInPlace_;
+    // Its hierarchy owns what it finds: the board outlives the returned hold.
+    return GetMinigame().get();
 }
 
 // Life.
@@ -375,12 +383,12 @@ void CMMObject::OnNotification(const std::shared_ptr<CClassField>& field) {
 void CMMObject::UpdateState(float seconds) {
     if (seconds == 0.0f)
         return;
-    const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame();
-    if (!minigame || !minigame->IsBoardReady())
+    // Asked of every object every frame: no counted holds. The board is not read past these
+    // checks but for a landing's refresh, which holds it.
+    if (const CMatchManyMinigame* minigame = MinigameInPlace();
+        !minigame || !minigame->IsBoardReady() || (minigame->IsTimeFrozen() && !minigame->IsWinScenarioPlaying()))
         return;
-    if (minigame->IsTimeFrozen() && !minigame->IsWinScenarioPlaying())
-        return;
-    if (!GetTemplateObject())
+    if (!HasTemplateObject())
         return;
     switch (state_) {
     case kCountdown:
@@ -429,7 +437,8 @@ void CMMObject::UpdateState(float seconds) {
             state_ = kResting;
             idleDelay_ = RandomUnitFloat();
             idleDelayDrawn_ = true;
-            minigame->RefreshGemHighlights();
+            if (const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame())
+                minigame->RefreshGemHighlights();
         }
         break;
     }

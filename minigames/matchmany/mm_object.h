@@ -4,6 +4,7 @@
 // scenario while it rests, and when the board destroys it counts down, runs its destruction
 // effect, leaves its tile for the board's "Garbage" and deletes itself once the effect is over.
 #include "game/effects/physics_2d.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -135,6 +136,12 @@ protected:
 private:
     // The board's part of the update: the countdown, the leaving, the fall and the rest.
     void UpdateState(float seconds);
+    // GetMinigame without a counted hold, for the checks a frame makes of every object: the
+    // board cached while it lives, found as GetMinigame finds it otherwise.
+    CMatchManyMinigame* MinigameInPlace() const;
+    // Whether "template_object" finds its object, as GetTemplateObject would, without a counted
+    // hold while the one found last still answers.
+    bool HasTemplateObject() const { return templateFound_.Get(templateObject_) != nullptr; }
 
     mutable std::uint32_t groupMark_ = 0;
 
@@ -155,6 +162,9 @@ private:
     vec2 posedPosition_{0.0f, 0.0f};
     std::vector<std::weak_ptr<CMMTexture>> stages_;
     mutable std::weak_ptr<CMatchManyMinigame> minigame_;
+    // minigame_'s object, read only while minigame_ has not expired.
+    mutable CMatchManyMinigame* minigameInPlace_ = nullptr;
+    mutable CLiveReference<CMMObject> templateFound_;
     float timer_ = 0.0f;
     // Drawn when the object first rests with an idle scenario, not as it is made: a scene
     // load then draws nothing.

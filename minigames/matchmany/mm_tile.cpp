@@ -211,8 +211,9 @@ void CMMTile::RemoveChildAt(std::size_t index) {
 void CMMTile::Update(float seconds) {
     CPanel::Update(seconds);
     // What the tile holds is read first: a tile that holds an object asks nothing of the board.
-    const std::shared_ptr<CMMObject> held = currentGem_.Lock();
-    if (!held)
+    // Nothing runs between the look-up and the check below while it holds one.
+    const CMMObject* const held = heldFound_.Get(currentGem_);
+    if (held == nullptr)
         RefillFromBoard();
     // Holding a child of its own, whose leaving wakes it, or with nothing to refill from.
     MarkUpdateIdleIf<CMMTile>([&] {

@@ -4,6 +4,7 @@
 // shield. As its scene loads it makes its own copies of its gem and shield templates; during
 // play it hands its gem over to falling, forgets destroyed objects, and takes the obstacles
 // and pick items the board places on it.
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
@@ -101,6 +102,8 @@ private:
     reference_ptr<CMMObject> gem_;
     reference_ptr<CMMShield> shield_;
     reference_ptr<CMMObject> currentGem_;
+    // What the update found in currentGem_ last: every frame of a fall asks it again.
+    CLiveReference<CMMObject> heldFound_;
     reference_ptr<CMMShield> currentShield_;
     bool hoGenerationPoint_ = false;
     bool pickItemAtStart_ = false;

@@ -42,6 +42,10 @@ IHOInventory* CHOMinigame::ActiveInventory() {
 }
 
 bool CHOMinigame::IsScenarioPlaying(const reference_ptr<CScenario>& scenario) {
+    // A reference to nothing, with no GUID and no object, plays nothing: no look-up. A board
+    // asks it for each of its objects every frame.
+    if (!scenario.HasCachedObject() && scenario.IsNull())
+        return false;
     const std::shared_ptr<CScenario> playing = scenario.Lock();
     return playing && playing->IsPlaying();
 }

@@ -413,6 +413,36 @@ TEST_F(MatchManyObjectTest, NothingMovesOnAPausedBoardABoardNotReadyOrWithoutATe
     EXPECT_GT(gem->GetPosition().y, y);
 }
 
+// The frame finds the template it found last without a look-up: a deleted one (held here, so
+// still alive, but out of its hierarchy) or one whose object is replaced is asked again.
+TEST_F(MatchManyObjectTest, AFallHaltsOnceItsTemplateIsDeletedAndGoesOnWithANewOne) {
+    const auto gem = OneGem(CMMObject::kPhysics1);
+    gem->SetPosition({0.0f, -50.0f});
+    gem->SetState(CMMObject::kMovingIn);
+    Run(gem, 2);
+    const float moved = gem->GetPosition().y;
+    EXPECT_GT(moved, -50.0f);
+    hierarchy->DeleteObject(source);
+    ASSERT_FALSE(source->IsInHierarchy());
+    Run(gem, 3);
+    EXPECT_EQ(gem->GetPosition().y, moved) << "without its template the object stays where it is";
+    EXPECT_EQ(gem->GetState(), CMMObject::kMovingIn);
+    const auto other = MakeTemplate<CMMGem>("Blue", "blue.png", CMMObject::kPhysics1);
+    gem->SetTemplateObject(other);
+    Run(gem, 1);
+    EXPECT_GT(gem->GetPosition().y, moved) << "a new template lets it fall on";
+    // Pointed at an object of another class, the reference finds no template.
+    const float before = gem->GetPosition().y;
+    gem->SetTemplateObject(nullptr);
+    gem->FindProperty("template_object", "")->SetGuid(templates->GetGuid());
+    Run(gem, 2);
+    EXPECT_EQ(gem->GetPosition().y, before);
+    gem->SetTemplateObject(other);
+    Run(gem, 200);
+    EXPECT_EQ(gem->GetState(), CMMObject::kResting);
+    EXPECT_EQ(gem->GetPosition().y, 0.0f);
+}
+
 TEST_F(MatchManyObjectTest, LoadingTheBoardDrawsNoRandomNumbers) {
     EngineSeedRand(151);
     NewBoard(4, 4);

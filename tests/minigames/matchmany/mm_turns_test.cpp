@@ -555,5 +555,23 @@ TEST_F(MatchManyTurnsTest, DestroyingAllObjectsWaitsLongestAtTheTopAndNotAtAllOn
     EXPECT_GT(At(0, 1)->GetTimer(), At(0, 2)->GetTimer()) << "the lower the sooner";
 }
 
+// The tile's update finds the gem it found last without a look-up: one deleted by anything but
+// its own leaving (held here, so still alive, but out of the hierarchy) is refilled.
+TEST_F(MatchManyTurnsTest, AGemDeletedOutsideATurnIsRefilledInTheNextFrame) {
+    Board({"R"});
+    const auto first = At(0, 0);
+    ASSERT_TRUE(first);
+    UpdateTiles();
+    EXPECT_EQ(At(0, 0), first);
+    hierarchy->DeleteObject(first);
+    ASSERT_FALSE(first->IsInHierarchy());
+    UpdateTiles();
+    const auto fresh = At(0, 0);
+    ASSERT_TRUE(fresh) << "the top drop target made a new gem";
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->GetParent(), board->TileAt(0, 0));
+    EXPECT_EQ(fresh->GetState(), CMMObject::kMovingIn);
+}
+
 } // namespace
 } // namespace Velto::Test
