@@ -264,6 +264,9 @@ private:
     // Its steps once the clock has moved to the time, over the keys' times and values.
     template <class Keys>
     void PlayFloatKeys(const Keys& keys, std::uint32_t count, float time);
+    // Their blend between the key found and the next, at those times, written into the float slot.
+    template <class Keys>
+    void ApplyFloatBetweenKeys(const Keys& keys, std::uint32_t found, float t0, float t1, float time);
     // Its blend in a mode other than linear; false when the mode blends nothing.
     bool BlendFloatKeys(std::uint32_t index, float fraction, std::int32_t mode, float& out) const;
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):

@@ -43,6 +43,20 @@ template <class Keys>
 [[gnu::always_inline]] inline void CTrack::PlayFloatKeys(const Keys& keys, std::uint32_t count, float time) {
     // The clock's steps of PlayFrame: the keys passed, the end of the play.
     std::int32_t current = currentKey_;
+    const auto next = static_cast<std::uint32_t>(current + 1);
+    // Most frames pass no key, and the kept search already answers the current key: the time is
+    // before the next key's (so no NaN), and no earlier than the search's, over the same keys.
+    // Both steps below then find the current key again and leave the search as it is but for
+    // its time (with no store, its version is 0 already).
+    if (next < count) {
+        const float nextTime = keys.Time(next);
+        if (time < nextTime && searchIndex_ == current && !(time < searchTime_) && searchCount_ == count &&
+            searchStore_ == nullptr) {
+            searchTime_ = time;
+            ApplyFloatBetweenKeys(keys, next - 1, keys.Time(next - 1), nextTime, time);
+            return;
+        }
+    }
     while (static_cast<std::uint32_t>(current + 1) < count && keys.Time(static_cast<std::uint32_t>(current + 1)) <= time)
         ++current;
     currentKey_ = current;
@@ -71,8 +85,12 @@ template <class Keys>
         ApplyLastKey();
         return;
     }
-    const float t0 = keys.Time(found);
-    const float t1 = keys.Time(found + 1);
+    ApplyFloatBetweenKeys(keys, found, keys.Time(found), keys.Time(found + 1), time);
+}
+
+template <class Keys>
+[[gnu::always_inline]] inline void CTrack::ApplyFloatBetweenKeys(const Keys& keys, std::uint32_t found, float t0,
+                                                                 float t1, float time) {
     float fraction = 0.0f;
     if (t1 - t0 > 0.0f)
         fraction = std::max(1.0f - (t1 - time) / (t1 - t0), 0.0f);
