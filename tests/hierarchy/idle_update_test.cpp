@@ -313,6 +313,39 @@ TEST_F(IdleUpdateTest, AChildThatDestroysItselfInItsUpdateIsNotReadAfterIt) {
     EXPECT_TRUE(holder->IsUpdateIdle());
 }
 
+// The same once the walk reads its marks: the busy children after the one that went, in the
+// same word of marks and in the next, still have their update, and the idle ones none.
+TEST_F(IdleUpdateTest, AMarkedWalkGoesOnPastAChildThatDestroysItself) {
+    const auto holder = Make("Holder", hierarchy->GetRoot());
+    std::vector<CCountingUpdate2D*> busy;
+    std::vector<RecordingGfxObject*> still;
+    for (int index = 0; index < 80; ++index) {
+        if (index == 2 || index == 5 || index == 9 || index == 70) {
+            busy.push_back(static_cast<CCountingUpdate2D*>(
+                Make("Busy" + std::to_string(index), holder, "CTestCountingUpdate2D").get()));
+            continue;
+        }
+        still.push_back(StillImage(*Make2D("Still" + std::to_string(index), holder)));
+    }
+    holder->Update(0.5f);
+    holder->Update(0.5f);
+    std::vector<int> stillBefore;
+    for (RecordingGfxObject* image : still)
+        stillBefore.push_back(image->updates);
+    const int laterBefore = busy[2]->updates;
+    const int lastBefore = busy[3]->updates;
+    busy[1]->destroySelf = true;
+    holder->Update(0.5f);
+    ASSERT_EQ(holder->GetChildCount(), 79u);
+    EXPECT_EQ(busy[2]->updates, laterBefore + 1) << "the next busy child in the same word";
+    EXPECT_EQ(busy[3]->updates, lastBefore + 1) << "the busy child in the next word";
+    holder->Update(0.5f);
+    EXPECT_EQ(busy[2]->updates, laterBefore + 2);
+    EXPECT_EQ(busy[3]->updates, lastBefore + 2);
+    for (std::size_t index = 0; index < still.size(); ++index)
+        EXPECT_EQ(still[index]->updates, stillBefore[index]) << index;
+}
+
 TEST_F(IdleUpdateTest, ClassesWithAnUpdateOfTheirOwnAreNeverPassedBy) {
     const auto root = hierarchy->GetRoot();
     const auto holder = Make2D("Holder", root);
