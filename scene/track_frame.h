@@ -47,8 +47,9 @@ template <class Keys>
     // Most frames pass no key, and the kept search already answers the current key: the time is
     // before the next key's (so no NaN), and no earlier than the search's, over the same keys.
     // Both steps below then find the current key again and leave the search as it is but for
-    // its time (with no store, its version is 0 already).
-    if (next < count) {
+    // its time (with no store, its version is 0 already). Before the first key (a forgotten
+    // search), the search below starts over.
+    if (current >= 0 && next < count) {
         const float nextTime = keys.Time(next);
         if (time < nextTime && searchIndex_ == current && !(time < searchTime_) && searchCount_ == count &&
             searchStore_ == nullptr) {
