@@ -48,18 +48,22 @@ SSpareLevels& SpareLevels() {
 void* AllocateZeroedLevel(std::size_t bytes) {
     if (!MapsLevel(bytes))
         return std::calloc(bytes, 1);
+    void* spare = nullptr;
     {
         SSpareLevels& spares = SpareLevels();
         std::lock_guard<std::mutex> guard(spares.lock);
         for (auto it = spares.blocks.rbegin(); it != spares.blocks.rend(); ++it) {
             if (it->first != bytes)
                 continue;
-            void* block = it->second;
+            spare = it->second;
             spares.blocks.erase(std::next(it).base());
             spares.bytes -= bytes;
-            std::memset(block, 0, bytes);
-            return block;
+            break;
         }
+    }
+    if (spare) {
+        std::memset(spare, 0, bytes);
+        return spare;
     }
     const std::size_t mapped = MappedBytes(bytes);
     void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
