@@ -54,7 +54,7 @@ template <class Keys>
         if (time < nextTime && searchIndex_ == current && !(time < searchTime_) && searchCount_ == count &&
             searchStore_ == nullptr) {
             searchTime_ = time;
-            ApplyFloatBetweenKeys(keys, next - 1, keys.Time(next - 1), nextTime, time);
+            ApplyFloatBetweenKeys(keys, static_cast<std::uint32_t>(current), keys.Time(static_cast<std::uint32_t>(current)), nextTime, time);
             return;
         }
     }

@@ -267,9 +267,7 @@ bool DecodeETC1(const std::uint8_t* input, std::size_t inputSize, std::uint8_t* 
 }
 
 void SwapRedBlue(int width, int height, std::uint8_t* pixels) {
-    const std::size_t count = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
-    for (std::size_t i = 0; i < count; ++i)
-        std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+    CopySwappingRedBlue(pixels, pixels, std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)));
 }
 
 void CopySwappingRedBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
@@ -285,9 +283,10 @@ void CopySwappingRedBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t
         std::memcpy(to + i, &pair, 8);
     }
     for (; i < count * 4; i += 4) {
+        const std::uint8_t red = from[i];
         to[i] = from[i + 2];
         to[i + 1] = from[i + 1];
-        to[i + 2] = from[i];
+        to[i + 2] = red;
         to[i + 3] = from[i + 3];
     }
 }

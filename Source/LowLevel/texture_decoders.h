@@ -21,7 +21,8 @@ bool DecodeETC1(const std::uint8_t* input, std::size_t inputSize, std::uint8_t* 
 
 // Exchanges bytes 0 and 2 of every 4-byte pixel in place.
 void SwapRedBlue(int width, int height, std::uint8_t* pixels);
-// Copies count 4-byte pixels with their first and third bytes swapped, in one pass.
+// Copies count 4-byte pixels with their first and third bytes swapped, in one pass; from may
+// be to (SwapRedBlue).
 void CopySwappingRedBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t count);
 
 // input holds width x height 16-bit values (red in the top nibble).

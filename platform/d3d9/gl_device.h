@@ -8,7 +8,6 @@
 // changes, so the draws of one state reach GL as one.
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <memory>
 #include <mutex>
@@ -49,7 +48,7 @@ struct GlZeroedAllocator {
         throw std::bad_alloc();
     }
     void deallocate(T* block, std::size_t count) { FreeZeroedLevel(block, count * sizeof(T)); }
-    // A resize leaves calloc's zeros as they are.
+    // A resize leaves the allocator's zeros as they are.
     template <class U>
     void construct(U* at) {
         ::new (static_cast<void*>(at)) U;
@@ -176,7 +175,7 @@ private:
         UINT width = 0;
         UINT height = 0;
         INT pitch = 0;
-        // Grown once, by resize only: its bytes start as calloc's zeros.
+        // Grown once, by resize only: its bytes start as the allocator's zeros.
         std::vector<std::uint8_t, GlZeroedAllocator<std::uint8_t>> bytes;
         bool locked = false;
         bool readOnlyLock = false;

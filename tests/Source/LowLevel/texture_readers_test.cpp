@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Source/LowLevel/gfx_file_system.h"
@@ -201,6 +202,10 @@ TEST(PixelConverters, CopySwappingRedBlueAtEveryCount) {
             EXPECT_EQ(to[p * 4 + 3], from[p * 4 + 3]);
         }
         EXPECT_EQ(to[count * 4], 0xEE) << "written past the last pixel";
+        // In place, as SwapRedBlue runs it.
+        std::vector<std::uint8_t> same = from;
+        CopySwappingRedBlue(same.data(), same.data(), count);
+        EXPECT_TRUE(std::equal(same.begin(), same.end(), to.begin()));
     }
 }
 
