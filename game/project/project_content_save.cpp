@@ -10,6 +10,7 @@
 #include "core/io_manager_interface.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/thread.h"
 #include "hierarchy/achievement_event.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
@@ -285,43 +286,35 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
                   GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
     }
 
+    savedPrefix_ = prefix;
+    mountedSave_.clear();
+    if (restoreOutcome_ == ERestoreOutcome::FromSave)
+        mountedSave_ = plan.folder + plan.saveName;
+    else if (restoreOutcome_ == ERestoreOutcome::FromBackup)
+        mountedSave_ = plan.folder + plan.backupName;
+
     SHierarchyLoadOptions options;
     options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
-    CHierarchy* own = GetOwningHierarchy();
-    const std::shared_ptr<CHierarchyObject> owner = own ? own->GetOwner() : nullptr;
     bool hudSearch = true;
     foundNode_.reset();
-    const float step = registry_.empty() ? 0.0f : 1.0f / static_cast<float>(registry_.size());
-    float progress = 0.0f;
+    const bool onDemand = LoadsScenesOnDemand();
+    const float step = registry_.empty() || onDemand ? 0.0f : 1.0f / static_cast<float>(registry_.size());
+    float progress = onDemand ? 1.0f : 0.0f;
     for (auto& [position, entry] : registry_) {
+        if (onDemand)
+            break;
         if (!entry.hierarchy && entry.node && entry.node->GetClassName() != kCustomMapClass) {
-            std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
-            hierarchy->SetOwner(owner);
-            // A scene the save lacks (added to the game after it was written) starts fresh
-            // rather than empty.
-            const std::string saved = prefix + entry.fileName;
-            const bool fromSave =
-                restoring && (FileExists(ResolveHierarchyFileName(saved)) || FileExists(saved));
-            hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
-            if (IsZoomListingNode(*entry.node)) {
-                // Built again from the node at every load.
-                entry.zoomFiles.clear();
-                if (fromSave)
-                    RegisterZoomGroups(hierarchy, entry.node, entry.zoomFiles);
-                else
-                    CreateZoomGroups(hierarchy, entry.node, entry.zoomFiles, options);
+            std::shared_ptr<CHierarchyObject> hud = LoadEntry(entry, prefix, options);
+            if (hud && hudSearch) {
+                hudSearch = false;
+                foundNode_ = entry.node;
+                hudScene_ = std::move(hud);
             }
-            entry.hierarchy = hierarchy;
-            if (hudSearch)
-                if (const std::shared_ptr<CHierarchyObject> hud = hierarchy->FindObjectByPath(kHUDScene)) {
-                    hudSearch = false;
-                    foundNode_ = entry.node;
-                    hudScene_ = hud;
-                }
         }
         progress += step;
         progress_.store(progress, std::memory_order_relaxed);
     }
+    progress_.store(progress, std::memory_order_relaxed);
 
     if (hudSearch && !hudFile_.empty()) {
         topFile_ = prefix + hudFile_;
@@ -332,6 +325,45 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         if (!GetHUDScene() && topHierarchy_)
             hudScene_ = topHierarchy_->FindObjectByPath(kHUDScene);
     }
+}
+
+std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry, const std::string& prefix,
+                                                                  SHierarchyLoadOptions& options) {
+    CHierarchy* own = GetOwningHierarchy();
+    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+    hierarchy->SetOwner(own ? own->GetOwner() : nullptr);
+    // A scene the save lacks (added to the game after it was written, or never loaded in it)
+    // starts fresh rather than empty.
+    const std::string saved = prefix + entry.fileName;
+    const bool fromSave = !prefix.empty() && (FileExists(ResolveHierarchyFileName(saved)) || FileExists(saved));
+    hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
+    if (IsZoomListingNode(*entry.node)) {
+        // Built again from the node at every load.
+        entry.zoomFiles.clear();
+        if (fromSave)
+            RegisterZoomGroups(hierarchy, entry.node, entry.zoomFiles);
+        else
+            CreateZoomGroups(hierarchy, entry.node, entry.zoomFiles, options);
+    }
+    entry.hierarchy = hierarchy;
+    return hierarchy->FindObjectByPath(kHUDScene);
+}
+
+bool CProject_GameContent::LoadsScenesOnDemand() const { return contentType_ == CProject::kExtrasGameContent; }
+
+std::shared_ptr<CHierarchy> CProject_GameContent::LoadEntryOnDemand(const CHierarchyObject& node) {
+    if (!loaded_ || !LoadsScenesOnDemand() || IsJobRunning() || !IsMainThread())
+        return nullptr;
+    const auto found = registry_.find(LookUpNodePosition(node));
+    if (found == registry_.end() || found->second.node.get() != &node)
+        return nullptr;
+    SEntry& entry = found->second;
+    if (!entry.hierarchy && entry.node->GetClassName() != kCustomMapClass) {
+        SHierarchyLoadOptions options;
+        options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
+        LoadEntry(entry, savedPrefix_, options);
+    }
+    return entry.hierarchy;
 }
 
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::FinishLoadContent() {
@@ -455,8 +487,11 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         }
         const auto workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
         for (const auto& [position, entry] : registry_) {
-            if (!entry.hierarchy)
+            if (!entry.hierarchy) {
+                if (LoadsScenesOnDemand() && !CarrySavedScene(*files, *package, entry.fileName, plan.saveName, names))
+                    return fail("a scene of the previous save was not carried over");
                 continue;
+            }
             auto writer = std::make_shared<CMemoryStreamWriter>();
             names.push_back(ResolveHierarchyFileName(plan.saveName + "_" + entry.fileName));
             const CSavePose pose(*entry.hierarchy);
@@ -479,23 +514,55 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         return fail("the written package did not read back");
     // The old file's package, mounted by a restore, must not answer for the new one.
     files->UnmountPackage(target);
-    if (!ReplacePackageFile(scratch, target))
+    if (!ReplacePackageFile(scratch, target)) {
+        // Scenes not loaded yet still load from the save they were restored from.
+        if (LoadsScenesOnDemand() && !mountedSave_.empty())
+            files->MountPackage(mountedSave_, true);
         return fail("the new package could not replace the save");
+    }
 
     saveOutcome_ = ESaveOutcome::Saved;
-    if (plan.backupName.empty())
-        return saveOutcome_;
-    files->UnmountPackage(backup);
-    if (plan.backupsEnabled) {
-        if (!WritePackageFileCopy(contents.fileBytes, backup)) {
-            VELTO_LOG(LogWarning, "Could not write the backup %s; the previous backup is kept", backup.c_str());
-            saveOutcome_ = ESaveOutcome::SavedBackupKept;
+    if (!plan.backupName.empty()) {
+        files->UnmountPackage(backup);
+        if (plan.backupsEnabled) {
+            if (!WritePackageFileCopy(contents.fileBytes, backup)) {
+                VELTO_LOG(LogWarning, "Could not write the backup %s; the previous backup is kept", backup.c_str());
+                saveOutcome_ = ESaveOutcome::SavedBackupKept;
+            }
+        } else {
+            // Only now that a verified save is in place.
+            DeletePackageFile(backup);
         }
-    } else {
-        // Only now that a verified save is in place.
-        DeletePackageFile(backup);
+    }
+    // The scenes still to load, and the next save's carried scenes, come from this package.
+    if (LoadsScenesOnDemand() && files->MountPackage(target, true)) {
+        mountedSave_ = target;
+        savedPrefix_ = plan.saveName + "_";
     }
     return saveOutcome_;
+}
+
+bool CProject_GameContent::CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& fileName,
+                                           const std::string& saveName, std::vector<std::string>& names) const {
+    if (savedPrefix_.empty())
+        return true;
+    // The entry keeps its form: the binary one where the save has it, the text one otherwise.
+    std::string source = ResolveHierarchyFileName(savedPrefix_ + fileName);
+    std::string target = ResolveHierarchyFileName(saveName + "_" + fileName);
+    if (!files.Exists(source)) {
+        source = savedPrefix_ + fileName;
+        target = saveName + "_" + fileName;
+        if (!files.Exists(source))
+            return true;
+    }
+    const std::shared_ptr<IStreamReader> stream = files.OpenForRead(source, true);
+    if (!stream)
+        return false;
+    std::vector<std::uint8_t> bytes(stream->GetSize());
+    if (!bytes.empty() && stream->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
+        return false;
+    names.push_back(target);
+    return package.AddStream(std::make_shared<CMemoryStreamReader>(bytes, names.back().c_str()));
 }
 
 bool CProject_GameContent::VerifySavedPackage(const std::string& path, const std::vector<std::string>* names) {

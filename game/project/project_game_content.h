@@ -17,6 +17,8 @@ namespace Velto {
 
 class CHierarchy;
 class IAsyncTask;
+class IFileSystem;
+class IPackageFactory;
 struct SHierarchyLoadOptions;
 
 // Milliseconds of the play-time count: the steady clock since its first reading, unless a
@@ -169,6 +171,15 @@ public:
     // package holds exactly those entries in that order.
     static bool VerifySavedPackage(const std::string& path, const std::vector<std::string>* names = nullptr);
 
+    // The Extras' puzzles are picked one by one from a page: their content loads no scene at
+    // its entry, each scene loads when the player (or an object) first asks for it, and a save
+    // carries the scenes never loaded as the restored save held them.
+    bool LoadsScenesOnDemand() const;
+    // The node's scene, loaded now from the save the content restored (or its own file);
+    // empty when the content is not loaded, loads its scenes at its entry, the node has no
+    // entry, or a job works on the scenes. Main thread.
+    std::shared_ptr<CHierarchy> LoadEntryOnDemand(const CHierarchyObject& node);
+
     bool IsLoaded() const { return loaded_; }
     bool IsFinished() const { return finished_; }
     void SetFinished(bool finished) { finished_ = finished; }
@@ -221,6 +232,13 @@ private:
     bool TakePreload(bool restore);
     // Every hierarchy the content made, its zoom groups and top scene, gone.
     void ReleaseHierarchies();
+    // A scene never loaded goes into the new package as the save it was restored from held
+    // it; nothing when that save has none. False when its bytes do not read.
+    bool CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& fileName,
+                         const std::string& saveName, std::vector<std::string>& names) const;
+    // The entry's scene from the save (prefix and its entry there) or else its own file, with
+    // its zoom groups. Answers the scene's HUD, if it holds one.
+    std::shared_ptr<CHierarchyObject> LoadEntry(SEntry& entry, const std::string& prefix, SHierarchyLoadOptions& options);
 
     // Registered properties.
     std::int32_t contentType_ = 0;
@@ -245,6 +263,11 @@ private:
     std::shared_ptr<CProject_Hierarchy> foundNode_;
     // The saved values the file part of a restore read; the main-thread half applies them.
     std::string restoredValues_;
+    // The entry prefix of the save the scenes load from ("" when the content started afresh)
+    // and the package mounted for it: a content loading on demand keeps both until it is
+    // loaded again, and its own saves move them to the package they wrote.
+    std::string savedPrefix_;
+    std::string mountedSave_;
     ERestoreOutcome restoreOutcome_ = ERestoreOutcome::NotAsked;
     ESaveOutcome saveOutcome_ = ESaveOutcome::NotWritten;
     std::shared_ptr<IAsyncTask> loadingTask_;

@@ -82,7 +82,7 @@ std::shared_ptr<CHierarchy> CProject::GetHierarchyOfNode(const std::shared_ptr<C
         return found->second.hierarchy;
     if (const std::shared_ptr<CProject_GameContent> content = FindGameContentOf(node.get()))
         if (const CProject_GameContent::SEntry* entry = content->FindEntry(*node))
-            return entry->hierarchy;
+            return entry->hierarchy ? entry->hierarchy : content->LoadEntryOnDemand(*node);
     return nullptr;
 }
 
