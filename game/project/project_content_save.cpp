@@ -27,6 +27,7 @@
 #include "io/xml_sax_parser.h"
 #include "reflection/rtti_cast.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,19 @@ bool DecodesWhole(const std::vector<std::uint8_t>& bytes, const std::shared_ptr<
         if (stream.Read(chunk.data(), static_cast<std::uint32_t>(chunk.size())) == 0)
             break;
     return !stream.HasError() && stream.IsEof();
+}
+
+bool VerifyContents(const SPackageFileContents& contents, const std::vector<std::string>* names);
+
+// Verified, with the names of its entries.
+bool VerifyAndListPackage(const std::string& path, std::set<std::string>& outNames) {
+    SPackageFileContents contents;
+    if (!ReadPackageFileContents(path, contents) || !VerifyContents(contents, nullptr))
+        return false;
+    outNames.clear();
+    for (const SPackageFileEntry& entry : contents.entries)
+        outNames.insert(entry.name);
+    return true;
 }
 
 bool VerifyContents(const SPackageFileContents& contents, const std::vector<std::string>* names) {
@@ -263,14 +277,15 @@ void CProject_GameContent::PlanLoadContent(bool restore, SContentLoadPlan& outPl
 void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
     std::string prefix;
     bool restoring = false;
+    LetGoOfSave();
     if (!plan.saveName.empty()) {
         const std::shared_ptr<IFileSystem> files = FileSystem();
         const std::string savePath = plan.folder + plan.saveName;
         const std::string backupPath = plan.folder + plan.backupName;
         // A damaged file is never mounted, deleted or copied: only a verified new save replaces it.
-        if (files && VerifySavedPackage(savePath) && files->MountPackage(savePath, true))
+        if (files && VerifyAndListPackage(savePath, savedScenes_) && files->MountPackage(savePath, true))
             restoreOutcome_ = ERestoreOutcome::FromSave;
-        else if (files && !plan.backupName.empty() && VerifySavedPackage(backupPath) &&
+        else if (files && !plan.backupName.empty() && VerifyAndListPackage(backupPath, savedScenes_) &&
                  files->MountPackage(backupPath, true))
             restoreOutcome_ = ERestoreOutcome::FromBackup;
         else if (PackageFileExists(savePath) || (!plan.backupName.empty() && PackageFileExists(backupPath)))
@@ -335,7 +350,7 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     // A scene the save lacks (added to the game after it was written, or never loaded in it)
     // starts fresh rather than empty.
     const std::string saved = prefix + entry.fileName;
-    const bool fromSave = !prefix.empty() && (FileExists(ResolveHierarchyFileName(saved)) || FileExists(saved));
+    const bool fromSave = !prefix.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
     hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
     if (IsZoomListingNode(*entry.node)) {
         // Built again from the node at every load.
@@ -404,8 +419,33 @@ void CProject_GameContent::ReleaseHierarchies() {
     DropTopHierarchy();
 }
 
+void CProject_GameContent::LetGoOfSave() {
+    savedScenes_.clear();
+    savedPrefix_.clear();
+    // Only a content loading on demand reads its save after its entry.
+    if (!LoadsScenesOnDemand() || mountedSave_.empty())
+        return;
+    if (const std::shared_ptr<IFileSystem> files = FileSystem())
+        files->UnmountPackage(mountedSave_);
+    mountedSave_.clear();
+}
+
+bool CProject_GameContent::SaveHolds(const std::string& name) const {
+    if (!LoadsScenesOnDemand())
+        return FileExists(name);
+    // An unmounted package's names can still answer: only the listed ones are the save's.
+    if (savedScenes_.count(name) == 0)
+        return false;
+    // A refresh of the file system forgets the packages mounted by hand.
+    if (!FileExists(name) && !mountedSave_.empty())
+        if (const std::shared_ptr<IFileSystem> files = FileSystem())
+            files->MountPackage(mountedSave_, true);
+    return FileExists(name);
+}
+
 void CProject_GameContent::UnloadContent() {
     ReleaseHierarchies();
+    LetGoOfSave();
     continueNode_.reset();
     const bool wasFinished = finished_;
     loaded_ = false;
@@ -514,12 +554,8 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         return fail("the written package did not read back");
     // The old file's package, mounted by a restore, must not answer for the new one.
     files->UnmountPackage(target);
-    if (!ReplacePackageFile(scratch, target)) {
-        // Scenes not loaded yet still load from the save they were restored from.
-        if (LoadsScenesOnDemand() && !mountedSave_.empty())
-            files->MountPackage(mountedSave_, true);
+    if (!ReplacePackageFile(scratch, target))
         return fail("the new package could not replace the save");
-    }
 
     saveOutcome_ = ESaveOutcome::Saved;
     if (!plan.backupName.empty()) {
@@ -538,6 +574,7 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
     if (LoadsScenesOnDemand() && files->MountPackage(target, true)) {
         mountedSave_ = target;
         savedPrefix_ = plan.saveName + "_";
+        savedScenes_ = std::set<std::string>(names.begin(), names.end());
     }
     return saveOutcome_;
 }
@@ -549,10 +586,10 @@ bool CProject_GameContent::CarrySavedScene(IFileSystem& files, IPackageFactory& 
     // The entry keeps its form: the binary one where the save has it, the text one otherwise.
     std::string source = ResolveHierarchyFileName(savedPrefix_ + fileName);
     std::string target = ResolveHierarchyFileName(saveName + "_" + fileName);
-    if (!files.Exists(source)) {
+    if (!SaveHolds(source)) {
         source = savedPrefix_ + fileName;
         target = saveName + "_" + fileName;
-        if (!files.Exists(source))
+        if (!SaveHolds(source))
             return true;
     }
     const std::shared_ptr<IStreamReader> stream = files.OpenForRead(source, true);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,6 +233,10 @@ private:
     bool TakePreload(bool restore);
     // Every hierarchy the content made, its zoom groups and top scene, gone.
     void ReleaseHierarchies();
+    // The save a content loading on demand keeps mounted is unmounted.
+    void LetGoOfSave();
+    // The name is a scene entry of the save the content's scenes load from.
+    bool SaveHolds(const std::string& name) const;
     // A scene never loaded goes into the new package as the save it was restored from held
     // it; nothing when that save has none. False when its bytes do not read.
     bool CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& fileName,
@@ -268,6 +273,8 @@ private:
     // loaded again, and its own saves move them to the package they wrote.
     std::string savedPrefix_;
     std::string mountedSave_;
+    // That package's entry names.
+    std::set<std::string> savedScenes_;
     ERestoreOutcome restoreOutcome_ = ERestoreOutcome::NotAsked;
     ESaveOutcome saveOutcome_ = ESaveOutcome::NotWritten;
     std::shared_ptr<IAsyncTask> loadingTask_;

@@ -844,6 +844,93 @@ TEST_F(ContentSaveTest, TheExtrasCountEveryLoadAsAStart) {
     EXPECT_TRUE(manager->told.empty());
 }
 
+// The Extras' puzzles are picked one at a time: their entry loads no scene, each loads when it
+// is first asked for, and a save carries the scenes never loaded as the save it came from held
+// them, through any number of saves.
+TEST_F(ContentSaveTest, TheExtrasLoadEachSceneWhenAskedAndTheirSavesCarryTheOthers) {
+    const auto extras = AddContent("Extras", 2);
+    ASSERT_TRUE(extras);
+    contents.push_back(extras);
+    for (const char* name : {"P1", "P2"}) {
+        const std::string file = std::string(name) + ".kyvemap";
+        PutFile(file, {"Board"});
+        const auto made = mini.GetHierarchy()->NewObject(name, "CProject_MiniGame", extras);
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(made->FindProperty("Filename", "")->SetString(file));
+    }
+    extras->PrepareContentRegistry();
+    const auto p1 = mini.Node("Extras.P1");
+    const auto p2 = mini.Node("Extras.P2");
+    ASSERT_TRUE(p1 && p2);
+    const auto loadedScene = [&](const std::shared_ptr<CHierarchyObject>& node) {
+        const auto* entry = extras->FindEntry(*node);
+        return entry ? entry->hierarchy : nullptr;
+    };
+    const auto asked = [&](const std::shared_ptr<CHierarchyObject>& node) {
+        const auto scene = project->GetHierarchyOfNode(node);
+        EXPECT_TRUE(scene) << node->GetName();
+        EXPECT_EQ(scene, loadedScene(node)) << "asked twice, loaded once";
+        return scene;
+    };
+    const std::string save = profiles + "SaveExtras_03.kyv";
+    const auto savedNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : ReadEntries(save))
+            names.push_back(name);
+        return names;
+    };
+
+    extras->LoadContent(false);
+    EXPECT_FALSE(loadedScene(p1));
+    EXPECT_FALSE(loadedScene(p2));
+    EXPECT_EQ(extras->GetProgress(), 1.0f);
+    const auto first = asked(p1);
+    ASSERT_TRUE(first && first->FindObjectByPath("Board"));
+    EXPECT_FALSE(loadedScene(p2)) << "only the scene asked for loads";
+    ASSERT_TRUE(first->NewObject("Solved", "CHierarchyObject", first->GetRoot()));
+    extras->SaveContent(false);
+    ASSERT_EQ(extras->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"SaveExtras_03_P1.kyvebin", "SaveExtras_03_values.txt"}));
+    extras->UnloadContent();
+
+    // Restored: P2 is played, P1 never asked for, and the game saved twice.
+    extras->LoadContent(true);
+    ASSERT_EQ(extras->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EXPECT_FALSE(loadedScene(p1));
+    const auto second = asked(p2);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->FindObjectByPath("Board"));
+    ASSERT_TRUE(second->NewObject("Turned", "CHierarchyObject", second->GetRoot()));
+    for (int saves = 0; saves < 2; ++saves) {
+        extras->SaveContent(false);
+        ASSERT_EQ(extras->GetSaveOutcome(), ESaveOutcome::Saved) << saves;
+    }
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"SaveExtras_03_P1.kyvebin", "SaveExtras_03_P2.kyvebin",
+                                                      "SaveExtras_03_values.txt"}));
+    EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "SaveExtras_03"));
+    // Asked for after those saves and a refresh that forgets every package mounted by hand,
+    // P1 comes from the last save.
+    GetEngineCore()->GetFileSystem()->Refresh(nullptr);
+    const auto carried = asked(p1);
+    ASSERT_TRUE(carried);
+    EXPECT_TRUE(carried->FindObjectByPath("Solved"));
+    extras->UnloadContent();
+
+    extras->LoadContent(true);
+    EXPECT_TRUE(asked(p1)->FindObjectByPath("Solved"));
+    EXPECT_TRUE(asked(p2)->FindObjectByPath("Turned"));
+    extras->UnloadContent();
+
+    // A fresh start forgets the save: its scenes load fresh and its next save carries nothing.
+    extras->LoadContent(false);
+    EXPECT_FALSE(asked(p1)->FindObjectByPath("Solved"));
+    extras->SaveContent(false);
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"SaveExtras_03_P1.kyvebin", "SaveExtras_03_values.txt"}));
+    extras->UnloadContent();
+    extras->LoadContent(true);
+    EXPECT_FALSE(asked(p2)->FindObjectByPath("Turned"));
+}
+
 TEST_F(ContentSaveTest, WithoutAProfileDeveloperIsCreatedOnce) {
     manager->Deselect();
     mainGame->LoadContent(false);
