@@ -165,8 +165,9 @@ TEST_F(MahjongPlayTest, TheGameLoadsItsBoardAsItStartsDealtOnThreeLayersWithAFlo
     EXPECT_EQ(board->GetColumns(), 4);
     EXPECT_EQ(board->GetRows(), 4);
     EXPECT_EQ(board->GetPieceCount(), 24);
+    // Whether the deal found free cells for every pair or dealt its last ones where they stood
+    // depends on the stream (the board tests deal it both ways); either way every tile is paired.
     EXPECT_EQ(board->GetDealtPairs().size(), 12u);
-    EXPECT_FALSE(board->DealFellBack());
     std::set<std::string> faces;
     int flowers = 0;
     const std::vector<Piece> standing = Standing();
@@ -182,9 +183,14 @@ TEST_F(MahjongPlayTest, TheGameLoadsItsBoardAsItStartsDealtOnThreeLayersWithAFlo
     }
     EXPECT_EQ(flowers, 6) << "one flower pair for each of the game's three items";
     EXPECT_GE(faces.size(), 4u);
-    // Every dealt pair matches.
-    for (const auto& [first, second] : board->GetDealtPairs())
+    // Every dealt pair matches, and no tile is in two.
+    std::set<const CMahjongPiece*> paired;
+    for (const auto& [first, second] : board->GetDealtPairs()) {
         EXPECT_TRUE(board->PiecesMatch(first.lock().get(), second.lock().get()));
+        paired.insert(first.lock().get());
+        paired.insert(second.lock().get());
+    }
+    EXPECT_EQ(paired.size(), 24u);
     // Layer 0's tile in column 1 of the bottom row has tiles on both sides; the top layer's
     // tiles are free.
     const Piece blocked = board->PieceAt(0, 1, 3);

@@ -317,6 +317,7 @@ TEST_F(MahjongBoardTest, EveryDealThatFindsFreeCellsCanBeClearedAndInDealOrderTo
     const std::vector<Layout> layouts = {
         {"pyramid", {"XXXX\nXXXX\nXXXX", "-XX-\n-XX-\n-XX-", "----\n-X--\n-X--"}, false, 0},
         {"36 pieces", {"XXXXXX\nXXXXXX\nXXXXXX", "XXXXXX\nXXXXXX\nXXXXXX"}, true, 3},
+        {"the Extras' board", {"XXXX\nXXXX\nXXXX\nXXXX", "-XX-\n-XX-\n-XX-\n----", "----\n-XX-\n----\n----"}, true, 3},
         {"single stack", {"X", "X", "X", "X"}, false, 0},
     };
     for (const Layout& layout : layouts) {
@@ -387,6 +388,51 @@ TEST_F(MahjongBoardTest, EveryDealThatFindsFreeCellsCanBeClearedAndInDealOrderTo
         if (std::string(layout.name) != "single stack")
             EXPECT_GT(dealtCleanly, 10) << "too few deals found free cells to check anything";
     }
+}
+
+// The Extras' board: a random deal on it often runs out of free cells before its last pairs
+// and deals those where they stand. Either way every tile gets the face of a matching pair
+// and each item one flower pair.
+TEST_F(MahjongBoardTest, TheExtrasBoardDealsEveryPairAndAFlowerPairPerItemWhicheverWayTheDealGoes) {
+    const std::vector<std::string> layers = {"XXXX\nXXXX\nXXXX\nXXXX", "-XX-\n-XX-\n-XX-\n----",
+                                             "----\n-XX-\n----\n----"};
+    int fellBack = 0;
+    constexpr unsigned kSeeds = 100;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        items.remaining = 3;
+        NewBoard(layers, "Extras" + std::to_string(seed));
+        for (const char* face : {"spade.png", "heart.png", "diamond.png", "club.png", "star.png", "sun.png"})
+            AddType(face, {face});
+        AddType("Winds", {"n.png", "e.png", "s.png", "w.png"});
+        AddType("Flowers", {"flower.png"}, true);
+        EngineSeedRand(seed);
+        game->OnLoaded();
+        fellBack += game->DealFellBack() ? 1 : 0;
+        ASSERT_EQ(Pieces().size(), 24u);
+        ASSERT_EQ(game->GetDealtPairs().size(), 12u);
+        std::set<const CMahjongPiece*> dealt;
+        int flowers = 0;
+        for (const auto& [first, second] : game->GetDealtPairs()) {
+            const Piece a = first.lock();
+            const Piece b = second.lock();
+            ASSERT_TRUE(a && b);
+            dealt.insert(a.get());
+            dealt.insert(b.get());
+            EXPECT_FALSE(a->GetTextureName().empty() || b->GetTextureName().empty()) << Cell(*a);
+            EXPECT_TRUE(game->PiecesMatch(a.get(), b.get())) << Cell(*a) << " and " << Cell(*b);
+            EXPECT_EQ(a->IsHOPicker(), b->IsHOPicker());
+            if (a->IsHOPicker()) {
+                flowers += 2;
+                EXPECT_EQ(a->GetTextureName(), "flower.png");
+            }
+        }
+        EXPECT_EQ(dealt.size(), 24u) << "every tile in one pair";
+        EXPECT_EQ(flowers, 6);
+    }
+    // Neither way is rare on this board.
+    EXPECT_GT(fellBack, 0);
+    EXPECT_LT(fellBack, static_cast<int>(kSeeds));
 }
 
 TEST_F(MahjongBoardTest, ASavedBoardComesBackWithoutItsHiddenPieces) {

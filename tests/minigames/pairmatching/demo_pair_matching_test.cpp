@@ -263,7 +263,8 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     // Pairs taken until the game's three items are found; the starred cards' items first.
     const std::shared_ptr<CLabel> freePairs = Find<CLabel>("Scene.Free pairs");
     ASSERT_TRUE(freePairs);
-    for (int taken = 0; taken < 15 && !board->IsFinished(); ++taken) {
+    int taken = 0;
+    for (; taken < 15 && !board->IsFinished(); ++taken) {
         SCOPED_TRACE("pair " + std::to_string(taken + 1));
         ASSERT_TRUE(TakeAPair()) << "no free pair to take, or it never left";
         if (taken == 0)
@@ -277,16 +278,77 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     ASSERT_TRUE(FramesUntil([&] { return !PairsEvents().empty(); }, 90)) << "the game's win";
     EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
     ExpectFrame("pair_matching_won");
-    // The card of the last item stays turned, its face up, on a table otherwise cleared.
-    ASSERT_EQ(board->GetBoard().size(), 1u);
-    const Card last = board->GetBoard().front();
+    // The game is won once its items are found, whatever cards the deal left: the card of the
+    // last item stays turned, its face up, its partner gone; the pairs not taken lie face down.
+    const std::vector<Card>& cards = board->GetBoard();
+    ASSERT_EQ(cards.size(), static_cast<std::size_t>(30 - 2 * taken + 1));
+    const auto turned = std::find_if(cards.begin(), cards.end(), [](const Card& card) { return card->GetClone(); });
+    ASSERT_NE(turned, cards.end()) << "no card turned";
+    const Card last = *turned;
+    EXPECT_TRUE(last->IsHO());
     const std::shared_ptr<CWidget> face = last->GetClone();
     EXPECT_TRUE(face && face->IsVisible());
-    // Its face lies where its back lay: below the symbol, inside the rim.
-    const vec2 below = last->LocalToWorld(vec2{36.0f, 86.0f}, true);
-    ExpectColour(PixelAt(static_cast<int>(below.x), static_cast<int>(below.y)), kFace, 12);
-    for (const auto& [x, y] : {std::pair{200, 560}, std::pair{800, 150}, std::pair{600, 400}})
-        ExpectColour(PixelAt(x, y), kTable, 6);
+    for (const Card& card : cards) {
+        if (card == last)
+            continue;
+        SCOPED_TRACE(card->GetName());
+        EXPECT_FALSE(card->GetClone()) << "lies face down";
+        EXPECT_TRUE(card->IsVisibleLocal());
+        EXPECT_FALSE(card->IsHO()) << "every item is found";
+    }
+    // Whether a card (the turned one too, where its face lies) covers a point, rim included.
+    const auto onACard = [&](const vec2& point) {
+        for (const Card& card : cards)
+            for (const vec2 near : {vec2{0, 0}, vec2{3, 0}, vec2{-3, 0}, vec2{0, 3}, vec2{0, -3}})
+                if (card->HitTest(point.x + near.x, point.y + near.y))
+                    return true;
+        return false;
+    };
+    const auto onAnotherCard = [&](const vec2& point) {
+        for (const Card& card : cards)
+            if (card != last && card->HitTest(point.x, point.y))
+                return true;
+        return false;
+    };
+    // Its face lies where its back lay: around the symbol, inside the rim, clear of the star.
+    bool faceSeen = false;
+    for (const vec2 local : {vec2{36, 86}, vec2{14, 86}, vec2{58, 86}, vec2{36, 12}, vec2{14, 12}, vec2{10, 48},
+                             vec2{62, 48}}) {
+        const vec2 at = last->LocalToWorld(local, true);
+        if (faceSeen || onAnotherCard(at))
+            continue;
+        ExpectColour(PixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), kFace, 12);
+        faceSeen = true;
+    }
+    EXPECT_TRUE(faceSeen) << "the turned card's face is covered wherever it is looked at";
+    // A card left face down shows its back where no card lies on it.
+    if (cards.size() > 1) {
+        bool backSeen = false;
+        for (std::size_t index = 0; index < cards.size() && !backSeen; ++index) {
+            int x = 0, y = 0;
+            // The turned card is hidden under its face, which lies on every card.
+            if (cards[index] == last || !VisibleBackPoint(index, x, y) ||
+                last->HitTest(static_cast<float>(x), static_cast<float>(y)))
+                continue;
+            const bool red = cards[index]->GetTemplateId() == 1;
+            const bool free = cards[index]->IsFree();
+            SCOPED_TRACE(cards[index]->GetName());
+            ExpectColour(PixelAt(x, y), free ? (red ? kRed : kBlue) : (red ? kRedOff : kBlueOff), 12);
+            backSeen = true;
+        }
+        EXPECT_TRUE(backSeen) << "no card left face down shows a point of its back";
+    }
+    // The table shows bare wherever no card lies.
+    int bare = 0;
+    for (int x = 200; x <= 840; x += 160)
+        for (int y = 120; y <= 560; y += 110) {
+            if (onACard({static_cast<float>(x), static_cast<float>(y)}))
+                continue;
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            ExpectColour(PixelAt(x, y), kTable, 6);
+            ++bare;
+        }
+    EXPECT_GE(bare, 4) << "the table is all but covered";
 }
 
 TEST_F(PairMatchingPlayTest, ASaveInTheMiddleKeepsTheBoardWithAStarForEachItemLeft) {
