@@ -691,6 +691,61 @@ TEST_F(MosaicTest, ASkipFinishesInPlaceAndAResetDealsANewCross) {
     EXPECT_EQ(Count(TakeLog(), "OnFinished"), 0) << "a finish acts once";
 }
 
+TEST_F(MosaicTest, NoResetDealsABoardThatIsAlreadySolved) {
+    // A shuffle alone puts the one required picture on its cell about one deal in nine, and two
+    // main cells show one picture about every other deal: a player would see the board finish
+    // before the first move.
+    struct Case {
+        const char* required;
+        const char* oneType;
+        const char* columns;
+        int pictures;
+    };
+    for (const Case& c : {Case{"4:4:4", "0", "3", 9}, Case{"", "1", "2", 2}, Case{"3:3:0", "1", "2", 2}}) {
+        const auto board = Make<CSwitchableMosaicMinigame>("Dealt");
+        ASSERT_TRUE(board);
+        SetMosaicField(board, "Required Positions", c.required);
+        SetMosaicField(board, "One Type", c.oneType);
+        SetMosaicField(board, "Rows", c.columns == std::string("3") ? "3" : "1");
+        SetMosaicField(board, "Columns", c.columns);
+        std::string list;
+        for (int k = 0; k < c.pictures; ++k)
+            list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
+        EngineSeedRand(11);
+        SetMosaicField(board, "Piece Textures", list);
+        board->ParseRequiredPositions();
+        board->Activate();
+        ASSERT_TRUE(board->IsActive());
+        const std::size_t cells = board->GetBoardCellCount();
+        for (int deal = 0; deal < 60; ++deal) {
+            board->Reset();
+            ASSERT_EQ(board->GetBoardPieces().size(), cells);
+            const std::string where = std::string(c.required) + " one type " + c.oneType + ", deal " +
+                                      std::to_string(deal);
+            EXPECT_FALSE(board->CheckRequiredPositions()) << where;
+            EXPECT_FALSE(board->CheckOneType()) << where;
+            std::set<int> shown;
+            for (const MosaicPieceRef& piece : board->GetBoardPieces()) {
+                shown.insert(piece->GetType());
+                EXPECT_EQ(piece->GetTextureName(), "piece_" + std::to_string(piece->GetType()) + ".png") << where;
+            }
+            EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.pictures)) << where;
+            RunFrames(1);
+            EXPECT_FALSE(board->IsFinished()) << where;
+        }
+    }
+
+    // One main cell with "One Type" is solved by every arrangement: the deal is kept as it is.
+    const auto single = Make<CSwitchableMosaicMinigame>("Single");
+    ASSERT_TRUE(single);
+    SetMosaicField(single, "Rows", "1");
+    SetMosaicField(single, "Columns", "1");
+    EngineSeedRand(3);
+    SetMosaicField(single, "Piece Textures", MosaicNineTextures());
+    EXPECT_EQ(single->GetBoardPieces().size(), single->GetBoardCellCount());
+    EXPECT_TRUE(single->CheckOneType());
+}
+
 TEST_F(MosaicTest, AFullGridWithoutMarginsRecordsItsTypesAndAResetRestoresTheirPictures) {
     // The main part over the whole grid, no margins: every cell of the equal-cell look-up
     // holds a piece, so the record is kept.
