@@ -34,12 +34,15 @@ void SetMosaicField(const std::shared_ptr<CHierarchyObject>& object, const char*
     ASSERT_TRUE(property->SetText(text)) << field;
 }
 
-std::string MosaicNineTextures() {
+// "piece_0.png" .. for the pictures, as a list field's text.
+std::string MosaicTextures(int pictures) {
     std::string list;
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < pictures; ++k)
         list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
     return list;
 }
+
+std::string MosaicNineTextures() { return MosaicTextures(9); }
 
 // The x of a main row's cells and the y of a main column's, by hand from the defaults: three
 // small cells, a margin, three big cells, a margin, three small cells.
@@ -639,9 +642,7 @@ TEST_F(MosaicTest, ASaveAndLoadKeepsTheArrangementAndAFinishedMosaicStaysFinishe
 TEST_F(MosaicTest, EveryDealtBoardHoldsAMainPartOfOnePictureAndEveryPicture) {
     // Lines only move pieces: a board without nine of one picture could never be finished.
     for (const int pictures : {7, 9, 12}) {
-        std::string list;
-        for (int k = 0; k < pictures; ++k)
-            list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
+        const std::string list = MosaicTextures(pictures);
         int unsolvable = 0;
         for (unsigned seed = 1; seed <= 50; ++seed) {
             SetMosaicField(game, "Piece Textures", "");
@@ -698,21 +699,20 @@ TEST_F(MosaicTest, NoResetDealsABoardThatIsAlreadySolved) {
     struct Case {
         const char* required;
         const char* oneType;
+        const char* rows;
         const char* columns;
         int pictures;
     };
-    for (const Case& c : {Case{"4:4:4", "0", "3", 9}, Case{"", "1", "2", 2}, Case{"3:3:0", "1", "2", 2}}) {
-        const auto board = Make<CSwitchableMosaicMinigame>("Dealt");
+    int made = 0;
+    for (const Case& c : {Case{"4:4:4", "0", "3", "3", 9}, Case{"", "1", "1", "2", 2}, Case{"3:3:0", "1", "1", "2", 2}}) {
+        const auto board = Make<CSwitchableMosaicMinigame>("Dealt " + std::to_string(++made));
         ASSERT_TRUE(board);
         SetMosaicField(board, "Required Positions", c.required);
         SetMosaicField(board, "One Type", c.oneType);
-        SetMosaicField(board, "Rows", c.columns == std::string("3") ? "3" : "1");
+        SetMosaicField(board, "Rows", c.rows);
         SetMosaicField(board, "Columns", c.columns);
-        std::string list;
-        for (int k = 0; k < c.pictures; ++k)
-            list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
         EngineSeedRand(11);
-        SetMosaicField(board, "Piece Textures", list);
+        SetMosaicField(board, "Piece Textures", MosaicTextures(c.pictures));
         board->ParseRequiredPositions();
         board->Activate();
         ASSERT_TRUE(board->IsActive());
