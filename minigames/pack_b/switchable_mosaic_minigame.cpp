@@ -365,6 +365,7 @@ void CSwitchableMosaicMinigame::GenerateBoard() {
                 board_.push_back(piece);
             ++next;
         }
+    AvoidSolvedDeal();
     for (std::size_t g = 0; g < kGhostCount; ++g) {
         const Piece ghost = CreatePiece(0, 0, g == 2 || g == 3, -1);
         if (!ghost)
@@ -372,6 +373,55 @@ void CSwitchableMosaicMinigame::GenerateBoard() {
         ghost->SetFake(true);
         ghost->Hide();
         ghosts_.push_back(ghost);
+    }
+}
+
+bool CSwitchableMosaicMinigame::IsSolved() { return CheckRequiredPositions() || CheckOneType(); }
+
+void CSwitchableMosaicMinigame::AvoidSolvedDeal() {
+    // A deal that lands solved would finish before the first move (a shuffle puts the one required
+    // picture on its cell now and then): a piece on a cell the tests look at trades pictures with
+    // a piece of another picture, the first such pair from a random piece on that leaves the
+    // board unsolved. The pictures dealt stay the same. A board that every arrangement solves
+    // (one main cell with "One Type", or a single picture) stays as dealt.
+    const std::size_t count = board_.size();
+    if (count < 2 || !IsSolved())
+        return;
+    const auto looked = [&](const CMosaicMGPiece& piece) {
+        const std::int32_t x = piece.GetGridX();
+        const std::int32_t y = piece.GetGridY();
+        if (IsMainCell(x, y))
+            return true;
+        return std::any_of(required_.begin(), required_.end(), [&](const SMosaicRequired& entry) {
+            return (entry.x == -1 || entry.x == x) && (entry.y == -1 || entry.y == y);
+        });
+    };
+    // Each try runs the solved tests once: a big board gives up before it takes long.
+    constexpr std::size_t kMostTries = 4096;
+    const std::size_t start = static_cast<std::size_t>(EngineRand()) % count;
+    std::size_t tries = 0;
+    for (std::size_t a = 0; a < count; ++a) {
+        CMosaicMGPiece& first = *board_[(start + a) % count];
+        if (!looked(first))
+            continue;
+        for (std::size_t b = 1; b < count; ++b) {
+            CMosaicMGPiece& second = *board_[(start + a + b) % count];
+            if (first.GetType() == second.GetType())
+                continue;
+            if (++tries > kMostTries)
+                return;
+            const auto trade = [&] {
+                const std::int32_t type = first.GetType();
+                first.SetType(second.GetType());
+                second.SetType(type);
+                first.SetTexture(GetPieceTexture(first.GetType(), true));
+                second.SetTexture(GetPieceTexture(second.GetType(), true));
+            };
+            trade();
+            if (!IsSolved())
+                return;
+            trade();
+        }
     }
 }
 
@@ -663,7 +713,7 @@ void CSwitchableMosaicMinigame::Update(float seconds) {
     if (anyPieceMoving_)
         return;
     if (queue_.empty()) {
-        if (CheckRequiredPositions() || CheckOneType())
+        if (IsSolved())
             CBaseMinigame::Finish();
         return;
     }

@@ -198,6 +198,10 @@ private:
     void ApplySize();
     // With "One Type" the main part must be fillable by one picture: lines only move pieces.
     void EnsureOnePictureFillsMainPart(std::vector<std::int32_t>& types) const;
+    // The required cells hold their pictures, or "One Type" sees one picture in the main part.
+    bool IsSolved();
+    // A fresh deal that is already solved has two of its pieces trade pictures.
+    void AvoidSolvedDeal();
     // Reset of a cross: a new board, the drag and the queue dropped.
     void DealNewBoard();
     // GetCellPosition and IsMainCell of a cell within the rows and columns, from a table made

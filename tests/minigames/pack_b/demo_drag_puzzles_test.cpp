@@ -88,13 +88,18 @@ TEST_F(RingsPlayTest, SweepsTurnEachRingWithThePointerHomeAndTheSavedGameKeepsTh
     const float r = board->GetRing(2)->GetRotation();
     ExpectColour(PixelAt(DragPixel(kRingsCentreX + 30.0f * std::sin(r)), DragPixel(kRingsCentreY - 30.0f * std::cos(r))), 0x1B263B, 12);
     ExpectColour(PixelAt(DragPixel(kRingsCentreX - 30.0f * std::sin(r)), DragPixel(kRingsCentreY + 30.0f * std::cos(r))), 0xE9C46A, 12);
-    // Home: the innermost, the widest (which turns the middle one back), then the middle.
+    // Home: the innermost, the widest (which turns the middle one back), then the middle. The
+    // pointer's whole pixels leave each sweep a little off, and rings all within half a degree
+    // finish where they stand: the last sweep stops three degrees short, within the tolerance,
+    // so the snap turns every ring home whatever the deal and the rounding left.
     Sweep(kRingsInnerRadius, -90.0f, -Degrees(2));
     Sweep(kRingsOuterRadius, -90.0f, -Degrees(0));
     EXPECT_FALSE(board->IsFinished());
-    Sweep(kRingsMiddleRadius, -90.0f, -Degrees(1));
-    ASSERT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 90));
+    constexpr float kShortOfHome = 3.0f;
+    Sweep(kRingsMiddleRadius, -90.0f, kShortOfHome - Degrees(1));
+    EXPECT_FALSE(board->IsFinished());
     EXPECT_TRUE(board->IsSnapping());
+    ASSERT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 90));
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "trigger Minigame finished"), 1);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(Degrees(i), 0.0f, 0.5f) << i;

@@ -101,13 +101,28 @@ TEST_F(SeparatePlayTest, TheSkipFinishesAtOnceAndLeavesTheStones) {
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("separate_skipped");
     // Worked out apart from the renderer: the field's fill "#1B2A4A" 184 pixels above its
-    // middle, and the stone alone on the right well shows its bright face "#2EC4B6".
+    // middle; a stone that the deal left alone on a well (no other within the two radii) shows
+    // its bright face "#2EC4B6", one that shares a well its dull face "#6C757D".
     ExpectColour(PixelAt(512, 200), 0x1B2A4A, 16);
-    const auto alone = Stone(2);
-    ASSERT_TRUE(alone);
-    EXPECT_TRUE(alone->IsShownSeparated());
-    const vec2 at = alone->GetPositionAbsolute();
-    ExpectColour(PixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), 0x2EC4B6, 16);
+    std::vector<std::shared_ptr<CSeparateMGFloatingObject>> stones;
+    for (int i = 1; i <= 3; ++i) {
+        stones.push_back(Stone(i));
+        ASSERT_TRUE(stones.back()) << i;
+    }
+    int alone = 0;
+    for (const auto& stone : stones) {
+        const vec2 at = stone->GetPositionAbsolute();
+        bool apart = true;
+        for (const auto& other : stones) {
+            const vec2 to = other->GetPositionAbsolute();
+            if (other != stone && std::hypot(to.x - at.x, to.y - at.y) < stone->GetRadius() + other->GetRadius())
+                apart = false;
+        }
+        alone += apart ? 1 : 0;
+        EXPECT_EQ(stone->IsShownSeparated(), apart) << stone->GetName();
+        ExpectColour(PixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), apart ? 0x2EC4B6 : 0x6C757D, 16);
+    }
+    EXPECT_LT(alone, 3) << "the skip does not part the stones";
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = Board();
     ASSERT_TRUE(reloaded);

@@ -34,12 +34,15 @@ void SetMosaicField(const std::shared_ptr<CHierarchyObject>& object, const char*
     ASSERT_TRUE(property->SetText(text)) << field;
 }
 
-std::string MosaicNineTextures() {
+// "piece_0.png" .. for the pictures, as a list field's text.
+std::string MosaicTextures(int pictures) {
     std::string list;
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < pictures; ++k)
         list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
     return list;
 }
+
+std::string MosaicNineTextures() { return MosaicTextures(9); }
 
 // The x of a main row's cells and the y of a main column's, by hand from the defaults: three
 // small cells, a margin, three big cells, a margin, three small cells.
@@ -639,9 +642,7 @@ TEST_F(MosaicTest, ASaveAndLoadKeepsTheArrangementAndAFinishedMosaicStaysFinishe
 TEST_F(MosaicTest, EveryDealtBoardHoldsAMainPartOfOnePictureAndEveryPicture) {
     // Lines only move pieces: a board without nine of one picture could never be finished.
     for (const int pictures : {7, 9, 12}) {
-        std::string list;
-        for (int k = 0; k < pictures; ++k)
-            list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
+        const std::string list = MosaicTextures(pictures);
         int unsolvable = 0;
         for (unsigned seed = 1; seed <= 50; ++seed) {
             SetMosaicField(game, "Piece Textures", "");
@@ -689,6 +690,60 @@ TEST_F(MosaicTest, ASkipFinishesInPlaceAndAResetDealsANewCross) {
     }
     game->Solve();
     EXPECT_EQ(Count(TakeLog(), "OnFinished"), 0) << "a finish acts once";
+}
+
+TEST_F(MosaicTest, NoResetDealsABoardThatIsAlreadySolved) {
+    // A shuffle alone puts the one required picture on its cell about one deal in nine, and two
+    // main cells show one picture about every other deal: a player would see the board finish
+    // before the first move.
+    struct Case {
+        const char* required;
+        const char* oneType;
+        const char* rows;
+        const char* columns;
+        int pictures;
+    };
+    int made = 0;
+    for (const Case& c : {Case{"4:4:4", "0", "3", "3", 9}, Case{"", "1", "1", "2", 2}, Case{"3:3:0", "1", "1", "2", 2}}) {
+        const auto board = Make<CSwitchableMosaicMinigame>("Dealt " + std::to_string(++made));
+        ASSERT_TRUE(board);
+        SetMosaicField(board, "Required Positions", c.required);
+        SetMosaicField(board, "One Type", c.oneType);
+        SetMosaicField(board, "Rows", c.rows);
+        SetMosaicField(board, "Columns", c.columns);
+        EngineSeedRand(11);
+        SetMosaicField(board, "Piece Textures", MosaicTextures(c.pictures));
+        board->ParseRequiredPositions();
+        board->Activate();
+        ASSERT_TRUE(board->IsActive());
+        const std::size_t cells = board->GetBoardCellCount();
+        for (int deal = 0; deal < 60; ++deal) {
+            board->Reset();
+            ASSERT_EQ(board->GetBoardPieces().size(), cells);
+            const std::string where = std::string(c.required) + " one type " + c.oneType + ", deal " +
+                                      std::to_string(deal);
+            EXPECT_FALSE(board->CheckRequiredPositions()) << where;
+            EXPECT_FALSE(board->CheckOneType()) << where;
+            std::set<int> shown;
+            for (const MosaicPieceRef& piece : board->GetBoardPieces()) {
+                shown.insert(piece->GetType());
+                EXPECT_EQ(piece->GetTextureName(), "piece_" + std::to_string(piece->GetType()) + ".png") << where;
+            }
+            EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.pictures)) << where;
+            RunFrames(1);
+            EXPECT_FALSE(board->IsFinished()) << where;
+        }
+    }
+
+    // One main cell with "One Type" is solved by every arrangement: the deal is kept as it is.
+    const auto single = Make<CSwitchableMosaicMinigame>("Single");
+    ASSERT_TRUE(single);
+    SetMosaicField(single, "Rows", "1");
+    SetMosaicField(single, "Columns", "1");
+    EngineSeedRand(3);
+    SetMosaicField(single, "Piece Textures", MosaicNineTextures());
+    EXPECT_EQ(single->GetBoardPieces().size(), single->GetBoardCellCount());
+    EXPECT_TRUE(single->CheckOneType());
 }
 
 TEST_F(MosaicTest, AFullGridWithoutMarginsRecordsItsTypesAndAResetRestoresTheirPictures) {
