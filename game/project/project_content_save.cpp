@@ -117,19 +117,6 @@ bool DecodesWhole(const std::vector<std::uint8_t>& bytes, const std::shared_ptr<
     return !stream.HasError() && stream.IsEof();
 }
 
-bool VerifyContents(const SPackageFileContents& contents, const std::vector<std::string>* names);
-
-// Verified, with the names of its entries.
-bool VerifyAndListPackage(const std::string& path, std::set<std::string>& outNames) {
-    SPackageFileContents contents;
-    if (!ReadPackageFileContents(path, contents) || !VerifyContents(contents, nullptr))
-        return false;
-    outNames.clear();
-    for (const SPackageFileEntry& entry : contents.entries)
-        outNames.insert(entry.name);
-    return true;
-}
-
 bool VerifyContents(const SPackageFileContents& contents, const std::vector<std::string>* names) {
     if (names != nullptr) {
         if (names->size() != contents.entries.size())
@@ -146,6 +133,17 @@ bool VerifyContents(const SPackageFileContents& contents, const std::vector<std:
             !IsWholeXmlDocument(entry.bytes.data(), entry.bytes.size(), "HIERARCHY"))
             return false;
     }
+    return true;
+}
+
+// Verified, with the names of its entries.
+bool VerifyAndListPackage(const std::string& path, std::set<std::string>& outNames) {
+    SPackageFileContents contents;
+    if (!ReadPackageFileContents(path, contents) || !VerifyContents(contents, nullptr))
+        return false;
+    outNames.clear();
+    for (const SPackageFileEntry& entry : contents.entries)
+        outNames.insert(entry.name);
     return true;
 }
 
