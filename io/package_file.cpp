@@ -120,10 +120,7 @@ bool WritePackageFileCopy(const std::vector<std::uint8_t>& fileBytes, const std:
     TemporaryFileWriter writer;
     if (!writer.Open(NativePackagePath(toFolder).c_str()) || !writer.Write(fileBytes.data(), fileBytes.size()))
         return false;
-    std::string back;
-    if (!writer.ReadBack(back) || back.size() != fileBytes.size() ||
-        !std::equal(back.begin(), back.end(), fileBytes.begin(),
-                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+    if (!writer.ReadsBack(fileBytes.data(), fileBytes.size()))
         return false;
     return writer.Commit();
 }

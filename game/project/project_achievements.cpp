@@ -283,10 +283,7 @@ bool CProject_Achievements::WriteProgressFile(const std::string& path, const std
     TemporaryFileWriter writer;
     if (Faults(ProgressWriteStep::Write) || !writer.Open(native.c_str()) || !writer.Write(bytes.data(), bytes.size()))
         return false;
-    std::string back;
-    if (Faults(ProgressWriteStep::ReadBack) || !writer.ReadBack(back) || back.size() != bytes.size() ||
-        !std::equal(back.begin(), back.end(), bytes.begin(),
-                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }) ||
+    if (Faults(ProgressWriteStep::ReadBack) || !writer.ReadsBack(bytes.data(), bytes.size()) ||
         !IsWholeHierarchyDocument(bytes))
         return false;
     if (Faults(ProgressWriteStep::Rename))

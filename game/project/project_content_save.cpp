@@ -568,8 +568,9 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
             DeletePackageFile(backup);
         }
     }
-    // The scenes still to load, and the next save's carried scenes, come from this package.
-    if (LoadsScenesOnDemand() && files->MountPackage(target, true)) {
+    // The scenes still to load, and the next save's carried scenes, come from this package
+    // (verified whole above, before it took the save's name).
+    if (LoadsScenesOnDemand() && files->MountPackage(target, false)) {
         mountedSave_ = target;
         savedPrefix_ = plan.saveName + "_";
         savedScenes_ = std::set<std::string>(names.begin(), names.end());

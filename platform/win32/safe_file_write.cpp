@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -196,10 +197,16 @@ bool TemporaryFileWriter::Write(const void* data, std::size_t size) {
     return true;
 }
 
+bool TemporaryFileWriter::ReadsBack(const void* data, std::size_t size) {
+    std::string back;
+    return ReadBack(back) && back.size() == size && (size == 0 || std::memcmp(back.data(), data, size) == 0);
+}
+
 bool TemporaryFileWriter::ReadBack(std::string& outBytes) {
     outBytes.clear();
     if (descriptor_ < 0 || !Flush())
         return false;
+    outBytes.reserve(size_);
     int fd = open(temporaryPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -51,6 +51,8 @@ public:
     // The bytes that reached the temporary file, read back from it (pending bytes are
     // written first); false when the file cannot be read or the writer has failed.
     bool ReadBack(std::string& outBytes);
+    // ReadBack, and the bytes are exactly these.
+    bool ReadsBack(const void* data, std::size_t size);
     // Flushes to disk, closes, renames and syncs the folder; false (and the temporary removed)
     // on any failure.
     bool Commit();
