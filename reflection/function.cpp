@@ -35,12 +35,6 @@ void SetClassTypeRef(TypeRef& ref, const std::shared_ptr<CClassTypeInfo>& classI
 
 CallerBase::~CallerBase() = default;
 
-NullCaller* NullCaller::Get() {
-    // Never freed: empty Functions in static storage may outlive any order.
-    static NullCaller* const instance = new NullCaller();
-    return instance;
-}
-
 IFunctionBase::~IFunctionBase() = default;
 
 FunctionBase& FunctionBase::operator=(const FunctionBase& other) {
@@ -74,7 +68,7 @@ void FunctionBase::Reset() {
 
 bool FunctionBase::SetCaller(CallerBase* caller) {
     if (caller != nullptr && caller != NullCaller::Get()) {
-        const std::shared_ptr<CFunctionType> callerType = caller->GetFunctionType();
+        const std::shared_ptr<CFunctionType>& callerType = caller->GetFunctionType();
         const std::shared_ptr<CFunctionType>& ownType = GetFunctionType();
         if (!callerType || !ownType || !ownType->StartsWith(callerType.get()))
             return false;

@@ -175,8 +175,15 @@ public:
     }
 
     FunctionBase* AddEmptyConnection() override {
-        Append(Connection());
-        return &entries_.back().function;
+        // Made in place: no moved-from connection to drop.
+        Entry& entry = entries_.emplace_back();
+        entry.serial = ++lastSerial_;
+        return &entry.function;
+    }
+
+    void ReserveConnections(int count) override {
+        if (count > 0)
+            entries_.reserve(static_cast<std::size_t>(count));
     }
 
 private:
@@ -199,10 +206,10 @@ public:
     using CTriggerDef::CTriggerDef;
 
     std::shared_ptr<CTrigger> CreateTrigger() override {
-        const std::shared_ptr<CTriggerDef> self = GetSelf();
+        std::shared_ptr<CTriggerDef> self = GetSelf();
         if (!self || !functionType_)
             return nullptr;
-        return std::make_shared<CTriggerImpl<Sig>>(self);
+        return std::make_shared<CTriggerImpl<Sig>>(std::move(self));
     }
 
     bool InitSignature() override {

@@ -13,6 +13,7 @@
 #include "reflection/guid_replacer.h"
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
+#include "event_test_classes.h"
 #include "stream_sample_classes.h"
 #include "support/byte_streams.h"
 
@@ -323,6 +324,31 @@ TEST_F(ObjectStreamTest, TriggersInBothForms) {
         EXPECT_EQ(read->GetTrigger(1), onOther) << form.name;
         EXPECT_EQ(Hex(form.load == &LoadRecord ? SaveRecord(*read) : SaveFields(*read)), Hex(form.bytes)) << form.name;
     }
+}
+
+// A read into an object that already holds triggers: those the read makes come first, in the
+// saved order, then the ones it held (one of which the read refilled), as they were.
+TEST_F(ObjectStreamTest, TriggersAReadMakesGoAheadOfThoseTheObjectHeld) {
+    auto source = Make<CEventSource>();
+    auto target = Make<CEventTarget>();
+    for (const char* name : {"OnClick", "OnOther", "OnLast"})
+        ASSERT_TRUE(source->ConnectTrigger(name, target, "Ping", false));
+    const std::string stream = SaveRecord(*source);
+
+    auto read = Make<CEventSource>();
+    const auto other = Make<CEventTarget>();
+    ASSERT_TRUE(read->ConnectTrigger("OnToggled", target, "Toggle", false));
+    ASSERT_TRUE(read->ConnectTrigger("OnOther", other, "Ping", false));
+    ASSERT_TRUE(read->ConnectTrigger("OnOther", other, "PingWithInfo", false));
+    ASSERT_TRUE(LoadRecord(stream, *read));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < read->GetTriggerCount(); ++i)
+        names.push_back(read->GetTrigger(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"OnLast", "OnClick", "OnOther", "OnToggled"}));
+    // The refilled trigger holds the saved connection alone.
+    ASSERT_EQ(read->FindTrigger("OnOther")->GetConnectionCount(), 1);
+    EXPECT_TRUE(GuidEquals(read->FindTrigger("OnOther")->GetConnection(0)->GetTargetGuid(), target->GetGuid()));
+    EXPECT_EQ(read->FindTrigger("OnToggled")->GetConnectionCount(), 1);
 }
 
 // A plain memory writer is appended to inline; any other writer gets every value through its
