@@ -35,6 +35,12 @@ void SetClassTypeRef(TypeRef& ref, const std::shared_ptr<CClassTypeInfo>& classI
 
 CallerBase::~CallerBase() = default;
 
+NullCaller* NullCaller::Get() {
+    // Never freed: empty Functions in static storage may outlive any order.
+    static NullCaller* const instance = new NullCaller();
+    return instance;
+}
+
 IFunctionBase::~IFunctionBase() = default;
 
 FunctionBase& FunctionBase::operator=(const FunctionBase& other) {

@@ -136,12 +136,7 @@ public:
 // One instance serves every empty Function and is never freed.
 class NullCaller final : public CallerBase {
 public:
-    // Inline: every Function made, moved or dropped asks for it.
-    static NullCaller* Get() {
-        // Never freed: empty Functions in static storage may outlive any order.
-        static NullCaller* const instance = new NullCaller();
-        return instance;
-    }
+    static NullCaller* Get();
 
     std::shared_ptr<CFunctionDef> GetFunctionDef() const override { return nullptr; }
     const std::shared_ptr<CFunctionType>& GetFunctionType() const override {

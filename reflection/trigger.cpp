@@ -175,10 +175,8 @@ public:
     }
 
     FunctionBase* AddEmptyConnection() override {
-        // Made in place: no moved-from connection to drop.
-        Entry& entry = entries_.emplace_back();
-        entry.serial = ++lastSerial_;
-        return &entry.function;
+        Append(Connection());
+        return &entries_.back().function;
     }
 
     void ReserveConnections(int count) override {
