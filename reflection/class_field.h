@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,12 @@ public:
     // What MeasureStored answers in the field's own shape when that is a
     // fixed byte count whatever the stream holds; 0 when it must measure.
     std::uint32_t GetFixedStoredSize() const { return fixedStoredSize_; }
+    // The element size MeasureStored measures with (as MeasureStoredValue: a byte count, -1
+    // for a counted string), so a check over bytes in place measures without a call;
+    // kMeasuredByCall for a field that measures otherwise, which a derived field that
+    // measures on its own sets back.
+    static constexpr std::int32_t kMeasuredByCall = INT32_MIN;
+    std::int32_t GetStoredElementSize() const { return storedElementSize_; }
     // How the stored value becomes the object's, for a fixed-size value that
     // lies at the offset itself: its bytes copied, or one byte read as a bool.
     // None for every other field, which ReadBinary reads; a derived field
@@ -179,6 +186,7 @@ protected:
     std::uint32_t nameHash_;
     std::uint32_t key_;
     std::uint32_t fixedStoredSize_ = 0;
+    std::int32_t storedElementSize_ = kMeasuredByCall;
     EStoredCopy storedCopy_ = EStoredCopy::None;
     float step_ = 1.0f;
     std::uint16_t offset_;

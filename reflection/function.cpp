@@ -74,7 +74,7 @@ void FunctionBase::Reset() {
 
 bool FunctionBase::SetCaller(CallerBase* caller) {
     if (caller != nullptr && caller != NullCaller::Get()) {
-        const std::shared_ptr<CFunctionType> callerType = caller->GetFunctionType();
+        const std::shared_ptr<CFunctionType>& callerType = caller->GetFunctionType();
         const std::shared_ptr<CFunctionType>& ownType = GetFunctionType();
         if (!callerType || !ownType || !ownType->StartsWith(callerType.get()))
             return false;

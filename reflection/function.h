@@ -103,7 +103,8 @@ class CallerBase {
 public:
     virtual ~CallerBase();
     virtual std::shared_ptr<CFunctionDef> GetFunctionDef() const = 0;
-    virtual std::shared_ptr<CFunctionType> GetFunctionType() const = 0;
+    // Held by the caller's definition (an empty one for none): no count taken per binding.
+    virtual const std::shared_ptr<CFunctionType>& GetFunctionType() const = 0;
     virtual KYVE_GUID GetTargetGuid() const = 0;
     virtual void SetTargetGuid(const KYVE_GUID& guid) = 0;
     virtual bool IsValid() const = 0;
@@ -138,7 +139,10 @@ public:
     static NullCaller* Get();
 
     std::shared_ptr<CFunctionDef> GetFunctionDef() const override { return nullptr; }
-    std::shared_ptr<CFunctionType> GetFunctionType() const override { return nullptr; }
+    const std::shared_ptr<CFunctionType>& GetFunctionType() const override {
+        static const std::shared_ptr<CFunctionType> none;
+        return none;
+    }
     KYVE_GUID GetTargetGuid() const override { return KYVE_GUID{}; }
     void SetTargetGuid(const KYVE_GUID&) override {}
     bool IsValid() const override { return false; }

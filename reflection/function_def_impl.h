@@ -48,7 +48,7 @@ public:
         : definition_(definition), target_(definition->IsFreeFunction() ? KYVE_GUID{} : target) {}
 
     std::shared_ptr<CFunctionDef> GetFunctionDef() const override { return definition_->GetSelf(); }
-    std::shared_ptr<CFunctionType> GetFunctionType() const override { return definition_->GetFunctionType(); }
+    const std::shared_ptr<CFunctionType>& GetFunctionType() const override { return definition_->GetFunctionType(); }
     KYVE_GUID GetTargetGuid() const override { return target_; }
     void SetTargetGuid(const KYVE_GUID& guid) override {
         if (!definition_->IsFreeFunction())

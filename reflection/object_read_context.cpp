@@ -283,17 +283,14 @@ std::shared_ptr<CClassField> CObjectReadContext::ReadFieldRef() {
 
 CClassField* CObjectReadContext::ReadFieldRefOf(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     std::uint32_t id = 0;
-    if (!ReadU32(id))
-        return nullptr;
-    CClassField* field = fields_.Peek(id);
-    if (field == nullptr || !classInfo)
-        return nullptr;
-    const bool cached = id < fieldOwners_.size();
-    if (cached && fieldOwners_[id] == classInfo)
-        return field;
+    return ReadU32(id) ? FieldOf(id, classInfo) : nullptr;
+}
+
+CClassField* CObjectReadContext::CheckFieldOwner(std::uint32_t id, CClassField* field,
+                                                 const std::shared_ptr<CClassTypeInfo>& classInfo) {
     if (classInfo->FindField(field->GetQualifiedName()).get() != field)
         return nullptr;
-    if (cached)
+    if (id < fieldOwners_.size())
         fieldOwners_[id] = classInfo;
     return field;
 }
@@ -309,9 +306,9 @@ const std::shared_ptr<CTriggerDef>& CObjectReadContext::ReadTriggerDefRef() {
     return triggers_.FindHeld(ReadU16(id) ? id : triggers_.GetBound());
 }
 
-std::shared_ptr<CFunctionDef> CObjectReadContext::ReadFunctionRef() {
+const std::shared_ptr<CFunctionDef>& CObjectReadContext::ReadFunctionRef() {
     std::uint16_t id = 0;
-    return ReadU16(id) ? functions_.Find(id) : nullptr;
+    return functions_.FindHeld(ReadU16(id) ? id : functions_.GetBound());
 }
 
 } // namespace Velto

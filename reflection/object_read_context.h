@@ -83,6 +83,15 @@ public:
     // very field under its name (a stream can name a field of another class,
     // whose offsets are not this object's); null otherwise. The context holds it.
     CClassField* ReadFieldRefOf(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    // As ReadFieldRefOf for an id already read.
+    CClassField* FieldOf(std::uint32_t id, const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        CClassField* field = fields_.Peek(id);
+        if (field == nullptr || !classInfo)
+            return nullptr;
+        if (id < fieldOwners_.size() && fieldOwners_[id] == classInfo)
+            return field;
+        return CheckFieldOwner(id, field, classInfo);
+    }
     // The field the dictionary resolved for an id, without reading.
     std::shared_ptr<CClassField> FindField(std::uint32_t id) const;
     // As FindField; the context holds it.
@@ -91,7 +100,7 @@ public:
     bool IsFieldListed(std::uint32_t id) const;
     // The context holds what it answers: valid while the context stands.
     const std::shared_ptr<CTriggerDef>& ReadTriggerDefRef();
-    std::shared_ptr<CFunctionDef> ReadFunctionRef() override;
+    const std::shared_ptr<CFunctionDef>& ReadFunctionRef() override;
 
     // The stream as values read it: it ends at the current chunk's end.
     // Only valid between BeginRead and the context's destruction.
@@ -115,6 +124,8 @@ private:
         std::uint32_t start;
     };
     bool ReadDictionary(std::uint32_t position);
+    // FieldOf's look-up by name, which it keeps for the next object of the class.
+    CClassField* CheckFieldOwner(std::uint32_t id, CClassField* field, const std::shared_ptr<CClassTypeInfo>& classInfo);
     std::uint32_t CurrentLimit() const;
 
     std::shared_ptr<IStreamReader> reader_;

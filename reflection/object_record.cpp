@@ -94,14 +94,10 @@ void CopyStored(void* to, const std::uint8_t* from) {
     std::memcpy(to, from, Size);
 }
 
-// A value with a stored copy (CClassField::GetStoredCopy), taken where it lies in memory:
-// no virtual call, measure or read per field. False when the bytes are not in place.
-bool ReadStoredCopy(const CClassField& field, CRttiClass& object, CBoundedStreamReader& reader) {
+// A value with a stored copy (CClassField::GetStoredCopy) from its bytes in memory, which
+// hold its fixed stored size.
+void CopyStoredValue(const CClassField& field, CRttiClass& object, const std::uint8_t* inPlace) {
     const std::uint32_t size = field.GetFixedStoredSize();
-    std::uint32_t inPlaceCount = 0;
-    const std::uint8_t* inPlace = reader.PeekInPlace(inPlaceCount);
-    if (inPlace == nullptr || inPlaceCount < size)
-        return false;
     char* value = reinterpret_cast<char*>(&object) + field.GetOffset();
     if (field.GetStoredCopy() == CClassField::EStoredCopy::Bool) {
         // Any byte but 0 reads as true.
@@ -117,16 +113,45 @@ bool ReadStoredCopy(const CClassField& field, CRttiClass& object, CBoundedStream
     }
     if (field.MarksHitData())
         NoteHitDataChanged();
+}
+
+// A value with a stored copy, taken where it lies in memory: no virtual call, measure or
+// read per field. False when the bytes are not in place.
+bool ReadStoredCopy(const CClassField& field, CRttiClass& object, CBoundedStreamReader& reader) {
+    const std::uint32_t size = field.GetFixedStoredSize();
+    std::uint32_t inPlaceCount = 0;
+    const std::uint8_t* inPlace = reader.PeekInPlace(inPlaceCount);
+    if (inPlace == nullptr || inPlaceCount < size)
+        return false;
+    CopyStoredValue(field, object, inPlace);
     reader.Seek(reader.Tell() + size);
     return true;
 }
+
+// The leading entries of a field list the shape check passed over memory: each one's id,
+// field and where its value lies, so the read need not take the ids or seek again.
+struct SCheckedEntries {
+    struct SEntry {
+        std::uint32_t id;
+        std::uint32_t value;
+        std::uint32_t bytes;
+    };
+    static constexpr std::uint32_t kRoom = 64;
+    // The list's bytes in place from start; null when the check did not run over memory.
+    const std::uint8_t* inPlace = nullptr;
+    std::uint32_t start = 0;
+    std::uint32_t count = 0;
+    SEntry entries[kRoom];
+};
 
 // Field values carry no length, and a vector field has its element's value
 // kind, so a field that changed between scalar and vector since the stream
 // was written is told apart by the list itself: read with this build's
 // shapes, each entry starts with a field id the dictionary lists, and the
 // last ends where the list's chunk ends.
-bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::uint32_t entries) {
+// Over memory, the entries it passed are noted in checked.
+bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::uint32_t entries,
+                     SCheckedEntries& checked) {
     CBoundedStreamReader& reader = context.GetView();
     const std::uint32_t start = reader.Tell();
     const std::uint32_t end = reader.GetSize();
@@ -136,6 +161,9 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
     const std::uint8_t* inPlace = position == start ? reader.PeekInPlace(inPlaceCount) : nullptr;
     if (inPlace != nullptr && inPlaceCount != end - start)
         inPlace = nullptr;
+    checked.inPlace = inPlace;
+    checked.start = start;
+    checked.count = 0;
     bool parses = true;
     for (; entries > 0; --entries) {
         std::uint32_t id = 0;
@@ -161,9 +189,14 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
         }
         // A fixed-size value only needs the bytes to be there, which spares a call per entry.
         std::uint32_t bytes = field->GetFixedStoredSize();
+        const std::int32_t elementSize = field->GetStoredElementSize();
         bool fits = false;
         if (bytes != 0) {
             fits = bytes <= end - position - 4;
+        } else if (inPlace != nullptr && elementSize != CClassField::kMeasuredByCall) {
+            // Measured where the bytes lie, as the field's MeasureStored would.
+            fits = MeasureStoredBytes(inPlace + (position + 4 - start), end - position - 4, field->IsVector(),
+                                      elementSize, bytes);
         } else {
             if (inPlace != nullptr)
                 reader.Seek(position + 4);
@@ -173,6 +206,8 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
             parses = false;
             break;
         }
+        if (inPlace != nullptr && checked.count < SCheckedEntries::kRoom)
+            checked.entries[checked.count++] = {id, position + 4, bytes};
         position += 4 + bytes;
     }
     if (parses && entries == 0)
@@ -300,15 +335,19 @@ std::uint16_t WriteTriggerList(const CRttiClass& object, CObjectWriteContext& co
     return count;
 }
 
+// The writers list an object's triggers newest first: each one this read makes is linked
+// behind the one it made before, so a load keeps the order that was saved and the next save
+// writes the same bytes.
 void ReadTriggerList(CRttiClass& object, CObjectReadContext& context, std::uint32_t count) {
     std::uint8_t version = 0;
     if (!context.BeginChunk(kChunkTriggerList, version))
         return;
+    CTrigger* previous = nullptr;
     for (std::uint32_t i = 0; version == kTriggerListVersion && i < count && context.BytesLeft() >= 4; ++i) {
         // A definition this program lacks, or one of another class, is passed
         // over by its connection chunks; the next entry starts after them.
         const std::shared_ptr<CTriggerDef>& definition = context.ReadTriggerDefRef();
-        const std::shared_ptr<CTrigger> trigger = definition ? object.GetOrCreateTriggerByDef(definition) : nullptr;
+        CTrigger* trigger = definition ? object.GetOrCreateLoadedTrigger(definition, previous) : nullptr;
         const bool read = trigger ? trigger->LoadConnections(context) : SkipSavedConnections(context);
         if (!read)
             break;
@@ -461,11 +500,43 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
             CBoundedStreamReader& reader = context.GetView();
             const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
             // The usual case: every stored shape is this build's.
-            const bool shapesFit = ListParsesToEnd(context, reader.Tell(), fieldCount);
+            SCheckedEntries checked;
+            const bool shapesFit = ListParsesToEnd(context, reader.Tell(), fieldCount, checked);
             std::optional<CFieldListWalk> walk;
             if (!shapesFit)
                 walk.emplace(context);
-            for (std::uint32_t i = 0; i < fieldCount && reader.BytesLeft() >= 4; ++i) {
+            std::uint32_t i = 0;
+            bool ended = false;
+            bool diverged = false;
+            if (shapesFit && checked.inPlace != nullptr) {
+                // The entries the check passed, read as the loop below would read them, from
+                // what it noted: a value with a stored copy is copied where it lies.
+                for (; i < checked.count; ++i) {
+                    const SCheckedEntries::SEntry& entry = checked.entries[i];
+                    CClassField* field = context.FieldOf(entry.id, info);
+                    if (field == nullptr) {
+                        ended = true;
+                        break;
+                    }
+                    if (field->GetStoredCopy() != CClassField::EStoredCopy::None) {
+                        CopyStoredValue(*field, *this, checked.inPlace + (entry.value - checked.start));
+                        continue;
+                    }
+                    reader.Seek(entry.value);
+                    field->ReadBinary(this, reader);
+                    // A read that took other bytes than were measured goes on from where it stopped.
+                    if (reader.Tell() != entry.value + entry.bytes) {
+                        ++i;
+                        diverged = true;
+                        break;
+                    }
+                }
+                if (!ended && !diverged && i > 0) {
+                    const SCheckedEntries::SEntry& last = checked.entries[i - 1];
+                    reader.Seek(last.value + last.bytes);
+                }
+            }
+            for (; !ended && i < fieldCount && reader.BytesLeft() >= 4; ++i) {
                 // An entry this program cannot place ends the list: its value has no length.
                 CClassField* field = context.ReadFieldRefOf(info);
                 if (field == nullptr)
@@ -483,11 +554,8 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
     }
 
     const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;
-    if (triggerCount != 0) {
-        const std::size_t triggersBefore = CountTriggers(firstTrigger_);
+    if (triggerCount != 0)
         ReadTriggerList(*this, context, triggerCount);
-        RestoreSavedTriggerOrder(firstTrigger_, triggersBefore);
-    }
 
     ReadCustomData(context, replacer);
     context.EndChunk();

@@ -35,8 +35,9 @@ public:
     virtual bool ReadU16(std::uint16_t& out) = 0;
     // 16 bytes; the trailing word of the result is 0.
     virtual bool ReadGuid(KYVE_GUID& out) = 0;
-    // Empty when the reference does not resolve.
-    virtual std::shared_ptr<CFunctionDef> ReadFunctionRef() = 0;
+    // Empty when the reference does not resolve. The context holds what it answers: valid
+    // while the context stands.
+    virtual const std::shared_ptr<CFunctionDef>& ReadFunctionRef() = 0;
     // Bytes from the reader to the end of the innermost open chunk (to the
     // end of the stream when none is open): saved counts are checked against it.
     virtual std::uint32_t GetBytesLeftInChunk() = 0;

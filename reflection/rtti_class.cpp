@@ -181,17 +181,19 @@ std::shared_ptr<CTrigger> CRttiClass::GetTrigger(std::size_t index) const {
 bool CRttiClass::AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const {
     if (!definition)
         return false;
-    const std::shared_ptr<CClassTypeInfo> owner = definition->GetOwner();
-    return owner && IsKindOf(owner.get());
+    // Every trigger a load makes passes here: no counted copy of the owner.
+    const CClassTypeInfo* owner = definition->PeekOwner();
+    return owner != nullptr && IsKindOf(owner);
 }
 
-std::shared_ptr<CTrigger> CRttiClass::FindTriggerInList(const CTriggerDef* definition) const {
+const std::shared_ptr<CTrigger>& CRttiClass::FindTriggerInList(const CTriggerDef* definition) const {
+    static const std::shared_ptr<CTrigger> none;
     // Walks the links in place: a counted copy per node cost more than the search.
     for (const std::shared_ptr<CTrigger>* link = &firstTrigger_; *link; link = &(*link)->GetNext()) {
         if ((*link)->GetDefinition().get() == definition)
             return *link;
     }
-    return nullptr;
+    return none;
 }
 
 std::shared_ptr<CTrigger> CRttiClass::FindTriggerOfType(const std::string& name, const CFunctionType* type) const {
@@ -221,6 +223,25 @@ std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTriggerByDef(const std::shared_
     created->SetNext(std::move(firstTrigger_));
     firstTrigger_ = created;
     return created;
+}
+
+CTrigger* CRttiClass::GetOrCreateLoadedTrigger(const std::shared_ptr<CTriggerDef>& definition, CTrigger*& previous) {
+    if (!AcceptsTriggerDef(definition))
+        return nullptr;
+    if (CTrigger* existing = FindTriggerInList(definition.get()).get())
+        return existing;
+    std::shared_ptr<CTrigger> created = definition->CreateTrigger();
+    if (!created)
+        return nullptr;
+    CTrigger* made = created.get();
+    if (previous == nullptr) {
+        created->SetNext(std::move(firstTrigger_));
+        firstTrigger_ = std::move(created);
+    } else {
+        previous->InsertNext(std::move(created));
+    }
+    previous = made;
+    return made;
 }
 
 std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTriggerOfType(const std::string& name, const CFunctionType* type) {

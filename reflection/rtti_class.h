@@ -89,6 +89,11 @@ public:
     virtual std::shared_ptr<CTrigger> FindTrigger(const std::string& name) const;
     // A missing instance is made and put at the head of the list.
     virtual std::shared_ptr<CTrigger> GetOrCreateTriggerByDef(const std::shared_ptr<CTriggerDef>& definition);
+    // As GetOrCreateTriggerByDef for a reader of a record that lists triggers in list order:
+    // a missing instance joins the list right behind previous (at the head while previous is
+    // null) and becomes previous, so the triggers one read makes keep the saved order. The
+    // object holds what it answers.
+    CTrigger* GetOrCreateLoadedTrigger(const std::shared_ptr<CTriggerDef>& definition, CTrigger*& previous);
     virtual std::shared_ptr<CTrigger> GetOrCreateTriggerOfType(const std::string& name, const CFunctionType* type);
     virtual std::shared_ptr<CTrigger> GetOrCreateTrigger(const std::string& name);
     // Appends the names of the class's functions of exactly that type, in
@@ -262,7 +267,8 @@ protected:
 private:
     // The class test of the operations that take a definition.
     bool AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const;
-    std::shared_ptr<CTrigger> FindTriggerInList(const CTriggerDef* definition) const;
+    // The link holding the definition's instance, or an empty pointer.
+    const std::shared_ptr<CTrigger>& FindTriggerInList(const CTriggerDef* definition) const;
 
     std::weak_ptr<CRttiClass> self_;
     KYVE_GUID guid_;

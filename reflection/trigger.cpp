@@ -179,6 +179,11 @@ public:
         return &entries_.back().function;
     }
 
+    void ReserveConnections(int count) override {
+        if (count > 0)
+            entries_.reserve(static_cast<std::size_t>(count));
+    }
+
 private:
     void Append(Connection connection) { entries_.push_back(Entry{std::move(connection), ++lastSerial_}); }
 
@@ -199,10 +204,10 @@ public:
     using CTriggerDef::CTriggerDef;
 
     std::shared_ptr<CTrigger> CreateTrigger() override {
-        const std::shared_ptr<CTriggerDef> self = GetSelf();
+        std::shared_ptr<CTriggerDef> self = GetSelf();
         if (!self || !functionType_)
             return nullptr;
-        return std::make_shared<CTriggerImpl<Sig>>(self);
+        return std::make_shared<CTriggerImpl<Sig>>(std::move(self));
     }
 
     bool InitSignature() override {

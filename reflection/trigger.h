@@ -115,10 +115,17 @@ public:
     void ResetConnections() { ClearConnections(); }
     // An unbound connection at the end, for a loader to bind.
     virtual FunctionBase* AddEmptyConnection() = 0;
+    // Room for that many connections in all, for a loader that knows its count.
+    virtual void ReserveConnections(int count) = 0;
 
     // The object's trigger list, newest first.
     const std::shared_ptr<CTrigger>& GetNext() const { return next_; }
     void SetNext(std::shared_ptr<CTrigger> next) { next_ = std::move(next); }
+    // Links the trigger right behind this one, before the rest of the list.
+    void InsertNext(std::shared_ptr<CTrigger> trigger) {
+        trigger->next_ = std::move(next_);
+        next_ = std::move(trigger);
+    }
 
 protected:
     std::shared_ptr<CTriggerDef> definition_;

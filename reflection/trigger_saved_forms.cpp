@@ -81,9 +81,9 @@ std::shared_ptr<CFunctionDef> FindLoadedFunction(const KYVE_GUID& guid, const st
     return owner ? owner->FindFunction(functionName, signature) : nullptr;
 }
 
-void BindLoaded(FunctionBase* connection, const std::shared_ptr<CFunctionDef>& definition, const KYVE_GUID& guid) {
+void BindLoaded(FunctionBase* connection, CFunctionDef* definition, const KYVE_GUID& guid) {
     // A refused binding leaves the connection empty, keeping its place.
-    if (connection != nullptr && definition)
+    if (connection != nullptr && definition != nullptr)
         definition->Bind(connection, guid);
 }
 
@@ -116,6 +116,7 @@ bool CTrigger::LoadConnections(IObjectReadContext& context) {
     // Every connection is a chunk of at least its header.
     if (count > context.GetBytesLeftInChunk() / kChunkHeaderSize)
         return false;
+    ReserveConnections(count);
     for (std::uint16_t i = 0; i < count; ++i) {
         FunctionBase* connection = AddEmptyConnection();
         std::uint8_t version = 0;
@@ -123,9 +124,10 @@ bool CTrigger::LoadConnections(IObjectReadContext& context) {
             continue;
         std::uint8_t empty = 1;
         KYVE_GUID guid{};
-        std::shared_ptr<CFunctionDef> definition;
+        // The context holds the definition.
+        CFunctionDef* definition = nullptr;
         if (version == kChunkVersion && context.ReadU8(empty) && empty == 0 && context.ReadGuid(guid))
-            definition = context.ReadFunctionRef();
+            definition = context.ReadFunctionRef().get();
         context.EndChunk();
         BindLoaded(connection, definition, guid);
     }
@@ -215,13 +217,13 @@ bool CTrigger::ReadConnections(IStreamReader& reader, std::uint32_t guidTag, std
                     BytesBefore(reader, itemEnd) < kGuidStreamSize || ReadGuid(reader, guid) != kGuidStreamSize)
                     return finish(false);
                 guid.trailing = guidTag;
-                BindLoaded(connection, FindLoadedFunction(guid, first, className, signature), guid);
+                BindLoaded(connection, FindLoadedFunction(guid, first, className, signature).get(), guid);
             } else {
                 if (!ReadStringBefore(reader, itemEnd, first) || BytesBefore(reader, itemEnd) < kGuidStreamSize ||
                     ReadGuid(reader, guid) != kGuidStreamSize)
                     return finish(false);
                 guid.trailing = guidTag;
-                BindLoaded(connection, FindFunctionBySignatureText(first), guid);
+                BindLoaded(connection, FindFunctionBySignatureText(first).get(), guid);
             }
         }
         reader.Seek(item.End());
@@ -272,7 +274,7 @@ bool CTrigger::ReadXml(const IXMLNode& node, std::uint32_t guidTag) {
             guid.trailing = guidTag;
             definition = FindFunctionBySignatureText(child->GetAttribute("FunID"));
         }
-        BindLoaded(connection, definition, guid);
+        BindLoaded(connection, definition.get(), guid);
     }
     return true;
 }

@@ -32,7 +32,11 @@ struct VectorElement<std::vector<T>> {
 template <class T>
 class cClassSimpleFieldImplBase : public CClassField {
 public:
-    using CClassField::CClassField;
+    template <class... Args>
+    explicit cClassSimpleFieldImplBase(Args&&... args) : CClassField(std::forward<Args>(args)...) {
+        // What MeasureStored below measures with.
+        this->storedElementSize_ = StoredElementSize<typename VectorElement<T>::type>();
+    }
 
 protected:
     // A value cut by the stream's end is damaged: it is not read, the object

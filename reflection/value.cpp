@@ -182,23 +182,12 @@ std::uint32_t BytesLeft(IStreamReader& reader) {
 
 void SkipToEnd(IStreamReader& reader) { reader.Seek(reader.GetSize()); }
 
-bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes) {
-    // Bytes in place are measured without moving the reader.
-    std::uint32_t viewCount = 0;
-    const std::uint8_t* view = reader.PeekInPlace(viewCount);
-    const std::uint32_t start = view != nullptr ? 0 : reader.Tell();
-    const std::uint64_t left = view != nullptr ? viewCount : BytesLeft(reader);
+namespace {
+
+// The measure over left bytes whose 32-bit words u32At(offset, out) takes.
+template <class U32At>
+bool MeasureWith(U32At&& u32At, std::uint64_t left, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes) {
     std::uint64_t bytes = 0;
-    auto u32At = [&](std::uint64_t offset, std::uint32_t& out) {
-        if (offset + 4 > left)
-            return false;
-        if (view != nullptr) {
-            std::memcpy(&out, view + offset, 4);
-            return true;
-        }
-        reader.Seek(start + static_cast<std::uint32_t>(offset));
-        return reader.ReadU32(out) == 4;
-    };
     auto element = [&]() {
         if (elementSize < 0) {
             std::uint32_t length = 0;
@@ -228,9 +217,38 @@ bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t eleme
     } else {
         whole = element();
     }
-    if (view == nullptr)
-        reader.Seek(start);
     outBytes = static_cast<std::uint32_t>(bytes);
+    return whole;
+}
+
+} // namespace
+
+bool MeasureStoredBytes(const std::uint8_t* view, std::uint32_t count, bool asVector, std::int32_t elementSize,
+                        std::uint32_t& outBytes) {
+    const auto u32At = [&](std::uint64_t offset, std::uint32_t& out) {
+        if (offset + 4 > count)
+            return false;
+        std::memcpy(&out, view + offset, 4);
+        return true;
+    };
+    return MeasureWith(u32At, count, asVector, elementSize, outBytes);
+}
+
+bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes) {
+    // Bytes in place are measured without moving the reader.
+    std::uint32_t viewCount = 0;
+    if (const std::uint8_t* view = reader.PeekInPlace(viewCount))
+        return MeasureStoredBytes(view, viewCount, asVector, elementSize, outBytes);
+    const std::uint32_t start = reader.Tell();
+    const std::uint64_t left = BytesLeft(reader);
+    const auto u32At = [&](std::uint64_t offset, std::uint32_t& out) {
+        if (offset + 4 > left)
+            return false;
+        reader.Seek(start + static_cast<std::uint32_t>(offset));
+        return reader.ReadU32(out) == 4;
+    };
+    const bool whole = MeasureWith(u32At, left, asVector, elementSize, outBytes);
+    reader.Seek(start);
     return whole;
 }
 

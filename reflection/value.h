@@ -162,6 +162,9 @@ std::uint32_t BytesLeft(IStreamReader& reader);
 // cannot hold it. The reader is put back where it was. An element size of -1
 // is a counted string.
 bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes);
+// The same over the count bytes from view: the reader's bytes from its position, in place.
+bool MeasureStoredBytes(const std::uint8_t* view, std::uint32_t count, bool asVector, std::int32_t elementSize,
+                        std::uint32_t& outBytes);
 
 // Moves the reader to its end.
 void SkipToEnd(IStreamReader& reader);

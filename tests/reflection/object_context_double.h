@@ -79,12 +79,13 @@ public:
         out = KYVE_GUID{};
         return reader_.Read(&out.guid, 16) == 16;
     }
-    std::shared_ptr<CFunctionDef> ReadFunctionRef() override {
+    const std::shared_ptr<CFunctionDef>& ReadFunctionRef() override {
+        static const std::shared_ptr<CFunctionDef> none;
         std::uint16_t id = 0;
         if (!ReadU16(id))
-            return nullptr;
+            return none;
         const auto it = functions_.find(id);
-        return it == functions_.end() ? nullptr : it->second;
+        return it == functions_.end() ? none : it->second;
     }
     std::uint32_t GetBytesLeftInChunk() override {
         const std::uint32_t end = open_.empty() ? reader_.GetSize() : open_.back().start + open_.back().size;

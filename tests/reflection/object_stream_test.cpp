@@ -13,6 +13,7 @@
 #include "reflection/guid_replacer.h"
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
+#include "event_test_classes.h"
 #include "stream_sample_classes.h"
 #include "support/byte_streams.h"
 
@@ -27,6 +28,31 @@ VELTO_RTTI_CLASS(CStreamSample, CRttiClass, "CStreamSample", 0);
 VELTO_RTTI_CLASS(CStreamDerived, CStreamSample, "CStreamDerived", 0);
 VELTO_RTTI_CLASS(CStreamCustom, CStreamSample, "CStreamCustom", 0);
 VELTO_RTTI_CLASS(CStreamLegacy, CRttiClass, "CStreamLegacy", 0);
+
+// A string field whose read takes only the count: less than the list's check measured.
+class CShortStringField final : public cClassSimpleFieldImpl<std::string> {
+public:
+    using cClassSimpleFieldImpl<std::string>::cClassSimpleFieldImpl;
+    std::uint32_t ReadBinary(void*, IStreamReader& reader) const override {
+        std::uint32_t count = 0;
+        return reader.ReadU32(count);
+    }
+};
+
+class CStreamShortRead : public CRttiClass {
+    VELTO_TEST_CLASS_BODY();
+    std::string text;
+    std::int32_t after = 0;
+};
+VELTO_RTTI_CLASS(CStreamShortRead, CRttiClass, "CStreamShortRead", 0);
+
+bool CStreamShortRead::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(MakeTypedField<CShortStringField>(std::string(), std::string("Text"),
+                                                     static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(CStreamShortRead, text)),
+                                                     std::uint16_t{0}));
+    info->AddField(CreateIntField("", "After", VELTO_FIELD_OFFSET(CStreamShortRead, after)));
+    return true;
+}
 
 bool CStreamSample::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateIntField("", "Count", VELTO_FIELD_OFFSET(CStreamSample, count)));
@@ -323,6 +349,44 @@ TEST_F(ObjectStreamTest, TriggersInBothForms) {
         EXPECT_EQ(read->GetTrigger(1), onOther) << form.name;
         EXPECT_EQ(Hex(form.load == &LoadRecord ? SaveRecord(*read) : SaveFields(*read)), Hex(form.bytes)) << form.name;
     }
+}
+
+// The read of each entry goes on from where the one before it stopped, whatever the list's
+// check measured: after a field whose read ends short, the next id is taken from the text's
+// bytes, which name no field, and the list ends there.
+TEST_F(ObjectStreamTest, AFieldWhoseReadEndsShortEndsTheListWhereItStopped) {
+    auto sample = Make<CStreamShortRead>();
+    sample->text = "abcd";
+    sample->after = 7;
+    const std::string stream = SaveRecord(*sample);
+    auto read = Make<CStreamShortRead>();
+    ASSERT_TRUE(LoadRecord(stream, *read));
+    EXPECT_EQ(read->after, 0);
+}
+
+// A read into an object that already holds triggers: those the read makes come first, in the
+// saved order, then the ones it held (one of which the read refilled), as they were.
+TEST_F(ObjectStreamTest, TriggersAReadMakesGoAheadOfThoseTheObjectHeld) {
+    auto source = Make<CEventSource>();
+    auto target = Make<CEventTarget>();
+    for (const char* name : {"OnClick", "OnOther", "OnLast"})
+        ASSERT_TRUE(source->ConnectTrigger(name, target, "Ping", false));
+    const std::string stream = SaveRecord(*source);
+
+    auto read = Make<CEventSource>();
+    const auto other = Make<CEventTarget>();
+    ASSERT_TRUE(read->ConnectTrigger("OnToggled", target, "Toggle", false));
+    ASSERT_TRUE(read->ConnectTrigger("OnOther", other, "Ping", false));
+    ASSERT_TRUE(read->ConnectTrigger("OnOther", other, "PingWithInfo", false));
+    ASSERT_TRUE(LoadRecord(stream, *read));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < read->GetTriggerCount(); ++i)
+        names.push_back(read->GetTrigger(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"OnLast", "OnClick", "OnOther", "OnToggled"}));
+    // The refilled trigger holds the saved connection alone.
+    ASSERT_EQ(read->FindTrigger("OnOther")->GetConnectionCount(), 1);
+    EXPECT_TRUE(GuidEquals(read->FindTrigger("OnOther")->GetConnection(0)->GetTargetGuid(), target->GetGuid()));
+    EXPECT_EQ(read->FindTrigger("OnToggled")->GetConnectionCount(), 1);
 }
 
 // A plain memory writer is appended to inline; any other writer gets every value through its
