@@ -306,28 +306,29 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
     else if (restoreOutcome_ == ERestoreOutcome::FromBackup)
         mountedSave_ = plan.folder + plan.backupName;
 
-    SHierarchyLoadOptions options;
-    options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
     bool hudSearch = true;
     foundNode_.reset();
-    const bool onDemand = LoadsScenesOnDemand();
-    const float step = registry_.empty() || onDemand ? 0.0f : 1.0f / static_cast<float>(registry_.size());
-    float progress = onDemand ? 1.0f : 0.0f;
-    for (auto& [position, entry] : registry_) {
-        if (onDemand)
-            break;
-        if (!entry.hierarchy && entry.node && entry.node->GetClassName() != kCustomMapClass) {
-            std::shared_ptr<CHierarchyObject> hud = LoadEntry(entry, prefix, options);
-            if (hud && hudSearch) {
-                hudSearch = false;
-                foundNode_ = entry.node;
-                hudScene_ = std::move(hud);
+    if (LoadsScenesOnDemand()) {
+        // Its scenes load when they are first asked for (LoadEntryOnDemand).
+        progress_.store(1.0f, std::memory_order_relaxed);
+    } else {
+        SHierarchyLoadOptions options;
+        options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
+        const float step = registry_.empty() ? 0.0f : 1.0f / static_cast<float>(registry_.size());
+        float progress = 0.0f;
+        for (auto& [position, entry] : registry_) {
+            if (!entry.hierarchy && entry.node && entry.node->GetClassName() != kCustomMapClass) {
+                std::shared_ptr<CHierarchyObject> hud = LoadEntry(entry, prefix, options);
+                if (hud && hudSearch) {
+                    hudSearch = false;
+                    foundNode_ = entry.node;
+                    hudScene_ = std::move(hud);
+                }
             }
+            progress += step;
+            progress_.store(progress, std::memory_order_relaxed);
         }
-        progress += step;
-        progress_.store(progress, std::memory_order_relaxed);
     }
-    progress_.store(progress, std::memory_order_relaxed);
 
     if (hudSearch && !hudFile_.empty()) {
         topFile_ = prefix + hudFile_;
