@@ -107,12 +107,18 @@ function(velto_test_pch target)
   endif()
 endfunction()
 
-# velto_test_debug_info(<target>): test code keeps only line tables in the debug tree
-# (VELTO_TEST_LINE_TABLES): every stack a sanitizer or a debugger prints still has its files
-# and lines, but not the variables, whose types cost a tenth of a suite's compile. It is
-# checked by AddressSanitizer, and by UBSan only with VELTO_TEST_UBSAN.
+# velto_test_debug_info(<target> [SUITE]): test code keeps only line tables in the debug tree
+# (VELTO_TEST_LINE_TABLES): every frame of it a sanitizer or a debugger prints still has its
+# file and line, but not the variables, whose types cost a tenth of a suite's compile. A
+# suite's own test files (SUITE) keep none: the line tables cost a tenth of their compile
+# again, their frames are still named by function, and a failed assertion prints its own
+# file and line. VELTO_SUITE_LINE_TABLES keeps theirs. Test code is checked by
+# AddressSanitizer, and by UBSan only with VELTO_TEST_UBSAN.
 function(velto_test_debug_info target)
-  if(VELTO_TEST_LINE_TABLES)
+  cmake_parse_arguments(ARG "SUITE" "" "" ${ARGN})
+  if(VELTO_TEST_LINE_TABLES AND ARG_SUITE AND NOT VELTO_SUITE_LINE_TABLES)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
+  elseif(VELTO_TEST_LINE_TABLES)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gline-tables-only>)
   endif()
   if(VELTO_SANITIZE STREQUAL "address" AND NOT VELTO_TEST_UBSAN)
@@ -201,7 +207,7 @@ function(velto_test_suite folder)
     add_executable(${id}_tests ${plain})
     velto_unity(${id}_tests ${VELTO_TEST_UNITY_BATCH})
     velto_test_pch(${id}_tests)
-    velto_test_debug_info(${id}_tests)
+    velto_test_debug_info(${id}_tests SUITE)
     target_link_libraries(${id}_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
     # Listing a large sanitized suite on a loaded machine can take longer than the default 5 s.
     velto_list_tests(${id}_tests "${id}" "")
@@ -210,7 +216,7 @@ function(velto_test_suite folder)
     add_executable(${id}_threaded_tests ${threaded})
     velto_unity(${id}_threaded_tests ${VELTO_TEST_UNITY_BATCH})
     velto_test_pch(${id}_threaded_tests)
-    velto_test_debug_info(${id}_threaded_tests)
+    velto_test_debug_info(${id}_threaded_tests SUITE)
     set(threaded_libs ${ARG_LIBS})
     if(ARG_THREADED_LIBS)
       set(threaded_libs ${ARG_THREADED_LIBS})
