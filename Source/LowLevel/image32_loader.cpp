@@ -2,7 +2,10 @@
 
 #include <stb_image.h>
 
+#include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -88,7 +91,46 @@ std::vector<std::uint8_t>& KeptPixels() {
     return kept;
 }
 
+struct SDecodedPicture {
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> pixels;
+};
+
+std::atomic<bool> memoOn{false};
+std::mutex memoLock;
+// A process that opens every scene of the game stays well within this.
+constexpr std::size_t kMemoBytes = 512u << 20;
+std::size_t memoBytes = 0;
+// By file size; a hit compares the whole file.
+std::multimap<std::uint32_t, SDecodedPicture>& Memo() {
+    static std::multimap<std::uint32_t, SDecodedPicture> memo;
+    return memo;
+}
+
+bool FindDecoded(const std::uint8_t* memory, std::uint32_t size, std::vector<std::uint8_t>& out) {
+    std::lock_guard<std::mutex> lock(memoLock);
+    const auto [first, last] = Memo().equal_range(size);
+    for (auto it = first; it != last; ++it)
+        if (std::memcmp(it->second.file.data(), memory, size) == 0) {
+            out.assign(it->second.pixels.begin(), it->second.pixels.end());
+            return true;
+        }
+    return false;
+}
+
+void KeepDecoded(const std::uint8_t* memory, std::uint32_t size, const std::vector<std::uint8_t>& pixels,
+                 std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(memoLock);
+    if (memoBytes + size + bytes > kMemoBytes)
+        return;
+    memoBytes += size + bytes;
+    Memo().emplace(size, SDecodedPicture{std::vector<std::uint8_t>(memory, memory + size),
+                                         std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + bytes)});
+}
+
 } // namespace
+
+void SetPictureDecodeMemo(bool on) { memoOn.store(on, std::memory_order_relaxed); }
 
 Image32BitStbLoader::~Image32BitStbLoader() {
     if (pixels_)
@@ -129,13 +171,22 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
             decoded_ = std::move(KeptPixels());
             KeptPixels() = std::vector<std::uint8_t>();
         }
-        CPngDecoder decoder;
-        const bool decoded = decoder.DecodePng(decoded_, memory, size) == kPngOk;
-        if (decoded && decoder.GetInfo().width == std::uint32_t(width) &&
-            decoder.GetInfo().height == std::uint32_t(height))
+        const bool memo = memoOn.load(std::memory_order_relaxed);
+        const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+        if (memo && FindDecoded(memory, size, decoded_)) {
             pixels = decoded_.data();
-        else
-            decoded_ = std::vector<std::uint8_t>();
+        } else {
+            CPngDecoder decoder;
+            const bool decoded = decoder.DecodePng(decoded_, memory, size) == kPngOk;
+            if (decoded && decoder.GetInfo().width == std::uint32_t(width) &&
+                decoder.GetInfo().height == std::uint32_t(height)) {
+                pixels = decoded_.data();
+                if (memo && decoded_.size() >= bytes)
+                    KeepDecoded(memory, size, decoded_, bytes);
+            } else {
+                decoded_ = std::vector<std::uint8_t>();
+            }
+        }
     }
     if (!pixels) {
         pixels = stbi_load_from_memory(memory, static_cast<int>(size), &width, &height, &components, 4);

@@ -56,6 +56,11 @@ private:
 bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint32_t& outDensityX,
                     std::uint32_t& outDensityY);
 
+// With the memo on, a PNG whose bytes equal one decoded before gets that one's pixels without
+// decoding it again: for tests that start the game many times in one process, where each
+// start decodes the same pictures. Off unless turned on; turning it off keeps what it holds.
+void SetPictureDecodeMemo(bool on);
+
 // Empty when the file cannot be opened or no loader accepts it.
 std::shared_ptr<Image32BitLoader> LoadImage32Bit(const std::string& path, bool swapRedBlue);
 std::shared_ptr<Image32BitLoader> LoadImage32Bit(CGfxStream& stream, bool swapRedBlue);

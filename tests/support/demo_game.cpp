@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "Source/LowLevel/image32_loader.h"
 #include "audio/ds_audio_system.h"
 #include "core/async_task.h"
 #include "core/clock.h"
@@ -60,6 +61,7 @@ void DemoGame::SetUp() {
     // machine's pace.
     SetPlayClock([this] { return clock_; });
     SetBackgroundWorkInline(backgroundInline_);
+    SetPictureDecodeMemo(true);
 }
 
 void DemoGame::TearDown() {
@@ -68,6 +70,7 @@ void DemoGame::TearDown() {
     ClearMillisecondsOverride();
     SetPlayClock(nullptr);
     SetBackgroundWorkInline(false);
+    SetPictureDecodeMemo(false);
     SetAudioOnManualClock(false);
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())

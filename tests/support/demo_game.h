@@ -6,7 +6,8 @@
 // Each case starts a game of its own, on a copy of demo/ and a data folder of its own, and
 // stops it at its end, so no case sees another's state; ctest runs a few cases to a process
 // (tests/CMakeLists.txt), as the process's start and exit and its first engine start cost
-// more than a later start in it. A case's cost is its frames (a few tens of CPU milliseconds
+// more than a later start in it. A picture a case decodes is kept for the later cases of
+// the process (SetPictureDecodeMemo), which get its pixels while its file's bytes are equal. A case's cost is its frames (a few tens of CPU milliseconds
 // each): take the shortest road to what it checks.
 #pragma once
 

@@ -332,6 +332,39 @@ TEST(Image32Loader, StbTakesCommonFilesAndTheHitmapProbeRefusesThem) {
     EXPECT_EQ(LoadImage32Bit("etc_8.pkm", false), nullptr);
 }
 
+// With the memo on, a file decoded before gives its pixels again, and only a file of equal
+// bytes does: two pictures of one colour each, made by ImageMagick, have files of one size.
+TEST(Image32Loader, TheDecodeMemoAnswersOnlyAFileOfEqualBytes) {
+    Velto::Test::TempDir dir;
+    for (const char* colour : {"red", "blue"})
+        ASSERT_EQ(Velto::Test::RunTool(std::string("convert -size 16x16 xc:") + colour + " -strip '" +
+                                       dir.File(std::string(colour) + ".png") + "'"),
+                  0);
+    const std::string red = Velto::Test::ReadFileBytes(dir.File("red.png"));
+    const std::string blue = Velto::Test::ReadFileBytes(dir.File("blue.png"));
+    ASSERT_FALSE(red.empty());
+    ASSERT_EQ(red.size(), blue.size()) << "the case needs two files of one size";
+    ASSERT_NE(red, blue);
+    struct SMemoOff {
+        ~SMemoOff() { SetPictureDecodeMemo(false); }
+    } off;
+    SetPictureDecodeMemo(true);
+    const auto firstPixel = [](const std::string& bytes, bool swap) {
+        CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
+        const auto image = LoadImage32Bit(stream, swap);
+        return image && image->GetWidth() == 16 && image->GetHeight() == 16
+                   ? std::vector<int>{image->GetRow(15)[0], image->GetRow(15)[1], image->GetRow(15)[2]}
+                   : std::vector<int>{};
+    };
+    // Twice each, so that the second of each is the memo's answer.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(firstPixel(red, false), (std::vector<int>{255, 0, 0}));
+        EXPECT_EQ(firstPixel(blue, false), (std::vector<int>{0, 0, 255}));
+        EXPECT_EQ(firstPixel(red, true), (std::vector<int>{0, 0, 255})) << "swapped after the memo";
+    }
+}
+
 // The decoded picture's buffer is kept for the next on the thread: a large picture after a
 // smaller one decodes into the room the first large one left, not into fresh pages.
 TEST(Image32Loader, ALargePictureAfterASmallerOneReusesTheKeptBuffer) {
