@@ -47,8 +47,12 @@ std::string CopyDemoWithFonts(const std::filesystem::path& to) {
     const SPreparedDemo& demo = PreparedDemo();
     if (!demo.error.empty())
         return demo.error;
+    // Over a folder that holds a copy already (a case that restarts the game from its SetUp),
+    // the demo's own files come back as shipped and what the game wrote beside them stays.
     std::error_code error;
-    std::filesystem::copy(demo.dir.Path(), to, std::filesystem::copy_options::recursive, error);
+    std::filesystem::copy(demo.dir.Path(), to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
     if (error)
         return "copying the prepared demo into " + to.string() + " failed: " + error.message();
     return std::string();

@@ -6,8 +6,8 @@
 
 namespace Velto::Test {
 
-// Fills the folder (which exists) with a fresh copy of demo/ and its fonts; empty on success,
-// else what failed. The process's first call runs the copy and the font script once into a
+// Fills the folder (which exists) with a fresh copy of demo/ and its fonts, over any files of
+// the same names, as `cp -r` does; empty on success, else what failed. The process's first call runs the copy and the font script once into a
 // folder of its own, removed at the process's exit; every call copies that folder in-process,
 // which costs a fraction of starting the tools for each case.
 std::string CopyDemoWithFonts(const std::filesystem::path& to);
