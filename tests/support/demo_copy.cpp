@@ -11,8 +11,14 @@
 namespace Velto::Test {
 namespace {
 
+// Where this process's prepared demo is, for the test processes it starts (a driver a case
+// kills has no exit to remove a folder of its own).
+constexpr char kPreparedDemoVariable[] = "VELTO_TEST_PREPARED_DEMO";
+
 struct SPreparedDemo {
-    TempDir dir;
+    std::filesystem::path path;
+    // Null when the folder is a parent process's.
+    std::unique_ptr<TempDir> own;
     pid_t owner = getpid();
     std::string error;
 };
@@ -29,15 +35,25 @@ void RemovePreparedDemo() {
 }
 
 const SPreparedDemo& PreparedDemo() {
-    if (prepared == nullptr) {
-        prepared = new SPreparedDemo();
-        std::atexit(RemovePreparedDemo);
-        const std::string path = prepared->dir.Path().string();
-        if (RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + path + "/'") != 0)
-            prepared->error = "copying demo/ into " + path + " failed";
-        else if (RunTool("'" + prepared->dir.File("copy_fonts.sh") + "'") != 0)
-            prepared->error = "copy_fonts.sh in " + path + " failed";
+    if (prepared != nullptr)
+        return *prepared;
+    prepared = new SPreparedDemo();
+    std::atexit(RemovePreparedDemo);
+    std::error_code error;
+    if (const char* inherited = std::getenv(kPreparedDemoVariable);
+        inherited != nullptr && std::filesystem::is_directory(std::filesystem::path(inherited) / "Game" / "fonts", error)) {
+        prepared->path = inherited;
+        return *prepared;
     }
+    prepared->own = std::make_unique<TempDir>();
+    prepared->path = prepared->own->Path();
+    const std::string path = prepared->path.string();
+    if (RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + path + "/'") != 0)
+        prepared->error = "copying demo/ into " + path + " failed";
+    else if (RunTool("'" + prepared->own->File("copy_fonts.sh") + "'") != 0)
+        prepared->error = "copy_fonts.sh in " + path + " failed";
+    else
+        setenv(kPreparedDemoVariable, path.c_str(), 1);
     return *prepared;
 }
 
@@ -50,7 +66,7 @@ std::string CopyDemoWithFonts(const std::filesystem::path& to) {
     // Over a folder that holds a copy already (a case that restarts the game from its SetUp),
     // the demo's own files come back as shipped and what the game wrote beside them stays.
     std::error_code error;
-    std::filesystem::copy(demo.dir.Path(), to,
+    std::filesystem::copy(demo.path, to,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                           error);
     if (error)
