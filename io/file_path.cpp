@@ -25,6 +25,13 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
+bool IsAbsolute(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':')
+        return true;
+    // Streams name their files with backslashes, so a leading '\' was a leading '/'.
+    return !path.empty() && (path[0] == '/' || path[0] == '\\');
+}
+
 } // namespace
 
 void SetFileRoots(const FileRoots& roots) {
@@ -38,16 +45,12 @@ FileRoots GetFileRoots() {
 }
 
 std::string ResolveFilePath(const std::string& path) {
+    // Most opens name a full path already: they need no copy of the roots.
+    if (path.compare(0, kProgramDataPrefixLength, kProgramDataPrefix) != 0)
+        return IsAbsolute(path) ? path : GetFileRoots().programFolder + path;
     const FileRoots roots = GetFileRoots();
-    std::string resolved = path;
-    if (resolved.compare(0, kProgramDataPrefixLength, kProgramDataPrefix) == 0)
-        resolved = roots.dataFolder + resolved.substr(kProgramDataPrefixLength);
-    if (resolved.size() >= 2 && resolved[1] == ':')
-        return resolved;
-    // Streams name their files with backslashes, so a leading '\' was a leading '/'.
-    if (!resolved.empty() && (resolved[0] == '/' || resolved[0] == '\\'))
-        return resolved;
-    return roots.programFolder + resolved;
+    std::string resolved = roots.dataFolder + path.substr(kProgramDataPrefixLength);
+    return IsAbsolute(resolved) ? resolved : roots.programFolder + resolved;
 }
 
 } // namespace Velto

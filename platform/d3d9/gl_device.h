@@ -32,33 +32,49 @@ class GlTexture;
 void* AllocateZeroedLevel(std::size_t bytes);
 void FreeZeroedLevel(void* block, std::size_t bytes);
 
-// Bytes that come zeroed, so a texture level the loader then fills whole is written once,
-// not zeroed first.
-template <class T>
-struct GlZeroedAllocator {
-    using value_type = T;
-    GlZeroedAllocator() = default;
-    template <class U>
-    GlZeroedAllocator(const GlZeroedAllocator<U>&) {}
-    T* allocate(std::size_t count) {
-        if (count > std::size_t(-1) / sizeof(T))
+// A texture level's bytes, zeroed when made, so a level the loader then fills whole is
+// written once, not zeroed first. A plain block: no byte is constructed or destroyed one by
+// one, which an unoptimised build of a container would do.
+class GlLevelBytes {
+public:
+    GlLevelBytes() = default;
+    ~GlLevelBytes() { Release(); }
+    GlLevelBytes(GlLevelBytes&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    GlLevelBytes& operator=(GlLevelBytes&& other) noexcept {
+        if (this != &other) {
+            Release();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    GlLevelBytes(const GlLevelBytes&) = delete;
+    GlLevelBytes& operator=(const GlLevelBytes&) = delete;
+
+    // Made once, to its final size.
+    void Allocate(std::size_t size) {
+        Release();
+        if (size == 0)
+            return;
+        data_ = static_cast<std::uint8_t*>(AllocateZeroedLevel(size));
+        if (!data_)
             throw std::bad_alloc();
-        if (void* block = AllocateZeroedLevel(count * sizeof(T)))
-            return static_cast<T*>(block);
-        throw std::bad_alloc();
+        size_ = size;
     }
-    void deallocate(T* block, std::size_t count) { FreeZeroedLevel(block, count * sizeof(T)); }
-    // A resize leaves the allocator's zeros as they are.
-    template <class U>
-    void construct(U* at) {
-        ::new (static_cast<void*>(at)) U;
+    std::uint8_t* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    void Release() {
+        if (data_)
+            FreeZeroedLevel(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
     }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const GlZeroedAllocator<U>&) const { return true; }
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // Lives as long as the device or any of its resources.
@@ -175,8 +191,7 @@ private:
         UINT width = 0;
         UINT height = 0;
         INT pitch = 0;
-        // Grown once, by resize only: its bytes start as the allocator's zeros.
-        std::vector<std::uint8_t, GlZeroedAllocator<std::uint8_t>> bytes;
+        GlLevelBytes bytes;
         bool locked = false;
         bool readOnlyLock = false;
         bool dirty = true;

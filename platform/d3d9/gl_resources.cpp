@@ -265,7 +265,7 @@ GlTexture::GlTexture(std::shared_ptr<GlContextShare> share, UINT width, UINT hei
         else
             level.pitch = static_cast<INT>(w * (format == D3DFMT_A8 ? 1 : 4));
         if (!IsRenderTarget())
-            level.bytes.resize(LevelBytes(w, h));
+            level.bytes.Allocate(LevelBytes(w, h));
         accountedBytes_ += static_cast<std::int64_t>(LevelBytes(w, h));
         levels_.push_back(std::move(level));
         surfaces_.push_back(std::make_unique<GlSurface>(GlSurface::EKind::TextureLevel, this, this, i, w, h, format,
@@ -313,7 +313,7 @@ HRESULT GlTexture::LockRect(UINT level, D3DLOCKED_RECT* outRect, const RECT* are
     if (!(flags & D3DLOCK_READONLY))
         share_->BeforeChange(this);
     outRect->Pitch = entry.pitch;
-    outRect->pBits = entry.bytes.data() + offset;
+    outRect->pBits = entry.bytes.Data() + offset;
     entry.locked = true;
     entry.readOnlyLock = (flags & D3DLOCK_READONLY) != 0;
     return D3D_OK;
@@ -349,16 +349,16 @@ void GlTexture::Upload(UINT level) {
     } else if (IsBlockFormat(format_)) {
         if (share_->compressedUpload && GlCompressedUploadAllowed()) {
             Gl::CompressedTexImage2D(GL_TEXTURE_2D, index, CompressedFormat(format_), w, h, 0,
-                                     static_cast<GLsizei>(entry.bytes.size()), entry.bytes.data());
+                                     static_cast<GLsizei>(entry.bytes.Size()), entry.bytes.Data());
         } else {
             std::vector<std::uint8_t> decoded(static_cast<std::size_t>(w) * h * 4);
-            DecodeBlocks(format_, entry.bytes.data(), w, h, decoded.data());
+            DecodeBlocks(format_, entry.bytes.Data(), w, h, decoded.data());
             Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded.data());
         }
     } else if (format_ == D3DFMT_A8) {
-        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, entry.bytes.data());
+        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, entry.bytes.Data());
     } else {
-        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, entry.bytes.data());
+        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, entry.bytes.Data());
     }
     entry.dirty = false;
 }

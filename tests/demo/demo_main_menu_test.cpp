@@ -37,6 +37,7 @@
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/action_logic.h"
+#include "support/demo_copy.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
 #include "support/playing_sounds.h"
@@ -120,8 +121,7 @@ VELTO_RTTI_CLASS(CMenuNoteAction, CActionLogic, "CTestMenuNoteAction", 0);
 class DemoMainMenuTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        ASSERT_EQ(Velto::Test::CopyDemoWithFonts(dir_.Path()), "");
         // The menu without the splash before it.
         const std::string path = dir_.File("Game/project_test.kyveproject");
         std::string project = Velto::Test::ReadFileBytes(path);

@@ -39,6 +39,7 @@
 #include "scene/text_overlay.h"
 #include "scene/texture_overlay.h"
 #include "scene/wide_scene_2d.h"
+#include "support/demo_copy.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
@@ -60,8 +61,7 @@ using Velto::Test::WindowHost;
 class DemoSceneTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        ASSERT_EQ(Velto::Test::CopyDemoWithFonts(dir_.Path()), "");
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

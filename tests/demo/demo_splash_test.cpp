@@ -31,6 +31,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "scripting/action_logic.h"
+#include "support/demo_copy.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
@@ -58,8 +59,7 @@ VELTO_RTTI_CLASS(CSplashEndCounter, CActionLogic, "CTestSplashEndCounter", 0);
 class DemoSplashTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        ASSERT_EQ(Velto::Test::CopyDemoWithFonts(dir_.Path()), "");
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

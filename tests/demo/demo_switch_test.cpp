@@ -57,6 +57,7 @@
 #include "reflection/field_property.h"
 #include "reflection/rtti_system.h"
 #include "scene/scenario.h"
+#include "support/demo_copy.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
 #include "support/playing_sounds.h"
@@ -77,8 +78,7 @@ std::string Bytes(const fs::path& path) {
 class DemoSwitchTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        ASSERT_EQ(Velto::Test::CopyDemoWithFonts(dir_.Path()), "");
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

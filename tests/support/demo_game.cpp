@@ -37,6 +37,7 @@
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_system.h"
 #include "scene/scenario.h"
+#include "support/demo_copy.h"
 #include "support/playing_sounds.h"
 #include "widgets/splash_screen.h"
 #include "widgets/widget.h"
@@ -44,8 +45,7 @@
 namespace Velto::Test {
 
 void DemoGame::SetUp() {
-    ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-    ASSERT_EQ(RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+    ASSERT_EQ(CopyDemoWithFonts(dir_.Path()), "");
     if (const char* old = std::getenv("XDG_DATA_HOME"))
         savedDataHome_ = old;
     setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

@@ -18,6 +18,7 @@
 #include "hierarchy/hierarchy.h"
 #include "reflection/field_property.h"
 #include "scene/base_scene_2d.h"
+#include "support/demo_copy.h"
 #include "support/golden_frames.h"
 #include "support/scene_owner_double.h"
 #include "support/test_support.h"
@@ -34,8 +35,7 @@ constexpr int kHeight = 64;
 class EditBoxRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        ASSERT_EQ(CopyDemoWithFonts(dir_.Path()), "");
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

@@ -25,6 +25,7 @@
 #include "scene/text_overlay.h"
 #include "scene/texture_overlay.h"
 #include "scene/wide_scene_2d.h"
+#include "support/demo_copy.h"
 #include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "support/scene_owner_double.h"
@@ -38,8 +39,7 @@ constexpr int kTolerance = 2;
 class OverlaysRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        ASSERT_EQ(CopyDemoWithFonts(dir_.Path()), "");
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

@@ -1,0 +1,77 @@
+#include "support/demo_copy.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+#include "support/test_support.h"
+
+namespace Velto::Test {
+namespace {
+
+// Where this process's prepared demo is, for the test processes it starts (a driver a case
+// kills has no exit to remove a folder of its own).
+constexpr char kPreparedDemoVariable[] = "VELTO_TEST_PREPARED_DEMO";
+
+struct SPreparedDemo {
+    std::filesystem::path path;
+    // Null when the folder is a parent process's.
+    std::unique_ptr<TempDir> own;
+    pid_t owner = getpid();
+    std::string error;
+};
+
+SPreparedDemo* prepared = nullptr;
+
+// Only the process that made the folder removes it: a forked child leaving by exit() must not
+// take it from its parent.
+void RemovePreparedDemo() {
+    if (prepared != nullptr && prepared->owner == getpid()) {
+        delete prepared;
+        prepared = nullptr;
+    }
+}
+
+const SPreparedDemo& PreparedDemo() {
+    if (prepared != nullptr)
+        return *prepared;
+    prepared = new SPreparedDemo();
+    std::atexit(RemovePreparedDemo);
+    std::error_code error;
+    if (const char* inherited = std::getenv(kPreparedDemoVariable);
+        inherited != nullptr && std::filesystem::is_directory(std::filesystem::path(inherited) / "Game" / "fonts", error)) {
+        prepared->path = inherited;
+        return *prepared;
+    }
+    prepared->own = std::make_unique<TempDir>();
+    prepared->path = prepared->own->Path();
+    const std::string path = prepared->path.string();
+    if (RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + path + "/'") != 0)
+        prepared->error = "copying demo/ into " + path + " failed";
+    else if (RunTool("'" + prepared->own->File("copy_fonts.sh") + "'") != 0)
+        prepared->error = "copy_fonts.sh in " + path + " failed";
+    else
+        setenv(kPreparedDemoVariable, path.c_str(), 1);
+    return *prepared;
+}
+
+} // namespace
+
+std::string CopyDemoWithFonts(const std::filesystem::path& to) {
+    const SPreparedDemo& demo = PreparedDemo();
+    if (!demo.error.empty())
+        return demo.error;
+    // Over a folder that holds a copy already (a case that restarts the game from its SetUp),
+    // the demo's own files come back as shipped and what the game wrote beside them stays.
+    std::error_code error;
+    std::filesystem::copy(demo.path, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (error)
+        return "copying the prepared demo into " + to.string() + " failed: " + error.message();
+    return std::string();
+}
+
+} // namespace Velto::Test

@@ -1,0 +1,16 @@
+#pragma once
+// The demo game as every test that plays it starts: a copy of demo/ with the fonts its font
+// script names.
+#include <filesystem>
+#include <string>
+
+namespace Velto::Test {
+
+// Fills the folder (which exists) with a fresh copy of demo/ and its fonts, over any files of
+// the same names as `cp -r` does; empty on success, else what failed. The process's first call
+// runs the copy and the font script once into a folder of its own, removed at the process's
+// exit (the test processes it starts use that folder too); every call copies that folder
+// in-process, which costs a fraction of starting the tools for each case.
+std::string CopyDemoWithFonts(const std::filesystem::path& to);
+
+} // namespace Velto::Test
