@@ -213,35 +213,37 @@ std::shared_ptr<CTrigger> CRttiClass::FindTrigger(const std::string& name) const
 }
 
 std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTriggerByDef(const std::shared_ptr<CTriggerDef>& definition) {
-    if (!AcceptsTriggerDef(definition))
-        return nullptr;
-    if (std::shared_ptr<CTrigger> existing = FindTriggerInList(definition.get()))
-        return existing;
-    std::shared_ptr<CTrigger> created = definition->CreateTrigger();
-    if (!created)
-        return nullptr;
-    created->SetNext(std::move(firstTrigger_));
-    firstTrigger_ = created;
-    return created;
+    bool made = false;
+    return GetOrLinkTrigger(definition, nullptr, made);
 }
 
 CTrigger* CRttiClass::GetOrCreateLoadedTrigger(const std::shared_ptr<CTriggerDef>& definition, CTrigger*& previous) {
+    bool made = false;
+    CTrigger* trigger = GetOrLinkTrigger(definition, previous, made).get();
+    if (made)
+        previous = trigger;
+    return trigger;
+}
+
+const std::shared_ptr<CTrigger>& CRttiClass::GetOrLinkTrigger(const std::shared_ptr<CTriggerDef>& definition,
+                                                              CTrigger* behind, bool& made) {
+    static const std::shared_ptr<CTrigger> none;
+    made = false;
     if (!AcceptsTriggerDef(definition))
-        return nullptr;
-    if (CTrigger* existing = FindTriggerInList(definition.get()).get())
+        return none;
+    if (const std::shared_ptr<CTrigger>& existing = FindTriggerInList(definition.get()))
         return existing;
     std::shared_ptr<CTrigger> created = definition->CreateTrigger();
     if (!created)
-        return nullptr;
-    CTrigger* made = created.get();
-    if (previous == nullptr) {
+        return none;
+    made = true;
+    if (behind == nullptr) {
         created->SetNext(std::move(firstTrigger_));
         firstTrigger_ = std::move(created);
-    } else {
-        previous->InsertNext(std::move(created));
+        return firstTrigger_;
     }
-    previous = made;
-    return made;
+    behind->InsertNext(std::move(created));
+    return behind->GetNext();
 }
 
 std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTriggerOfType(const std::string& name, const CFunctionType* type) {

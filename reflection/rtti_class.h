@@ -269,6 +269,11 @@ private:
     bool AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const;
     // The link holding the definition's instance, or an empty pointer.
     const std::shared_ptr<CTrigger>& FindTriggerInList(const CTriggerDef* definition) const;
+    // The link holding the definition's instance; a missing one is made and linked behind
+    // `behind` (at the head when null), and made says so. Empty when the class test fails or
+    // no instance can be made.
+    const std::shared_ptr<CTrigger>& GetOrLinkTrigger(const std::shared_ptr<CTriggerDef>& definition,
+                                                      CTrigger* behind, bool& made);
 
     std::weak_ptr<CRttiClass> self_;
     KYVE_GUID guid_;
