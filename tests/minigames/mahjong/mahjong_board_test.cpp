@@ -2,7 +2,7 @@
 // the type bag, the solvable deal checked by a solver of the test's own, and the board
 // restored from a saved game.
 #include "mahjong_fixture.h"
-#include "mahjong_solver.h"
+#include "support/mahjong_solver.h"
 
 #include "game/project/project.h"
 #include "io/memory_stream_reader.h"
@@ -350,21 +350,12 @@ TEST_F(MahjongBoardTest, EveryDealThatFindsFreeCellsCanBeClearedAndInDealOrderTo
             ++dealtCleanly;
 
             Solver solver;
-            solver.layers = game->GetLayers();
-            solver.columns = game->GetColumns();
-            solver.rows = game->GetRows();
-            solver.cells.assign(static_cast<std::size_t>(solver.layers * solver.rows * solver.columns), -1);
+            solver.SetSize(game->GetLayers(), game->GetColumns(), game->GetRows());
             solver.ordinaryFaces = ordinary;
             std::map<const CMahjongPiece*, int> index;
-            for (const Piece& piece : all) {
-                const int id = static_cast<int>(solver.faces.size());
-                index[piece.get()] = id;
-                solver.faces.push_back(piece->GetTextureName());
-                solver.locked.push_back(piece->IsLocked());
-                solver.where.push_back({piece->GetLayer(), piece->GetColumn(), piece->GetRow()});
-                solver.cells[static_cast<std::size_t>(
-                    (piece->GetLayer() * solver.rows + piece->GetRow()) * solver.columns + piece->GetColumn())] = id;
-            }
+            for (const Piece& piece : all)
+                index[piece.get()] = solver.Add(piece->GetTextureName(), piece->GetLayer(), piece->GetColumn(),
+                                                piece->GetRow(), piece->IsLocked());
             const std::uint64_t full = all.size() == 64 ? ~0ull : (1ull << all.size()) - 1;
             EXPECT_TRUE(solver.Solve(full)) << "the board cannot be cleared";
 
