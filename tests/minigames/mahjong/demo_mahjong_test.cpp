@@ -304,8 +304,8 @@ TEST_F(MahjongPlayTest, TheListMakesWayForTheBoardAndTheHintLampSparklesOnAFreeP
 
 // Clicks on free matching pairs, read from the live board, until the game's items are found:
 // a flower pair finds an item and flies to it, an ordinary pair only goes. Half-way through a
-// save and reload brings the board back as it was; the pair that finds the last item wins the
-// game.
+// save and reload brings the board back as it was, every tile drawn and tinted as it is free;
+// the pair that finds the last item wins the game.
 TEST_F(MahjongPlayTest, FreeMatchingPairsAreTakenByClicksUntilTheThreeItemsAreFound) {
     if (!Open())
         return;
@@ -360,6 +360,7 @@ TEST_F(MahjongPlayTest, FreeMatchingPairsAreTakenByClicksUntilTheThreeItemsAreFo
                 << piece->GetName() << " is out of the grid";
         }
         EXPECT_EQ(Counter(), std::to_string(Board()->CountAvailablePairs()));
+        ExpectEveryTileDrawn();
     }
     ASSERT_TRUE(reloaded);
     ASSERT_TRUE(Game());
