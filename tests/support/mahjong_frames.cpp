@@ -15,27 +15,25 @@ constexpr int kStep = 3;
 constexpr int kFreeTilePoints = 100;
 constexpr int kTolerance = 8;
 
-struct SPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
+const std::uint8_t* At(const SFrame& picture, int x, int y) {
+    return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+}
 
-const SPicture& Face(const std::string& name) {
-    static std::map<std::string, SPicture> pictures;
-    SPicture& picture = pictures[name];
+const SFrame& Face(const std::string& name) {
+    static std::map<std::string, SFrame> pictures;
+    SFrame& picture = pictures[name];
     if (picture.rgba.empty())
-        picture.rgba = DecodePng(VELTO_DEMO_DIR "/Game/pictures/puzzles/mahjong/" + name, picture.width, picture.height);
+        picture.rgba =
+            DecodePng(VELTO_DEMO_DIR "/Game/pictures/puzzles/mahjong/" + name, picture.width, picture.height);
     return picture;
 }
 
 // An opaque texel whose eight neighbours have its colour: a pixel off by one still shows it.
-bool Even(const SPicture& picture, int x, int y) {
-    const std::uint8_t* middle = picture.At(x, y);
+bool Even(const SFrame& picture, int x, int y) {
+    const std::uint8_t* middle = At(picture, x, y);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const std::uint8_t* near = picture.At(x + dx, y + dy);
+            const std::uint8_t* near = At(picture, x + dx, y + dy);
             if (near[3] != 255 || std::abs(near[0] - middle[0]) + std::abs(near[1] - middle[1]) +
                                           std::abs(near[2] - middle[2]) > 6)
                 return false;
@@ -55,7 +53,7 @@ std::vector<std::string> MisdrawnDemoTiles(const SFrame& frame, const Solver& bo
         const std::string& face = board.faces[static_cast<std::size_t>(piece)];
         const std::string name = face + " at " + std::to_string(layer) + "," + std::to_string(column) + "," +
                                  std::to_string(row);
-        const SPicture& picture = Face(face);
+        const SFrame& picture = Face(face);
         if (picture.width != kTileWidth || picture.height != kTileHeight) {
             misdrawn.push_back(name + ": no picture of 60 x 80");
             continue;
@@ -86,14 +84,15 @@ std::vector<std::string> MisdrawnDemoTiles(const SFrame& frame, const Solver& bo
                     screenY >= frame.height)
                     continue;
                 ++checked;
-                const std::uint8_t* texel = picture.At(x, y);
-                const std::uint8_t* shown = &frame.rgba[(static_cast<std::size_t>(screenY) * frame.width + screenX) * 4];
-                for (int channel = 0; channel < 3; ++channel)
-                    if (std::abs(static_cast<float>(shown[channel]) - static_cast<float>(texel[channel]) * tint[channel]) >
-                        kTolerance) {
+                const std::uint8_t* texel = At(picture, x, y);
+                const std::uint8_t* shown = At(frame, screenX, screenY);
+                for (int channel = 0; channel < 3; ++channel) {
+                    const float expected = static_cast<float>(texel[channel]) * tint[channel];
+                    if (std::abs(static_cast<float>(shown[channel]) - expected) > kTolerance) {
                         ++wrong;
                         break;
                     }
+                }
             }
         const std::string state = free ? ", free" : ", not free";
         if (wrong > 0)
