@@ -1,10 +1,12 @@
 // Replays a script of input against the game: the real application on SDL's offscreen driver
 // (OpenGL on Mesa, the null audio device), on the data beside this program like the game's,
 // with the player's profile folder inside the output folder. Every tick lasts exactly 1/60 s,
-// rand() and the GUIDs of objects made at run time start from the seed, background work runs
-// on the thread that asks for it, and the sound device plays on a clock of ticks, so two runs
-// of a script give the same frames and the same saved game. "capture <name>" writes the frame of that tick as <name>.png;
-// the other ticks' frames are drawn without their pixels (VELTO_DRAW_EVERY_FRAME=1 keeps them).
+// rand() and the GUIDs of objects made at run time start from the seed (the GUIDs from the
+// seed and the files the profile folder holds at the start), background work runs on the
+// thread that asks for it, and the sound device plays on a clock of ticks, so two runs of a
+// script on the same profile folder give the same frames and the same saved game.
+// "capture <name>" writes the frame of that tick as <name>.png; the other ticks' frames are
+// drawn without their pixels (VELTO_DRAW_EVERY_FRAME=1 keeps them).
 //
 //   velto_replay [--quiet] <script> <output folder> <seed>
 //
@@ -16,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -191,6 +194,35 @@ bool ParseSeed(const std::string& text, std::uint32_t& out) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// Where the run's GUIDs start: the seed, moved on by every file of the profile folder when it
+// holds any. A run that goes on from an earlier run's saves would otherwise hand its new
+// objects the GUIDs of objects in those saves, and a reference to one of them would find the
+// other (a slot of the bar taking a saved tile for its picture).
+std::uint64_t GuidSequenceStart(std::uint32_t seed, const fs::path& profiles) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator walk(profiles, error), end; !error && walk != end; walk.increment(error))
+        if (walk->is_regular_file(error))
+            files.push_back(walk->path());
+    if (files.empty())
+        return seed;
+    std::sort(files.begin(), files.end());
+    // FNV-1a, 64 bits, over each file's name within the folder and its bytes.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](const std::string& bytes) {
+        for (const char byte : bytes)
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+        hash = (hash ^ 0xFFu) * 1099511628211ull;
+    };
+    for (const fs::path& file : files) {
+        std::string bytes;
+        add(file.lexically_relative(profiles).generic_string());
+        if (ReadFile(file.string(), bytes))
+            add(bytes);
+    }
+    return seed ^ hash;
+}
+
 bool MakeFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -244,7 +276,7 @@ int Run(int argc, char** argv) {
 
     FixEngineRandSeed(seed);
     EngineSeedRand(seed);
-    SetGuidSequence(seed);
+    SetGuidSequence(GuidSequenceStart(seed, output / "data"));
     SetBackgroundWorkInline(true);
     SetAudioOnManualClock(true);
     SetMillisecondsOverride(0);

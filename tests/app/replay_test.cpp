@@ -32,6 +32,7 @@
 #include "support/game_kit.h"
 #include "support/golden_frames.h"
 #include "support/guide_snippets.h"
+#include "support/mahjong_frames.h"
 #include "support/test_support.h"
 #include "widgets/toggle_button.h"
 
@@ -661,6 +662,137 @@ TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheLitWorkbench) {
     const auto lamps = bench->FindObjectByPath("Scene.Lamps");
     ASSERT_TRUE(lamps && lamps->FindProperty("Finished", ""));
     EXPECT_EQ(lamps->FindProperty("Finished", "")->GetText(), "1");
+}
+
+// The sixth Puzzles page's mahjong closed 18 ticks into its shuffle, the tiles in the air, and
+// opened again by a second run on the same profile folder and seed, as a tester continues a
+// replay: every tile the save holds is drawn, tinted exactly when it is not free, and the board
+// is played by clicks to its end, the flower pairs last, each step's frame checked the same
+// way (against the face pictures and the test's own reading of the rules). The second run
+// once handed its new objects the GUIDs the first had given the tiles, and the bar's empty
+// slots took tiles for their pictures and cleared them.
+TEST_F(ReplayTest, AMahjongClosedMidShuffleComesBackWholeOnTheSameSeedAndIsPlayedToItsEnd) {
+    PutDriverBesideTheDemo();
+    std::string script;
+    const auto at = [&script](int tick, const std::string& line) {
+        script += std::to_string(tick) + " " + line + "\n";
+    };
+    const auto click = [&at](int tick, int x, int y) {
+        const std::string point = std::to_string(x) + " " + std::to_string(y);
+        at(tick, "move " + point);
+        at(tick + 1, "press left " + point);
+        at(tick + 2, "release left " + point);
+    };
+    // A click beside the logo skips each of the splash's two; a first start asks the name. Then
+    // the main menu's Extras, their Puzzles, the arrow to each next page up to the sixth, and
+    // its mahjong tile; the board shows within four seconds.
+    const auto toTheBoard = [&](bool firstStart) {
+        script.clear();
+        at(10, "move 960 720");
+        for (const int tick : {20, 40}) {
+            at(tick, "press left 960 720");
+            at(tick + 1, "release left 960 720");
+        }
+        if (firstStart) {
+            at(90, "text Tester");
+            at(92, "key Return");
+            at(93, "keyup Return");
+        }
+        click(120, 340, 664);
+        click(180, 928, 696);
+        for (int page = 0; page < 5; ++page)
+            click(220 + 30 * page, 844, 586);
+        click(370, 596, 128);
+        return 610;
+    };
+    // The shuffle button at (820, 592), and the close.
+    const int shuffle = toTheBoard(true);
+    click(shuffle, 820, 592);
+    at(shuffle + 2 + 18, "end");
+    Velto::Test::WriteFileBytes(folder_.File("close.replay"), script);
+    const int status = Replay(folder_.File("velto_replay"), folder_.File("close.replay"), folder_.File("closed"));
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+
+    // The board as the close saved it.
+    const fs::path save = FindFile(folder_.File("closed/data"), "SaveExtras_01.kyv");
+    ASSERT_FALSE(save.empty()) << "the close saves the Extras";
+    SPackageFileContents contents;
+    ASSERT_TRUE(ReadPackageFileContents((save.parent_path() / save.stem()).string(), contents));
+    const auto scene = LoadScene(contents, "SaveExtras_01_mahjong.kyvebin");
+    ASSERT_TRUE(scene);
+    Velto::Test::Solver board;
+    board.SetSize(3, 4, 4);
+    board.ordinaryFaces = {{"mj_north.png", "mj_east.png", "mj_south.png", "mj_west.png"}};
+    board.takenLast = "mj_flower.png";
+    for (CHierarchyTreeWalk walk(scene->GetRoot()); const auto object = walk.Current(); walk.Next()) {
+        if (object->GetClassName() != "CMahjongPiece")
+            continue;
+        const auto field = [&object](const char* name) { return object->FindProperty(name, ""); };
+        ASSERT_TRUE(field("mahjong_layer") && field("Texture Name") && field("Visible") && field("Color"));
+        EXPECT_TRUE(field("Visible")->GetBoolValue() && field("Color")->GetColorValue().a == 1.0f)
+            << object->GetName() << " is saved in play";
+        board.Add(field("Texture Name")->GetText(), field("mahjong_layer")->GetIntValue(),
+                  field("mahjong_column")->GetIntValue(), field("mahjong_row")->GetIntValue());
+    }
+    ASSERT_EQ(board.faces.size(), 24u);
+    const std::uint64_t full = (1ull << 24) - 1;
+    ASSERT_TRUE(board.Solve(full)) << "the shuffle dealt a board that cannot be cleared";
+    ASSERT_EQ(board.order.size(), 12u);
+    // The three flower pairs find the game's three items: the last of them ends the game.
+    std::size_t pairs = 0;
+    for (int flowers = 0; flowers < 3; ++pairs)
+        flowers += board.faces[static_cast<std::size_t>(board.order.at(pairs)[0])] == "mj_flower.png" ? 1 : 0;
+
+    // The second run: the board, then each pair by two clicks on its tiles' middles, and a
+    // frame once it has gone (a flower pair's flight takes 0.6 s) with the pointer off the board.
+    const int shown = toTheBoard(false);
+    const auto capture = [&at](int tick, const std::string& name) {
+        at(tick, "move 150 620");
+        at(tick + 2, "capture " + name);
+    };
+    capture(shown, "reloaded");
+    int tick = shown + 10;
+    for (std::size_t pair = 0; pair < pairs; ++pair, tick += 60) {
+        for (int k = 0; k < 2; ++k) {
+            const auto [layer, column, row] = board.where[static_cast<std::size_t>(board.order[pair][k])];
+            click(tick + 10 * k, Velto::Test::DemoTileX(layer, column), Velto::Test::DemoTileY(layer, row));
+        }
+        if (pair + 1 < pairs)
+            capture(tick + 55, "pair_" + std::to_string(pair + 1));
+    }
+    capture(tick + 240, "won");
+    at(tick + 250, "end");
+    Velto::Test::WriteFileBytes(folder_.File("reopen.replay"), script);
+    fs::create_directories(folder_.File("reopened"));
+    fs::copy(folder_.File("closed/data"), folder_.File("reopened/data"), fs::copy_options::recursive);
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), folder_.File("reopen.replay"), folder_.File("reopened")), 0)
+        << Errors();
+
+    std::uint64_t inPlay = full;
+    for (std::size_t step = 0; step < pairs; ++step) {
+        const std::string name = step == 0 ? "reloaded" : "pair_" + std::to_string(step);
+        SCOPED_TRACE(name);
+        if (step > 0)
+            for (const int piece : board.order[step - 1])
+                inPlay &= ~(1ull << piece);
+        const Velto::Test::SFrame frame = Frame("reopened", name);
+        ASSERT_EQ(frame.width, 1024);
+        EXPECT_EQ(Velto::Test::MisdrawnDemoTiles(frame, board, inPlay), std::vector<std::string>{});
+    }
+    // The last item found, the game takes its board away: the cloth "#2A5C47" shows where the
+    // tiles stood.
+    const Velto::Test::SFrame won = Frame("reopened", "won");
+    ASSERT_EQ(won.width, 1024);
+    for (int piece = 0; piece < 24; ++piece) {
+        const auto [layer, column, row] = board.where[static_cast<std::size_t>(piece)];
+        const std::size_t pixel = (static_cast<std::size_t>(Velto::Test::DemoTileY(layer, row)) * 1024 +
+                                   static_cast<std::size_t>(Velto::Test::DemoTileX(layer, column))) * 4;
+        EXPECT_NEAR(won.rgba[pixel], 0x2A, 10) << piece;
+        EXPECT_NEAR(won.rgba[pixel + 1], 0x5C, 10) << piece;
+        EXPECT_NEAR(won.rgba[pixel + 2], 0x47, 10) << piece;
+    }
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.

@@ -17,6 +17,7 @@
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/targets/hud_targets.h"
+#include "support/mahjong_frames.h"
 #include "support/puzzle_game.h"
 #include "widgets/label.h"
 
@@ -137,6 +138,17 @@ protected:
     std::string Counter() const {
         const auto label = Find<CLabel>("Scene.Board.Counter");
         return label ? label->GetText() : std::string("no counter");
+    }
+    // The frame as it is now, the pointer off the board: every tile on the board drawn from its
+    // picture, tinted exactly when it is not free.
+    void ExpectEveryTileDrawn() {
+        MoveTo(150, 620);
+        Solver board;
+        board.SetSize(3, 4, 4);
+        for (const Piece& piece : Standing())
+            board.Add(piece->GetTextureName(), piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+        project_->Render();
+        EXPECT_EQ(MisdrawnDemoTiles(ReadBack(), board, (1ull << board.faces.size()) - 1), std::vector<std::string>{});
     }
     std::map<std::string, Cell> Cells() const {
         std::map<std::string, Cell> cells;
@@ -292,8 +304,8 @@ TEST_F(MahjongPlayTest, TheListMakesWayForTheBoardAndTheHintLampSparklesOnAFreeP
 
 // Clicks on free matching pairs, read from the live board, until the game's items are found:
 // a flower pair finds an item and flies to it, an ordinary pair only goes. Half-way through a
-// save and reload brings the board back as it was; the pair that finds the last item wins the
-// game.
+// save and reload brings the board back as it was, every tile drawn and tinted as it is free;
+// the pair that finds the last item wins the game.
 TEST_F(MahjongPlayTest, FreeMatchingPairsAreTakenByClicksUntilTheThreeItemsAreFound) {
     if (!Open())
         return;
@@ -348,6 +360,7 @@ TEST_F(MahjongPlayTest, FreeMatchingPairsAreTakenByClicksUntilTheThreeItemsAreFo
                 << piece->GetName() << " is out of the grid";
         }
         EXPECT_EQ(Counter(), std::to_string(Board()->CountAvailablePairs()));
+        ExpectEveryTileDrawn();
     }
     ASSERT_TRUE(reloaded);
     ASSERT_TRUE(Game());
@@ -452,7 +465,8 @@ TEST_F(MahjongPlayTest, StartOverOnlySaysSoAndASkipLeavesTheBoardToTheGame) {
 
 // The game closed while the shuffle button's deal moves the tiles: continued, every tile stands
 // on its cell and takes clicks, the counter counts the pairs free, and the board is played on
-// by clicks until its three items are found.
+// by clicks until its three items are found, every tile drawn and tinted as it is free (by the
+// frame) after the reload and after each pair.
 TEST_F(MahjongPlayTest, AGameClosedWhileTheShuffleMovesTheTilesGoesOnWithEveryTileOnItsCell) {
     if (!Open())
         return;
@@ -481,6 +495,7 @@ TEST_F(MahjongPlayTest, AGameClosedWhileTheShuffleMovesTheTilesGoesOnWithEveryTi
     }
     EXPECT_EQ(Counter(), std::to_string(Board()->CountAvailablePairs()));
     ASSERT_NE(Counter(), "0");
+    ExpectEveryTileDrawn();
 
     for (int turn = 0; turn < 12 && Game()->GetFoundItems() < 3; ++turn) {
         const std::pair<Piece, Piece> pair = FreePair();
@@ -497,6 +512,7 @@ TEST_F(MahjongPlayTest, AGameClosedWhileTheShuffleMovesTheTilesGoesOnWithEveryTi
         ASSERT_TRUE(FramesUntil([&] { return Gone(pair.first) && Gone(pair.second); }, 90));
         ASSERT_TRUE(StandStill());
         ASSERT_TRUE(FramesUntil([&] { return Game()->GetFoundItems() == found + (flower ? 1 : 0); }, 60));
+        ExpectEveryTileDrawn();
     }
     ASSERT_TRUE(FramesUntil([&] { return Game()->IsCompleted(); }, 120)) << "the last item wins the game";
     EXPECT_EQ(Game()->GetFoundItems(), 3);

@@ -2,7 +2,7 @@
 // the type bag, the solvable deal checked by a solver of the test's own, and the board
 // restored from a saved game.
 #include "mahjong_fixture.h"
-#include "mahjong_solver.h"
+#include "support/mahjong_solver.h"
 
 #include "game/project/project.h"
 #include "io/memory_stream_reader.h"
@@ -350,21 +350,12 @@ TEST_F(MahjongBoardTest, EveryDealThatFindsFreeCellsCanBeClearedAndInDealOrderTo
             ++dealtCleanly;
 
             Solver solver;
-            solver.layers = game->GetLayers();
-            solver.columns = game->GetColumns();
-            solver.rows = game->GetRows();
-            solver.cells.assign(static_cast<std::size_t>(solver.layers * solver.rows * solver.columns), -1);
+            solver.SetSize(game->GetLayers(), game->GetColumns(), game->GetRows());
             solver.ordinaryFaces = ordinary;
             std::map<const CMahjongPiece*, int> index;
-            for (const Piece& piece : all) {
-                const int id = static_cast<int>(solver.faces.size());
-                index[piece.get()] = id;
-                solver.faces.push_back(piece->GetTextureName());
-                solver.locked.push_back(piece->IsLocked());
-                solver.where.push_back({piece->GetLayer(), piece->GetColumn(), piece->GetRow()});
-                solver.cells[static_cast<std::size_t>(
-                    (piece->GetLayer() * solver.rows + piece->GetRow()) * solver.columns + piece->GetColumn())] = id;
-            }
+            for (const Piece& piece : all)
+                index[piece.get()] = solver.Add(piece->GetTextureName(), piece->GetLayer(), piece->GetColumn(),
+                                                piece->GetRow(), piece->IsLocked());
             const std::uint64_t full = all.size() == 64 ? ~0ull : (1ull << all.size()) - 1;
             EXPECT_TRUE(solver.Solve(full)) << "the board cannot be cleared";
 
@@ -505,8 +496,9 @@ TEST_F(MahjongBoardTest, ARestoredStackKeepsEveryPieceInItsOwnCellAfterAMove) {
 // A game saved at any frame of a move: a shuffle, the reshuffle a collection asks for (its
 // pair fading out meanwhile), the final stack's split, and a split whose collection left no
 // pair, which owes a reshuffle once it stands. Each loads with every piece left on its own
-// cell and taking input, the taken ones clear and out of the grid; the running board goes on
-// as if nothing had been saved.
+// cell, shown, taking input and tinted exactly when the test's own rules say it is not free,
+// the taken ones clear and out of the grid; the running board goes on as if nothing had been
+// saved.
 TEST_F(MahjongBoardTest, ABoardSavedAtAnyFrameOfAMoveLoadsWithEveryPieceOnItsCell) {
     struct Case {
         const char* what;
@@ -574,6 +566,15 @@ TEST_F(MahjongBoardTest, ABoardSavedAtAnyFrameOfAMoveLoadsWithEveryPieceOnItsCel
             std::vector<Piece> all;
             loaded->CollectPieces(all);
             ASSERT_EQ(all.size(), Pieces().size());
+            // The pieces left, by the test's own rules.
+            Solver left;
+            left.SetSize(loaded->GetLayers(), loaded->GetColumns(), loaded->GetRows());
+            std::map<const CMahjongPiece*, int> index;
+            for (const Piece& piece : all)
+                if (!piece->IsCollected())
+                    index[piece.get()] =
+                        left.Add(piece->GetTextureName(), piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+            const std::uint64_t inPlay = (1ull << left.faces.size()) - 1;
             for (const Piece& piece : all) {
                 SCOPED_TRACE(piece->GetName());
                 const bool cleared = loaded->PieceAt(piece->GetLayer(), piece->GetColumn(), piece->GetRow()) != piece;
@@ -588,6 +589,11 @@ TEST_F(MahjongBoardTest, ABoardSavedAtAnyFrameOfAMoveLoadsWithEveryPieceOnItsCel
                           PointText(loaded->CellPosition(piece->GetLayer(), piece->GetColumn(), piece->GetRow(),
                                                          piece->GetWidth(), piece->GetHeight())))
                     << "on its cell";
+                // Shown, and tinted exactly when it is not free (its alpha, 1, in the colour).
+                EXPECT_TRUE(piece->IsVisibleLocal());
+                const color tint = left.Free(inPlay, index.at(piece.get())) ? color{1.0f, 1.0f, 1.0f, 1.0f}
+                                                                            : loaded->GetNotCollectableColor();
+                EXPECT_EQ(ColorText(piece->GetColor()), ColorText(tint));
             }
             EXPECT_EQ(loaded->IsReshufflePending(), c.reshuffleOwed && loaded->CountAvailablePairs() == 0);
         }

@@ -18,9 +18,13 @@
 
 namespace Velto::Test {
 
-// Positions as text, so that a failure shows both.
+// Positions and colours as text, so that a failure shows both.
 inline std::string PointText(const vec2& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
+}
+inline std::string ColorText(const color& value) {
+    return std::to_string(value.r) + " " + std::to_string(value.g) + " " + std::to_string(value.b) + " " +
+           std::to_string(value.a);
 }
 
 class CountingItemList final : public IHiddenObjectService, public IHOInventory {

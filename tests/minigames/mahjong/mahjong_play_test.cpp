@@ -3,7 +3,7 @@
 // automatic one too) and the re-deal of surplus hidden-object pairs, the counter, the hint and
 // the shuffle button with its recharge.
 #include "mahjong_fixture.h"
-#include "mahjong_solver.h"
+#include "support/mahjong_solver.h"
 
 #include "game/effects/particle_effect_2d.h"
 #include "minigames/mahjong/mahjong_shuffle_button.h"
@@ -530,24 +530,13 @@ TEST_F(MahjongRulesTest, AReshuffledBoardCanBeClearedInDealOrder) {
             continue;
         ++checked;
         Solver solver;
-        solver.layers = game->GetLayers();
-        solver.columns = game->GetColumns();
-        solver.rows = game->GetRows();
-        solver.cells.assign(static_cast<std::size_t>(solver.layers * solver.rows * solver.columns), -1);
+        solver.SetSize(game->GetLayers(), game->GetColumns(), game->GetRows());
         solver.ordinaryFaces = {{"dot.png"}, {"n.png", "e.png", "s.png", "w.png"}};
         std::map<const CMahjongPiece*, int> index;
-        for (const Piece& piece : Pieces()) {
-            if (piece->IsCollected())
-                continue;
-            const int id = static_cast<int>(solver.faces.size());
-            index[piece.get()] = id;
-            solver.faces.push_back(piece->GetTextureName());
-            solver.locked.push_back(piece->IsLocked());
-            solver.where.push_back({piece->GetTargetLayer(), piece->GetTargetColumn(), piece->GetTargetRow()});
-            solver.cells[static_cast<std::size_t>(
-                (piece->GetTargetLayer() * solver.rows + piece->GetTargetRow()) * solver.columns +
-                piece->GetTargetColumn())] = id;
-        }
+        for (const Piece& piece : Pieces())
+            if (!piece->IsCollected())
+                index[piece.get()] = solver.Add(piece->GetTextureName(), piece->GetTargetLayer(),
+                                                piece->GetTargetColumn(), piece->GetTargetRow(), piece->IsLocked());
         const std::uint64_t full = (1ull << solver.faces.size()) - 1;
         EXPECT_TRUE(solver.Solve(full));
         std::uint64_t mask = full;

@@ -1,6 +1,6 @@
 #pragma once
-// The mahjong suites' own reading of the rules over flat arrays: which piece is free, which
-// two match, and whether a board can be cleared at all.
+// The mahjong tests' own reading of the rules over flat arrays: which piece is free, which
+// two match, and whether a board can be cleared at all, and in which order of pairs.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -19,7 +19,27 @@ struct Solver {
     std::vector<bool> locked;
     std::vector<std::array<int, 3>> where; // layer, column, row
     std::vector<std::vector<std::string>> ordinaryFaces;
+    // Pairs of this face are tried after every other pair.
+    std::string takenLast;
+    // The pairs of the last board Solve cleared, in the order they can be taken.
+    std::vector<std::array<int, 2>> order;
     std::set<std::uint64_t> failed;
+
+    void SetSize(std::int32_t layerCount, std::int32_t columnCount, std::int32_t rowCount) {
+        layers = layerCount;
+        columns = columnCount;
+        rows = rowCount;
+        cells.assign(static_cast<std::size_t>(layers * rows * columns), -1);
+    }
+    // The next piece, on its cell; its index.
+    int Add(const std::string& face, int layer, int column, int row, bool isLocked = false) {
+        const int id = static_cast<int>(faces.size());
+        faces.push_back(face);
+        locked.push_back(isLocked);
+        where.push_back({layer, column, row});
+        cells[static_cast<std::size_t>((layer * rows + row) * columns + column)] = id;
+        return id;
+    }
 
     int At(int layer, int column, int row) const {
         if (layer < 0 || layer >= layers || column < 0 || column >= columns || row < 0 || row >= rows)
@@ -55,18 +75,23 @@ struct Solver {
         return false;
     }
     bool Solve(std::uint64_t mask) {
-        if (mask == 0)
+        if (mask == 0) {
+            order.clear();
             return true;
+        }
         if (failed.count(mask) != 0)
             return false;
         const int count = static_cast<int>(faces.size());
-        for (int a = 0; a < count; ++a) {
-            if (!Free(mask, a))
-                continue;
-            for (int b = a + 1; b < count; ++b)
-                if (Free(mask, b) && Match(a, b) && Solve(mask & ~(1ull << a) & ~(1ull << b)))
-                    return true;
-        }
+        for (const bool last : {false, true})
+            for (int a = 0; a < count; ++a) {
+                if (!Free(mask, a) || (faces[static_cast<std::size_t>(a)] == takenLast) != last)
+                    continue;
+                for (int b = a + 1; b < count; ++b)
+                    if (Free(mask, b) && Match(a, b) && Solve(mask & ~(1ull << a) & ~(1ull << b))) {
+                        order.insert(order.begin(), {a, b});
+                        return true;
+                    }
+            }
         failed.insert(mask);
         return false;
     }
