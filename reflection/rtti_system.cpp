@@ -54,6 +54,8 @@ public:
     bool RegisterType(const std::shared_ptr<CTypeInfo>& type);
     bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
     bool InitAllTypes();
+    // A class linked beside a stand-in of its name, or derived from one: left unregistered.
+    bool ReplacedByAStandIn(const CTypeInfo& type);
     std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count);
     std::vector<std::shared_ptr<CClassTypeInfo>> ListClasses(std::int32_t (CClassTypeInfo::*count)() const) const;
 
@@ -253,6 +255,19 @@ void cRTTISystemImpl::RenumberTypes() {
     }
 }
 
+bool cRTTISystemImpl::ReplacedByAStandIn(const CTypeInfo& type) {
+    for (const CTypeInfo* each = &type; each != nullptr;) {
+        if (IsStandInName(each->name_)) {
+            const std::shared_ptr<CTypeInfo> holder = classMap_.Find(each->name_);
+            if (holder && holder.get() != each)
+                return true;
+        }
+        const std::shared_ptr<CTypeInfo> base = each->base_.lock();
+        each = base.get();
+    }
+    return false;
+}
+
 bool cRTTISystemImpl::InitAllTypes() {
     std::vector<std::shared_ptr<CTypeInfo>> pending;
     for (CTypeInfo* type = CTypeInfo::FirstInTypeList(); type != nullptr; type = type->NextInTypeList()) {
@@ -275,7 +290,7 @@ bool cRTTISystemImpl::InitAllTypes() {
     for (const auto& type : pending) {
         if (RegisterType(type))
             registeredNow.push_back(type);
-        else
+        else if (!ReplacedByAStandIn(*type))
             allRegistered = false;
     }
     RenumberTypes();

@@ -44,14 +44,21 @@ enum TypeKind : std::int32_t {
 // the order of their names. Static initialisers run in link order, which differs between
 // builds (batched or not, and how the linker lays out archive members); descriptions take the
 // next type id as they are made, and a saved object stream carries those ids.
+// A test suite's stand-in for a class of a higher layer is registered under that class's name
+// and takes its place: where both are linked into one program, only the stand-in is described.
 struct SPendingClass {
-    SPendingClass(const char* className, void (*makeDescription)());
+    enum Kind { kClass, kStandIn };
+    SPendingClass(const char* className, void (*makeDescription)(), Kind kind = kClass);
     const char* name;
     void (*make)();
     SPendingClass* next;
+    Kind kind;
 };
 // Makes every class description still waiting, ordered by class name.
 void MakePendingClasses();
+// Whether a stand-in holds the name: the class it stands in for is then never registered, nor
+// are the classes derived from it.
+bool IsStandInName(const std::string& name);
 
 class CTypeInfo {
 public:
