@@ -66,7 +66,7 @@ public:
     void Finish() override {}
 };
 
-VELTO_RTTI_CLASS(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
+VELTO_TEST_STAND_IN(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
 VELTO_TEST_STAND_IN(CCutsceneInvokerStandIn, CHierarchyObject, "CCutsceneInvoker", 0);
 VELTO_RTTI_CLASS(COtherObject, CHierarchyObject, "CTestOtherObject", 0);
 
