@@ -134,7 +134,7 @@ struct ClassRegistration {
         return StaticClassInfo();                                                                \
     }                                                                                            \
     [[maybe_unused]] static ::Velto::SPendingClass velto_rtti_pending_##Class(                   \
-        name, [] { Class::StaticClassInfo(); }, ::Velto::SPendingClass::kind)
+        name, []() -> const ::Velto::CTypeInfo* { return Class::StaticClassInfo().get(); }, ::Velto::SPendingClass::kind)
 
 #define VELTO_RTTI_CLASS(Class, Base, name, classFlags) \
     VELTO_RTTI_DESCRIBE(Class, Base, name, classFlags, , kClass)

@@ -257,11 +257,9 @@ void cRTTISystemImpl::RenumberTypes() {
 
 bool cRTTISystemImpl::ReplacedByAStandIn(const CTypeInfo& type) {
     for (const CTypeInfo* each = &type; each != nullptr;) {
-        if (IsStandInName(each->name_)) {
-            const std::shared_ptr<CTypeInfo> holder = classMap_.Find(each->name_);
-            if (holder && holder.get() != each)
-                return true;
-        }
+        const std::shared_ptr<CTypeInfo> holder = classMap_.Find(each->name_);
+        if (holder && holder.get() != each && IsStandIn(holder.get()))
+            return true;
         const std::shared_ptr<CTypeInfo> base = each->base_.lock();
         each = base.get();
     }
@@ -278,7 +276,11 @@ bool cRTTISystemImpl::InitAllTypes() {
     }
     // Link order decides the type list's order; the name (then age) does not
     // change between builds.
+    // Stand-ins first: a class derived from the one a stand-in replaces would register that one
+    // as its base and take the name.
     std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
+        if (IsStandIn(a.get()) != IsStandIn(b.get()))
+            return IsStandIn(a.get());
         if (a->name_ != b->name_)
             return a->name_ < b->name_;
         return a->typeId_ < b->typeId_;

@@ -14,10 +14,10 @@ std::atomic<std::uint32_t> g_nextTypeId{1};
 // Constant-initialised as well: any file's static initialiser may join it.
 SPendingClass* g_pendingClasses = nullptr;
 
-// The names stand-ins hold; made on the main thread before any type registers.
-std::vector<std::string>& StandInNames() {
-    static std::vector<std::string> names;
-    return names;
+// The stand-ins' descriptions; made on the main thread before any type registers.
+std::vector<const CTypeInfo*>& StandIns() {
+    static std::vector<const CTypeInfo*> standIns;
+    return standIns;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ bool CTypeInfo::Initialize(void*, std::size_t) {
     return true;
 }
 
-SPendingClass::SPendingClass(const char* className, void (*makeDescription)(), Kind classKind)
+SPendingClass::SPendingClass(const char* className, const CTypeInfo* (*makeDescription)(), Kind classKind)
     : name(className), make(makeDescription), next(g_pendingClasses), kind(classKind) {
     g_pendingClasses = this;
 }
@@ -77,15 +77,15 @@ void MakePendingClasses() {
         if (replaced != nullptr && std::strcmp(replaced, entry->name) == 0 && entry->kind != SPendingClass::kStandIn)
             continue;
         replaced = entry->kind == SPendingClass::kStandIn ? entry->name : nullptr;
-        if (replaced != nullptr && !IsStandInName(replaced))
-            StandInNames().emplace_back(replaced);
-        entry->make();
+        const CTypeInfo* made = entry->make();
+        if (replaced != nullptr && !IsStandIn(made))
+            StandIns().push_back(made);
     }
 }
 
-bool IsStandInName(const std::string& name) {
-    const std::vector<std::string>& names = StandInNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
+bool IsStandIn(const CTypeInfo* type) {
+    const std::vector<const CTypeInfo*>& standIns = StandIns();
+    return type != nullptr && std::find(standIns.begin(), standIns.end(), type) != standIns.end();
 }
 
 CTypeInfo* CTypeInfo::FirstInTypeList() {

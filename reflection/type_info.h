@@ -46,19 +46,20 @@ enum TypeKind : std::int32_t {
 // next type id as they are made, and a saved object stream carries those ids.
 // A test suite's stand-in for a class of a higher layer is registered under that class's name
 // and takes its place: where both are linked into one program, only the stand-in is described.
+class CTypeInfo;
 struct SPendingClass {
     enum Kind { kClass, kStandIn };
-    SPendingClass(const char* className, void (*makeDescription)(), Kind kind = kClass);
+    SPendingClass(const char* className, const CTypeInfo* (*makeDescription)(), Kind kind = kClass);
     const char* name;
-    void (*make)();
+    const CTypeInfo* (*make)();
     SPendingClass* next;
     Kind kind;
 };
 // Makes every class description still waiting, ordered by class name.
 void MakePendingClasses();
-// Whether a stand-in holds the name: the class it stands in for is then never registered, nor
-// are the classes derived from it.
-bool IsStandInName(const std::string& name);
+// Whether the description is a stand-in's: the class of its name it stands in for is then
+// never registered, nor are the classes derived from it.
+bool IsStandIn(const CTypeInfo* type);
 
 class CTypeInfo {
 public:

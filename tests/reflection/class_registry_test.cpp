@@ -103,13 +103,14 @@ bool CExitLeft::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return
 bool CExitLeftChild::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 bool CExitRight::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
-// A class of a higher layer, one derived from it, and a suite's stand-in registered under the
-// first one's name, all linked into one program.
+// A class of a higher layer, one derived from it (whose name sorts first, so that it would
+// register its base before the stand-in), and a suite's stand-in registered under the first
+// one's name, all linked into one program.
 class CStoodInFor : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
 class CStoodInForChild : public CStoodInFor { VELTO_TEST_CLASS_BODY(); };
 class CStandInOfStoodInFor : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
 VELTO_RTTI_CLASS(CStoodInFor, CRttiClass, "CStoodInFor", 0);
-VELTO_RTTI_CLASS(CStoodInForChild, CStoodInFor, "CStoodInForChild", 0);
+VELTO_RTTI_CLASS(CStoodInForChild, CStoodInFor, "CAChildOfStoodInFor", 0);
 VELTO_TEST_STAND_IN(CStandInOfStoodInFor, CRttiClass, "CStoodInFor", 0);
 bool CStoodInFor::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 bool CStoodInForChild::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
@@ -179,7 +180,7 @@ TEST_F(ClassRegistryTest, AStandInTakesThePlaceOfTheClassOfItsName) {
     EXPECT_TRUE(CStandInOfStoodInFor::StaticClassInfo()->IsRegistered());
     EXPECT_FALSE(CStoodInFor::StaticClassInfo()->IsRegistered());
     EXPECT_FALSE(CStoodInForChild::StaticClassInfo()->IsRegistered());
-    EXPECT_EQ(FindClass("CStoodInForChild"), nullptr);
+    EXPECT_EQ(FindClass("CAChildOfStoodInFor"), nullptr);
     EXPECT_TRUE(InitAllTypes());
     EXPECT_EQ(FindClass("CStoodInFor"), CStandInOfStoodInFor::StaticClassInfo());
     ExpectDenseNumbering();
