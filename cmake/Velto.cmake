@@ -41,17 +41,6 @@ function(velto_unity target batch)
   endif()
 endfunction()
 
-# velto_doubled_library(<target>): the lower layers' suites stand in for some of this library's
-# classes with test doubles of the same class name. A batch of files is one archive member, so
-# a suite that needed one file of a batch would register the real class beside its double: the
-# library's files compile one by one, except in the threaded-only tree, whose suites hold no
-# such doubles.
-function(velto_doubled_library target)
-  if(NOT VELTO_THREADED_TESTS_ONLY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  endif()
-endfunction()
-
 # The standard and third-party headers that most files of every layer include: precompiled once
 # for all the libraries (VELTO_LIBRARY_PCH) and once for all the suites (VELTO_TEST_PCH), not
 # parsed again in each of their units. Only headers from outside the project, so that a file that forgets to
@@ -120,6 +109,8 @@ function(velto_test_debug_info target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
   elseif(VELTO_TEST_LINE_TABLES)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gline-tables-only>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g>)
   endif()
   if(VELTO_SANITIZE STREQUAL "address" AND NOT VELTO_TEST_UBSAN)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)

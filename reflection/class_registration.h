@@ -121,27 +121,24 @@ struct ClassRegistration {
 
 } // namespace Velto
 
-#define VELTO_RTTI_CLASS(Class, Base, name, classFlags)                                          \
-    const std::shared_ptr<::Velto::CClassTypeInfo>& Class::StaticClassInfo() {                   \
+// The class's description and its entry in the classes waiting to be described; linkage is
+// empty or inline, kind one of SPendingClass's.
+#define VELTO_RTTI_DESCRIBE(Class, Base, name, classFlags, linkage, kind)                       \
+    linkage const std::shared_ptr<::Velto::CClassTypeInfo>& Class::StaticClassInfo() {           \
         using Registration = ::Velto::ClassRegistration<Class, Base>;                            \
         static ::Velto::CClassTypeHolder holder(Registration::Describe(name, classFlags),        \
                                                 &Registration::plainPointer);                    \
         return holder.Get();                                                                     \
     }                                                                                            \
-    const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {            \
+    linkage const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {    \
         return StaticClassInfo();                                                                \
     }                                                                                            \
-    [[maybe_unused]] static ::Velto::SPendingClass velto_rtti_pending_##Class(name, [] { Class::StaticClassInfo(); })
+    [[maybe_unused]] static ::Velto::SPendingClass velto_rtti_pending_##Class(                   \
+        name, []() -> const ::Velto::CTypeInfo* { return Class::StaticClassInfo().get(); }, ::Velto::SPendingClass::kind)
+
+#define VELTO_RTTI_CLASS(Class, Base, name, classFlags) \
+    VELTO_RTTI_DESCRIBE(Class, Base, name, classFlags, , kClass)
 
 // The same for a class defined in a header that several files include (test fixtures).
-#define VELTO_RTTI_CLASS_INLINE(Class, Base, name, classFlags)                                   \
-    inline const std::shared_ptr<::Velto::CClassTypeInfo>& Class::StaticClassInfo() {            \
-        using Registration = ::Velto::ClassRegistration<Class, Base>;                            \
-        static ::Velto::CClassTypeHolder holder(Registration::Describe(name, classFlags),        \
-                                                &Registration::plainPointer);                    \
-        return holder.Get();                                                                     \
-    }                                                                                            \
-    inline const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {     \
-        return StaticClassInfo();                                                                \
-    }                                                                                            \
-    [[maybe_unused]] static ::Velto::SPendingClass velto_rtti_pending_##Class(name, [] { Class::StaticClassInfo(); })
+#define VELTO_RTTI_CLASS_INLINE(Class, Base, name, classFlags) \
+    VELTO_RTTI_DESCRIBE(Class, Base, name, classFlags, inline, kClass)

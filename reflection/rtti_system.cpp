@@ -54,6 +54,8 @@ public:
     bool RegisterType(const std::shared_ptr<CTypeInfo>& type);
     bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
     bool InitAllTypes();
+    // A class linked beside a stand-in of its name, or derived from one: left unregistered.
+    bool ReplacedByAStandIn(const CTypeInfo& type);
     std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count);
     std::vector<std::shared_ptr<CClassTypeInfo>> ListClasses(std::int32_t (CClassTypeInfo::*count)() const) const;
 
@@ -253,6 +255,17 @@ void cRTTISystemImpl::RenumberTypes() {
     }
 }
 
+bool cRTTISystemImpl::ReplacedByAStandIn(const CTypeInfo& type) {
+    for (const CTypeInfo* each = &type; each != nullptr;) {
+        const std::shared_ptr<CTypeInfo> holder = classMap_.Find(each->name_);
+        if (holder && holder.get() != each && IsStandIn(holder.get()))
+            return true;
+        const std::shared_ptr<CTypeInfo> base = each->base_.lock();
+        each = base.get();
+    }
+    return false;
+}
+
 bool cRTTISystemImpl::InitAllTypes() {
     std::vector<std::shared_ptr<CTypeInfo>> pending;
     for (CTypeInfo* type = CTypeInfo::FirstInTypeList(); type != nullptr; type = type->NextInTypeList()) {
@@ -263,7 +276,11 @@ bool cRTTISystemImpl::InitAllTypes() {
     }
     // Link order decides the type list's order; the name (then age) does not
     // change between builds.
+    // Stand-ins first: a class derived from the one a stand-in replaces would register that one
+    // as its base and take the name.
     std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
+        if (IsStandIn(a.get()) != IsStandIn(b.get()))
+            return IsStandIn(a.get());
         if (a->name_ != b->name_)
             return a->name_ < b->name_;
         return a->typeId_ < b->typeId_;
@@ -275,7 +292,7 @@ bool cRTTISystemImpl::InitAllTypes() {
     for (const auto& type : pending) {
         if (RegisterType(type))
             registeredNow.push_back(type);
-        else
+        else if (!ReplacedByAStandIn(*type))
             allRegistered = false;
     }
     RenumberTypes();

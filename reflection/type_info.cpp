@@ -14,6 +14,12 @@ std::atomic<std::uint32_t> g_nextTypeId{1};
 // Constant-initialised as well: any file's static initialiser may join it.
 SPendingClass* g_pendingClasses = nullptr;
 
+// The stand-ins' descriptions; made on the main thread before any type registers.
+std::vector<const CTypeInfo*>& StandIns() {
+    static std::vector<const CTypeInfo*> standIns;
+    return standIns;
+}
+
 } // namespace
 
 CTypeInfo::CTypeInfo(std::string name, std::size_t size, std::int32_t editorKind, std::int32_t valueKind,
@@ -49,8 +55,8 @@ bool CTypeInfo::Initialize(void*, std::size_t) {
     return true;
 }
 
-SPendingClass::SPendingClass(const char* className, void (*makeDescription)())
-    : name(className), make(makeDescription), next(g_pendingClasses) {
+SPendingClass::SPendingClass(const char* className, const CTypeInfo* (*makeDescription)(), Kind classKind)
+    : name(className), make(makeDescription), next(g_pendingClasses), kind(classKind) {
     g_pendingClasses = this;
 }
 
@@ -60,11 +66,26 @@ void MakePendingClasses() {
         pending.push_back(entry);
     g_pendingClasses = nullptr;
     // A class defined in a header joins once from each file that includes it; the first make
-    // describes it and the others find it made.
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const SPendingClass* a, const SPendingClass* b) { return std::strcmp(a->name, b->name) < 0; });
-    for (SPendingClass* entry : pending)
-        entry->make();
+    // describes it and the others find it made. A stand-in goes first among its name's entries,
+    // and the classes it stands in for are not described.
+    std::stable_sort(pending.begin(), pending.end(), [](const SPendingClass* a, const SPendingClass* b) {
+        const int order = std::strcmp(a->name, b->name);
+        return order != 0 ? order < 0 : a->kind == SPendingClass::kStandIn && b->kind != SPendingClass::kStandIn;
+    });
+    const char* replaced = nullptr;
+    for (SPendingClass* entry : pending) {
+        if (replaced != nullptr && std::strcmp(replaced, entry->name) == 0 && entry->kind != SPendingClass::kStandIn)
+            continue;
+        replaced = entry->kind == SPendingClass::kStandIn ? entry->name : nullptr;
+        const CTypeInfo* made = entry->make();
+        if (replaced != nullptr && !IsStandIn(made))
+            StandIns().push_back(made);
+    }
+}
+
+bool IsStandIn(const CTypeInfo* type) {
+    const std::vector<const CTypeInfo*>& standIns = StandIns();
+    return type != nullptr && std::find(standIns.begin(), standIns.end(), type) != standIns.end();
 }
 
 CTypeInfo* CTypeInfo::FirstInTypeList() {

@@ -44,14 +44,22 @@ enum TypeKind : std::int32_t {
 // the order of their names. Static initialisers run in link order, which differs between
 // builds (batched or not, and how the linker lays out archive members); descriptions take the
 // next type id as they are made, and a saved object stream carries those ids.
+// A test suite's stand-in for a class of a higher layer is registered under that class's name
+// and takes its place: where both are linked into one program, only the stand-in is described.
+class CTypeInfo;
 struct SPendingClass {
-    SPendingClass(const char* className, void (*makeDescription)());
+    enum Kind { kClass, kStandIn };
+    SPendingClass(const char* className, const CTypeInfo* (*makeDescription)(), Kind kind = kClass);
     const char* name;
-    void (*make)();
+    const CTypeInfo* (*make)();
     SPendingClass* next;
+    Kind kind;
 };
 // Makes every class description still waiting, ordered by class name.
 void MakePendingClasses();
+// Whether the description is a stand-in's: the class of its name it stands in for is then
+// never registered, nor are the classes derived from it.
+bool IsStandIn(const CTypeInfo* type);
 
 class CTypeInfo {
 public:

@@ -568,9 +568,13 @@ TEST_F(ReplayTest, ABrokenItemReferenceAndAMisspelledPictureAreNamedOnStderr) {
     EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
 }
 
-// Every picture the reports tool lists as unused deleted from a copy of the demo: the tour
-// draws no stand-in picture and every frame stays its golden.
-TEST_F(ReplayTest, TheTourIsTheSameWithThePicturesTheReportsCallUnusedDeleted) {
+// Every picture the reports tool lists as unused deleted from a copy of the demo, which the
+// reports tool then writes into data packages, and the tour played from them: it draws no
+// stand-in picture and every frame stays its golden, with the pictures and the scenes (in their
+// binary form) read from the package, as the loose folder beside it holds only what the
+// package leaves out. One run of the tour answers for both: a picture wrongly called unused is
+// missing from the package too, and the tour from the loose files is the first test's.
+TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsCallUnusedDeleted) {
     PutDriverBesideTheDemo();
     ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet '" + folder_.Path().string() + "' '" +
                                    folder_.File("reports") + "' > '" + folder_.File("reports.out") + "' 2>&1"),
@@ -583,6 +587,7 @@ TEST_F(ReplayTest, TheTourIsTheSameWithThePicturesTheReportsCallUnusedDeleted) {
     std::vector<std::string> unused;
     for (std::size_t at = list.find("<li>"); at != std::string::npos; at = list.find("<li>", at + 4))
         unused.push_back(list.substr(at + 4, list.find("</li>", at) - at - 4));
+    ASSERT_FALSE(unused.empty()) << "the demo keeps pictures it does not use, so the deletion is seen";
     std::vector<std::string> deleted;
     for (const auto& entry : fs::recursive_directory_iterator(folder_.File("Game"))) {
         std::string name = entry.path().filename().string();
@@ -594,17 +599,6 @@ TEST_F(ReplayTest, TheTourIsTheSameWithThePicturesTheReportsCallUnusedDeleted) {
         fs::remove(path);
     EXPECT_EQ(deleted.size(), unused.size()) << "each listed file is one of the game's";
 
-    ASSERT_EQ(Replay(folder_.File("velto_replay"), kTour, folder_.File("tour")), 0) << Errors();
-    EXPECT_EQ(Errors().find("__NO_TEX__"), std::string::npos) << Errors();
-    for (const std::string& name : CapturesOf(kTour))
-        ExpectGolden("tour", name);
-}
-
-// The demo written into data packages by the reports tool and played from them: the tour gives
-// its golden frames, with the pictures and the scenes (in their binary form) read from
-// the package, as the loose folder beside it holds only what the package leaves out.
-TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackages) {
-    PutDriverBesideTheDemo();
     ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" + folder_.Path().string() + "' '" +
                                    folder_.File("packed") + "' > '" + folder_.File("pack.out") + "' 2>&1"),
               0)
@@ -625,6 +619,7 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackages) {
         EXPECT_NE(entry.path().extension(), ".kyvebin") << entry.path();
 
     ASSERT_EQ(Replay(play + "/velto_replay", kTour, folder_.File("packed_tour")), 0) << Errors();
+    EXPECT_EQ(Errors().find("__NO_TEX__"), std::string::npos) << Errors();
     for (const std::string& name : CapturesOf(kTour))
         ExpectGolden("packed_tour", name);
 }

@@ -28,6 +28,7 @@
 #include "support/gfx_doubles.h"
 #include "support/null_engine_core.h"
 #include "support/widget_double.h"
+#include "support/stand_in_class.h"
 
 namespace Velto::Test {
 
@@ -40,7 +41,7 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
-VELTO_RTTI_CLASS(CButtonStandIn, CRecordingWidget, "CButton", 0);
+VELTO_TEST_STAND_IN(CButtonStandIn, CRecordingWidget, "CButton", 0);
 
 // A registered input listener: logs what it hears, widgets by name ("-" for none).
 class CInputListenerStandIn : public CHierarchyObject {

@@ -5,6 +5,7 @@
 #include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
 #include "reflection_test_support.h"
+#include "support/stand_in_class.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,19 @@ bool CExitLeft::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return
 bool CExitLeftChild::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 bool CExitRight::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
+// A class of a higher layer, one derived from it (whose name sorts first, so that it would
+// register its base before the stand-in), and a suite's stand-in registered under the first
+// one's name, all linked into one program.
+class CStoodInFor : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
+class CStoodInForChild : public CStoodInFor { VELTO_TEST_CLASS_BODY(); };
+class CStandInOfStoodInFor : public CRttiClass { VELTO_TEST_CLASS_BODY(); };
+VELTO_RTTI_CLASS(CStoodInFor, CRttiClass, "CStoodInFor", 0);
+VELTO_RTTI_CLASS(CStoodInForChild, CStoodInFor, "CAChildOfStoodInFor", 0);
+VELTO_TEST_STAND_IN(CStandInOfStoodInFor, CRttiClass, "CStoodInFor", 0);
+bool CStoodInFor::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CStoodInForChild::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CStandInOfStoodInFor::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
 namespace {
 
 class ClassRegistryTest : public ::testing::Test {
@@ -155,6 +169,20 @@ TEST_F(ClassRegistryTest, KindAndDistanceFollowTheForest) {
     EXPECT_EQ(FindClass("CForestC")->GetBaseClass(), FindClass("CForestB"));
     EXPECT_EQ(FindClass("CRttiClass")->GetBaseClass(), nullptr);
     EXPECT_FALSE(a->IsKindOf(nullptr));
+    ExpectDenseNumbering();
+}
+
+// The stand-in holds the name whatever the link order; the class it stands in for and the ones
+// derived from it stay unregistered without failing the registration, also when the real class
+// is described later (a call of the game's code) and the types are initialised again.
+TEST_F(ClassRegistryTest, AStandInTakesThePlaceOfTheClassOfItsName) {
+    EXPECT_EQ(FindClass("CStoodInFor"), CStandInOfStoodInFor::StaticClassInfo());
+    EXPECT_TRUE(CStandInOfStoodInFor::StaticClassInfo()->IsRegistered());
+    EXPECT_FALSE(CStoodInFor::StaticClassInfo()->IsRegistered());
+    EXPECT_FALSE(CStoodInForChild::StaticClassInfo()->IsRegistered());
+    EXPECT_EQ(FindClass("CAChildOfStoodInFor"), nullptr);
+    EXPECT_TRUE(InitAllTypes());
+    EXPECT_EQ(FindClass("CStoodInFor"), CStandInOfStoodInFor::StaticClassInfo());
     ExpectDenseNumbering();
 }
 

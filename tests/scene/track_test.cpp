@@ -16,6 +16,7 @@
 #include "hierarchy/field_notification_hook.h"
 #include "hierarchy/script_hook.h"
 #include "reflection/hierarchy_hook.h"
+#include "support/stand_in_class.h"
 
 #include <array>
 #include <bit>
@@ -178,7 +179,7 @@ VELTO_RTTI_CLASS(CLoggingAction, CAction, "CTestLoggingAction", 0);
 VELTO_RTTI_CLASS(CColorTarget, CHierarchyObject, "CTestColorTarget", 0);
 VELTO_RTTI_CLASS(CNotifiedTarget, CHierarchyObject, "CTestNotifiedTarget", 0);
 VELTO_RTTI_CLASS(CLongNamedTarget, CHierarchyObject, "CTestLongNamedTarget", 0);
-VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
+VELTO_TEST_STAND_IN(CFireAction, CHierarchyObject, "CActionLogic", 0);
 VELTO_RTTI_CLASS(CFullFrameTrack, CTrack, "CTestFullFrameTrack", 0);
 
 namespace {

@@ -19,6 +19,7 @@
 #include "scripting/targets/zooms.h"
 #include "scripting_test_support.h"
 #include "support/item_v2_target_doubles.h"
+#include "support/stand_in_class.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,8 @@ public:
     void Finish() override {}
 };
 
-VELTO_RTTI_CLASS(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
-VELTO_RTTI_CLASS(CCutsceneInvokerStandIn, CHierarchyObject, "CCutsceneInvoker", 0);
+VELTO_TEST_STAND_IN(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
+VELTO_TEST_STAND_IN(CCutsceneInvokerStandIn, CHierarchyObject, "CCutsceneInvoker", 0);
 VELTO_RTTI_CLASS(COtherObject, CHierarchyObject, "CTestOtherObject", 0);
 
 // The sources the hidden-object code and the second item system install.

@@ -5,6 +5,7 @@
 #include "reflection/class_registration.h"
 #include "scripting/targets/hud_targets.h"
 #include "widgets/widget.h"
+#include "support/stand_in_class.h"
 
 #include <memory>
 #include <string>
@@ -46,6 +47,6 @@ public:
     std::vector<std::string> calls;
 };
 
-VELTO_RTTI_CLASS_INLINE(CTutorialObjectDouble, CWidget, "CTutorialObject", 0);
+VELTO_TEST_STAND_IN_INLINE(CTutorialObjectDouble, CWidget, "CTutorialObject", 0);
 
 } // namespace Velto::Test

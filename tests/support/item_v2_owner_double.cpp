@@ -1,10 +1,11 @@
 #include "support/item_v2_owner_double.h"
 
 #include "reflection/class_registration.h"
+#include "support/stand_in_class.h"
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CItemV2OwnerDouble, CWidget, "CItemV2Owner", 4);
+VELTO_TEST_STAND_IN(CItemV2OwnerDouble, CWidget, "CItemV2Owner", 4);
 
 bool CItemV2OwnerDouble::TakeInstance(const std::shared_ptr<CHierarchyObject>& instance, bool fly) {
     calls.push_back("take " + (instance ? instance->GetName() : std::string("(none)")) + (fly ? " flying" : ""));

@@ -4,16 +4,17 @@
 #include "input/gesture_event_info.h"
 #include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
+#include "support/stand_in_class.h"
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CItemV2DefDouble, CHierarchyObject, "CItemV2Def", 0);
-VELTO_RTTI_CLASS(CItemV2WidgetDouble, CWidget, "CItemV2Widget", 0);
-VELTO_RTTI_CLASS(CItemV2InstanceDouble, CHierarchyObject, "CItemV2Instance", 0);
-VELTO_RTTI_CLASS(CItemV2InventoryDouble, CWidget, "CItemV2Inventory", 0);
-VELTO_RTTI_CLASS(CIHOSInstanceDouble, CHierarchyObject, "CIHOSInstance", 0);
-VELTO_RTTI_CLASS(CIHOSInventoryDouble, CWidget, "CIHOSInventory", 0);
-VELTO_RTTI_CLASS(CHOInstanceDouble, CHierarchyObject, "CHOInstance", 0);
+VELTO_TEST_STAND_IN(CItemV2DefDouble, CHierarchyObject, "CItemV2Def", 0);
+VELTO_TEST_STAND_IN(CItemV2WidgetDouble, CWidget, "CItemV2Widget", 0);
+VELTO_TEST_STAND_IN(CItemV2InstanceDouble, CHierarchyObject, "CItemV2Instance", 0);
+VELTO_TEST_STAND_IN(CItemV2InventoryDouble, CWidget, "CItemV2Inventory", 0);
+VELTO_TEST_STAND_IN(CIHOSInstanceDouble, CHierarchyObject, "CIHOSInstance", 0);
+VELTO_TEST_STAND_IN(CIHOSInventoryDouble, CWidget, "CIHOSInventory", 0);
+VELTO_TEST_STAND_IN(CHOInstanceDouble, CHierarchyObject, "CHOInstance", 0);
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
+#include "support/stand_in_class.h"
 
 #include <map>
 #include <string>
@@ -66,10 +67,10 @@ public:
 
 VELTO_RTTI_CLASS(FakeDerivedGroup, CGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
-VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
+VELTO_TEST_STAND_IN(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
 VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
-VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
-VELTO_RTTI_CLASS(FakeHOItem, CHierarchyObject, "CHOItem", 0);
+VELTO_TEST_STAND_IN(FakeItem, CHierarchyObject, "CItem", 0);
+VELTO_TEST_STAND_IN(FakeHOItem, CHierarchyObject, "CHOItem", 0);
 
 inline bool FakeDerivedGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeClickable::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
