@@ -114,6 +114,17 @@ protected:
         EXPECT_TRUE(piece->IsSet()) << piece->GetName();
     }
 
+    // The notice board opened by a click, and the footprint, which once collected waits on the
+    // cork below the cards, set into the boots.
+    void SetTheFootprintOnTheBoard() {
+        Click(kNoticeBoardX, kNoticeBoardY);
+        ASSERT_TRUE(FramesUntil([&] { return Shown(kBoardCloseUp); }));
+        Settle();
+        const auto footprint = Find<CEvidence>(std::string(kCaseBoard) + ".Footprint");
+        ASSERT_TRUE(footprint);
+        ASSERT_NO_FATAL_FAILURE(SetPiece(footprint));
+    }
+
     std::shared_ptr<CMorvandelInventory> bar;
     std::shared_ptr<CParticleEffect2D> sparks;
     std::shared_ptr<CScenario> pulse;
@@ -280,13 +291,7 @@ TEST_F(DemoNewDeductionTest, TheBarAnnouncesEachNewDeductionOfTheHallsBoard) {
     // On the board the footprint goes into the boots: nothing is left to draw, the sparks
     // stop, and nothing chimes.
     chimes = 0;
-    Click(kNoticeBoardX, kNoticeBoardY);
-    ASSERT_TRUE(FramesUntil([&] { return Shown(kBoardCloseUp); }));
-    Settle();
-    // Collected, it waits on the cork below the cards.
-    const auto footprint = Find<CEvidence>(std::string(kCaseBoard) + ".Footprint");
-    ASSERT_TRUE(footprint);
-    ASSERT_NO_FATAL_FAILURE(SetPiece(footprint));
+    ASSERT_NO_FATAL_FAILURE(SetTheFootprintOnTheBoard());
     Watch(3);
     EXPECT_FALSE(bar->IsDeductionShown());
     EXPECT_FALSE(sparks->IsEmitting()) << "the sparks stop";
@@ -380,12 +385,7 @@ TEST_F(DemoNewDeductionTest, ASecondDeductionWhileTheFirstWaitsAddsNoChimeAndNoG
 
     // On the board: the boots drawn leave the letter, so the sparks stay; the letter drawn
     // stops them, with no chime either way.
-    Click(kNoticeBoardX, kNoticeBoardY);
-    ASSERT_TRUE(FramesUntil([&] { return Shown(kBoardCloseUp); }));
-    Settle();
-    const auto footprint = Find<CEvidence>(std::string(kCaseBoard) + ".Footprint");
-    ASSERT_TRUE(footprint);
-    ASSERT_NO_FATAL_FAILURE(SetPiece(footprint));
+    ASSERT_NO_FATAL_FAILURE(SetTheFootprintOnTheBoard());
     Watch(10);
     EXPECT_TRUE(bar->IsDeductionShown());
     EXPECT_TRUE(sparks->IsEmitting()) << "the letter still waits";
