@@ -1,8 +1,10 @@
 #pragma once
 // CMorvandelInventory: the game's inventory bar. Besides everything of CInventory it watches
-// the evidence board: when a new deduction can be drawn it chimes, starts its particle and
-// plays its scenario on the bar (the scenario waits while a close-up is open), and while the
-// pointer is over the board's button it says so in the HUD's cursor text.
+// the evidence board: when a deduction can be drawn where none could, it chimes, starts its
+// particle and plays its scenario on the bar (the scenario waits while a close-up is open);
+// a second deduction that becomes drawable while one still waits changes nothing, and the
+// particle stops once none is left. While the pointer is over the board's button it says so
+// in the HUD's cursor text.
 #include "game/inventory/inventory.h"
 
 #include <memory>

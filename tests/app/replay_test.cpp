@@ -625,10 +625,13 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsC
 }
 
 // The tester's auto-play from a new game: the first start's name is a tester's, F9 in the
-// garden plays the demo forward, and it ends on the workbench's board, finished and lit: the
-// board's picture shows where nothing covers it (apart from the golden), and the save continues
-// there with the board finished.
-TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheLitWorkbench) {
+// garden plays the demo forward, and it ends on the workbench's board as a player who solved
+// it sees it. Apart from the golden: the board and its caption are the frame of the same board
+// solved by clicks (the Extras' copy, whose golden the lamps' play test checks), each lamp's
+// glass is the lit yellow of demo/make_puzzles.sh, the caption's light ink stands in its box,
+// the board's picture shows where nothing covers it, and the save continues there with the
+// board finished and its lamps on.
+TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheSolvedWorkbench) {
     PutDriverBesideTheDemo();
     const int status = Replay(folder_.File("velto_replay"), kAutoPlay, folder_.File("autoplay"));
     if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
@@ -642,11 +645,39 @@ TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheLitWorkbench) {
     ASSERT_EQ(width, 1024);
     const Velto::Test::SFrame end = Frame("autoplay", "autoplay_end");
     ASSERT_EQ(end.width, 1024);
-    for (const auto& [x, y] : {std::pair{300, 120}, std::pair{1000, 300}, std::pair{512, 560}}) {
-        const std::size_t at = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+    const auto at = [](int x, int y) { return (static_cast<std::size_t>(y) * 1024 + x) * 4; };
+    for (const auto& [x, y] : {std::pair{300, 120}, std::pair{1000, 300}, std::pair{512, 560}})
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(end.rgba[at + channel], board[at + channel], 2) << x << "," << y;
+            EXPECT_NEAR(end.rgba[at(x, y) + channel], board[at(x, y) + channel], 2) << x << "," << y;
+    // The caption (200 x 32 at (412, 40)) down to the board's shelf (to y 470), 220 to 805.
+    const Velto::Test::SFrame solved = [] {
+        Velto::Test::SFrame frame;
+        frame.rgba = Velto::Test::DecodePng(Velto::Test::DataFile("puzzles/lamps_solved.png"), frame.width, frame.height);
+        return frame;
+    }();
+    ASSERT_EQ(solved.width, 1024);
+    int differing = 0;
+    for (int y = 36; y < 472; ++y)
+        for (int x = 220; x < 806; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                if (std::abs(end.rgba[at(x, y) + channel] - solved.rgba[at(x, y) + channel]) > 2) {
+                    ++differing;
+                    break;
+                }
+    EXPECT_EQ(differing, 0) << "the board and its caption as a player who solved it sees them";
+    // "#FFD34E", 36 pixels below each lamp's top at y 262.
+    for (const int x : {344, 512, 680}) {
+        const std::uint8_t* glass = &end.rgba[at(x, 262 + 36)];
+        EXPECT_NEAR(glass[0], 0xFF, 3) << x;
+        EXPECT_NEAR(glass[1], 0xD3, 3) << x;
+        EXPECT_NEAR(glass[2], 0x4E, 3) << x;
     }
+    int ink = 0;
+    for (int y = 40; y < 72; ++y)
+        for (int x = 412; x < 612; ++x)
+            ink += end.rgba[at(x, y)] + end.rgba[at(x, y) + 1] + end.rgba[at(x, y) + 2] > 3 * 0xC0 ? 1 : 0;
+    EXPECT_GT(ink, 40) << "the \"Solved\" caption";
+
     const fs::path save = FindFile(folder_.File("autoplay/data"), "Save_01.kyv");
     ASSERT_FALSE(save.empty()) << "the shutdown saves the game";
     SPackageFileContents contents;
@@ -657,6 +688,14 @@ TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheLitWorkbench) {
     const auto lamps = bench->FindObjectByPath("Scene.Lamps");
     ASSERT_TRUE(lamps && lamps->FindProperty("Finished", ""));
     EXPECT_EQ(lamps->FindProperty("Finished", "")->GetText(), "1");
+    for (const char* lamp : {"Scene.Lamps.Lamp 1", "Scene.Lamps.Lamp 2", "Scene.Lamps.Lamp 3"}) {
+        const auto button = DynamicCast<CToggleButton>(bench->FindObjectByPath(lamp));
+        ASSERT_TRUE(button) << lamp;
+        EXPECT_TRUE(button->IsToggled()) << lamp;
+    }
+    const auto caption = bench->FindObjectByPath("Scene.Solved");
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->IsVisible());
 }
 
 // The sixth Puzzles page's mahjong closed 18 ticks into its shuffle, the tiles in the air, and

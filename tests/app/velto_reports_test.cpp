@@ -175,7 +175,7 @@ TEST(VeltoReportsMakerTest, AMissingPictureIsNamedWithItsObjectAndACutSceneFileW
                           "the game's files [app/reports/velto_reports.cpp:"),
               std::string::npos)
         << errors;
-    EXPECT_NE(errors.find("velto_reports: warning: Game\\scenes\\shed.kyvemap: the XML ends with 3 elements still "
+    EXPECT_NE(errors.find("velto_reports: warning: Game\\scenes\\shed.kyvemap: the XML ends with 5 elements still "
                           "open (cut short, or a tag left open?) [io/xml_node_ex.cpp:"),
               std::string::npos)
         << errors;

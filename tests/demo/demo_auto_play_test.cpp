@@ -3,13 +3,16 @@
 // footprint), the hall (the chest, the key, the coin, the notes, the notice board, which its
 // skip completes, the fireplace), the attic's hidden-object game, the shed's search and the
 // workshop's lamp board, and stops by itself once the hints find nothing more. The profile is
-// a tester's, as auto-play runs. The action's only stop condition never holds.
+// a tester's, as auto-play runs. The action's only stop condition never holds. The lamp board's
+// "Green thumb" comes where the board is solved, and the board ends lit with its caption.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/achievements/achievement.h"
+#include "game/achievements/achievement_container.h"
 #include "game/charcoal/charcoal_target.h"
 #include "game/deduction/deduction.h"
 #include "game/diary/diary_objective.h"
@@ -20,11 +23,14 @@
 #include "game/objects/active_element.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
+#include "game/project/project_achievements.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/package_file.h"
 #include "minigames/framework/base_minigame.h"
 #include "support/demo_game.h"
+#include "widgets/label.h"
+#include "widgets/toggle_button.h"
 
 namespace Velto {
 namespace {
@@ -52,11 +58,29 @@ TEST_F(DemoAutoPlayTest, PlaysTheWholeDemoAndStopsWhenNothingIsLeft) {
     const auto never = garden->NewObject("Above the hardest", "CIsDifficultyAboveCondition", stop);
     ASSERT_TRUE(never && never->FindProperty("Difficulty Level", "") &&
                 never->FindProperty("Difficulty Level", "")->SetInt(3));
+    const auto store = project_->GetAchievements();
+    const auto achievements = store ? std::dynamic_pointer_cast<CAchievementContainer>(store->GetContainer()) : nullptr;
+    ASSERT_TRUE(achievements);
+    const auto greenThumb = DynamicCast<CAchievement>(achievements->FindChild("Green thumb"));
+    ASSERT_TRUE(greenThumb);
+    // Where the lamp board's achievement is collected, and where its banner shows.
+    std::string collectedIn, bannerIn;
+    const auto watchTheBanner = [&] {
+        if (greenThumb->IsCompleted() && collectedIn.empty())
+            collectedIn = Current();
+        const auto banner = achievements->GetPlayingPresentation();
+        const auto title = banner && banner->FindChild("Banner")
+                               ? DynamicCast<CLabel>(banner->FindChild("Banner")->FindChild("Title"))
+                               : nullptr;
+        if (title && title->GetText() == "ACH_GREEN_THUMB" && (" " + bannerIn + " ").find(" " + Current() + " ") == std::string::npos)
+            bannerIn += (bannerIn.empty() ? "" : " ") + Current();
+    };
     ASSERT_TRUE(project_->StartFastForward(action, false));
     std::string where = Current();
     std::string road = where;
     for (int frame = 0; frame < 1500 && project_->IsAutoPlaying(); ++frame) {
         Frame();
+        watchTheBanner();
         if (Current() != where)
             road += " " + (where = Current());
     }
@@ -105,6 +129,22 @@ TEST_F(DemoAutoPlayTest, PlaysTheWholeDemoAndStopsWhenNothingIsLeft) {
     EXPECT_TRUE(search->IsFinished());
     EXPECT_EQ(cabinet->GetStateName(), "Open");
     EXPECT_TRUE(lamps->IsFinished());
+    // The board as a player who solved it left it: its lamps on and its caption shown.
+    for (const char* lamp : {"Scene.Lamps.Lamp 1", "Scene.Lamps.Lamp 2", "Scene.Lamps.Lamp 3"}) {
+        const auto button = DynamicCast<CToggleButton>(in("Workbench", lamp));
+        ASSERT_TRUE(button) << lamp;
+        EXPECT_TRUE(button->IsToggled()) << lamp;
+    }
+    EXPECT_EQ(Current(), "Workbench");
+    EXPECT_TRUE(Shown("Scene.Solved"));
+    // "Green thumb" comes with the board, on the workbench, and nowhere before it.
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        watchTheBanner();
+    }
+    EXPECT_TRUE(greenThumb->IsCompleted());
+    EXPECT_EQ(collectedIn, "Workbench");
+    EXPECT_EQ(bannerIn, "Workbench");
     // The objectives the diary shows: the case of the garden's visitor and the key done; the
     // garden door, a way into the hall beside the one the hints take, stays open (its lamp and
     // door are plain buttons no hint names).

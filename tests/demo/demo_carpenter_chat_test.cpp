@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "game/achievements/achievement_container.h"
 #include "game/diary/chat.h"
 #include "game/diary/chat_panel.h"
 #include "hierarchy/hierarchy.h"
+#include "game/project/project.h"
+#include "game/project/project_achievements.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
@@ -117,7 +120,11 @@ protected:
         if (!FramesUntil([&] { return Current() == "Workshop"; }))
             return false;
         Settle();
-        return true;
+        // The board's "Green thumb" banner, which followed into the workshop, goes before the talk.
+        const auto store = project_->GetAchievements();
+        const auto achievements =
+            store ? std::dynamic_pointer_cast<CAchievementContainer>(store->GetContainer()) : nullptr;
+        return achievements && FramesUntil([&] { return !achievements->GetPlayingPresentation(); }, 600);
     }
 };
 

@@ -7,7 +7,9 @@
 // a chime. The torn letter's other half, which follows under the letter's close-up, makes "The
 // letter" drawable: the chime and the sparks again, the glow once that close-up is closed. The bar
 // with its glow at its brightest is a reviewed golden; the sparks' ice blue of
-// demo/make_pictures.sh is found only inside the bar's rectangle.
+// demo/make_pictures.sh is found only inside the bar's rectangle. Two deductions in a row: the
+// letter made drawable while the boots still wait adds no chime and no glow, drawing the boots
+// leaves the sparks on for the letter, and drawing the letter stops them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
 #include "game/deduction/evidence_object.h"
 #include "game/deduction/mosaic.h"
@@ -109,6 +112,17 @@ protected:
         Listen();
         EXPECT_TRUE(Watch(60, [&] { return !piece->IsFlying() && !piece->IsScaling(); })) << piece->GetName();
         EXPECT_TRUE(piece->IsSet()) << piece->GetName();
+    }
+
+    // The notice board opened by a click, and the footprint, which once collected waits on the
+    // cork below the cards, set into the boots.
+    void SetTheFootprintOnTheBoard() {
+        Click(kNoticeBoardX, kNoticeBoardY);
+        ASSERT_TRUE(FramesUntil([&] { return Shown(kBoardCloseUp); }));
+        Settle();
+        const auto footprint = Find<CEvidence>(std::string(kCaseBoard) + ".Footprint");
+        ASSERT_TRUE(footprint);
+        ASSERT_NO_FATAL_FAILURE(SetPiece(footprint));
     }
 
     std::shared_ptr<CMorvandelInventory> bar;
@@ -277,13 +291,7 @@ TEST_F(DemoNewDeductionTest, TheBarAnnouncesEachNewDeductionOfTheHallsBoard) {
     // On the board the footprint goes into the boots: nothing is left to draw, the sparks
     // stop, and nothing chimes.
     chimes = 0;
-    Click(kNoticeBoardX, kNoticeBoardY);
-    ASSERT_TRUE(FramesUntil([&] { return Shown(kBoardCloseUp); }));
-    Settle();
-    // Collected, it waits on the cork below the cards.
-    const auto footprint = Find<CEvidence>(std::string(kCaseBoard) + ".Footprint");
-    ASSERT_TRUE(footprint);
-    ASSERT_NO_FATAL_FAILURE(SetPiece(footprint));
+    ASSERT_NO_FATAL_FAILURE(SetTheFootprintOnTheBoard());
     Watch(3);
     EXPECT_FALSE(bar->IsDeductionShown());
     EXPECT_FALSE(sparks->IsEmitting()) << "the sparks stop";
@@ -320,6 +328,74 @@ TEST_F(DemoNewDeductionTest, TheBarAnnouncesEachNewDeductionOfTheHallsBoard) {
     EXPECT_TRUE(Watch(3, [&] { return pulsed; })) << "the glow once the close-up is closed";
     EXPECT_FALSE(bar->IsScenarioPending());
     EXPECT_EQ(chimes, 1);
+}
+
+// The bar announces that something can be drawn, not each card: the letter, made drawable in
+// the hall while the boots still wait, neither chimes nor pulses the glow again.
+TEST_F(DemoNewDeductionTest, ASecondDeductionWhileTheFirstWaitsAddsNoChimeAndNoGlow) {
+    ASSERT_TRUE(Start()) << NoDevice();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    ASSERT_NO_FATAL_FAILURE(FindTheBar());
+
+    // The boots: the chime and the sparks under the footprint's close-up, the glow after it.
+    Click(kFootprintClueX, kFootprintClueY);
+    Listen();
+    ASSERT_TRUE(Watch(40, [&] { return Shown(kGardenCloseUp); })) << "the footprint's close-up";
+    ASSERT_TRUE(Watch(5, [&] { return sparks->IsEmitting(); }));
+    Watch(12);
+    Click(kClueCloseX, kClueCloseY);
+    Listen();
+    ASSERT_TRUE(Watch(40, [&] { return !Shown(kGardenCloseUp); })) << "closed by its button";
+    ASSERT_TRUE(Watch(10, [&] { return pulse->IsPlaying(); })) << "the glow for the boots";
+    ASSERT_TRUE(Watch(120, [&] { return !pulse->IsPlaying(); })) << "the pulse ends";
+    EXPECT_EQ(chimes, 1);
+
+    // Into the hall, where the bar goes on with the same news.
+    Click(512, 444);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    ASSERT_NO_FATAL_FAILURE(FindTheBar());
+    pulsed = false;
+    Watch(90);
+    ASSERT_TRUE(sparks->IsEmitting()) << "the boots still wait";
+
+    // The letter with both halves, under its close-up and after it: still one piece of news.
+    const auto letterTop = Find<CEvidence>(std::string(kCaseBoard) + ".The letter.Letter top");
+    const auto letterBottom = Find<CEvidence>(std::string(kCaseBoard) + ".The letter.Letter bottom");
+    ASSERT_TRUE(letterTop && letterBottom);
+    Click(kLetterClueX, kLetterClueY);
+    Listen();
+    ASSERT_TRUE(Watch(20, [&] { return Shown(kLetterCloseUp); })) << "the letter's close-up";
+    ASSERT_TRUE(Watch(60, [&] { return letterBottom->IsOnBoard(); })) << "the other half follows";
+    const std::shared_ptr<CMosaic> board = GetMosaic();
+    ASSERT_TRUE(board);
+    const auto boots = Find<CDeduction>(std::string(kCaseBoard) + ".The boots");
+    const auto letter = Find<CDeduction>(std::string(kCaseBoard) + ".The letter");
+    ASSERT_TRUE(boots && letter);
+    EXPECT_TRUE(board->IsDeductionPossible(boots)) << "the boots can be drawn";
+    EXPECT_TRUE(board->IsDeductionPossible(letter)) << "and now the letter too";
+    Watch(12);
+    EXPECT_FALSE(bar->IsScenarioPending()) << "no glow waits for the close-up";
+    Click(kClueCloseX, kClueCloseY);
+    Listen();
+    ASSERT_TRUE(Watch(20, [&] { return !IsZoomOpen(); })) << "closed by its button";
+    Watch(60);
+    EXPECT_FALSE(pulsed) << "no second glow while the boots wait";
+    EXPECT_EQ(chimes, 0) << "no second chime";
+    EXPECT_TRUE(sparks->IsEmitting());
+
+    // On the board: the boots drawn leave the letter, so the sparks stay; the letter drawn
+    // stops them, with no chime either way.
+    ASSERT_NO_FATAL_FAILURE(SetTheFootprintOnTheBoard());
+    Watch(10);
+    EXPECT_TRUE(bar->IsDeductionShown());
+    EXPECT_TRUE(sparks->IsEmitting()) << "the letter still waits";
+    ASSERT_NO_FATAL_FAILURE(SetPiece(letterTop));
+    ASSERT_NO_FATAL_FAILURE(SetPiece(letterBottom));
+    Watch(10);
+    EXPECT_FALSE(bar->IsDeductionShown());
+    EXPECT_FALSE(sparks->IsEmitting()) << "nothing left to draw";
+    EXPECT_EQ(chimes, 0);
+    EXPECT_FALSE(pulsed);
 }
 
 } // namespace

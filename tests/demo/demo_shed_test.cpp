@@ -177,14 +177,14 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
     Settle();
     EXPECT_TRUE(search->IsFinished());
     EXPECT_FALSE(List()->IsVisible());
-    // Its finish collects "Green thumb".
+    // "Green thumb" belongs to the workbench's lamp board: the search's finish leaves it open.
     const auto achievements = project_->GetAchievements();
     const auto container =
         achievements ? std::dynamic_pointer_cast<CAchievementContainer>(achievements->GetContainer()) : nullptr;
     ASSERT_TRUE(container);
     const auto greenThumb = DynamicCast<CAchievement>(container->FindChild("Green thumb"));
     ASSERT_TRUE(greenThumb);
-    EXPECT_TRUE(greenThumb->IsCompleted());
+    EXPECT_FALSE(greenThumb->IsCompleted());
 
     // The search's reward: the shears fly into the tool bar's slot.
     const auto toolSlot = FindAnywhere<CToolItemSlot>();

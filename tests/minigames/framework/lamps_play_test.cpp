@@ -4,9 +4,10 @@
 // and after the game is closed and started again the puzzle is still finished, its lamps
 // still on. The reset button leaves the protocol alone. While the puzzle runs the HUD shows
 // its skip button and help text; the button takes a click only once its waiting time has
-// run out, and then skips, which finishes the board and takes the controls away. The
-// workshop's workbench holds a copy of the board: solved there, it opens the workshop's
-// cabinet, and the saved game keeps both.
+// run out, and then skips, which finishes the board, lights its lamps and shows its caption
+// as a solve does, and takes the controls away. The workshop's workbench holds a copy of the
+// board: solved there, it shows its caption, collects "Green thumb" with its banner over the
+// board and opens the workshop's cabinet, and the saved game keeps them.
 // The brass knob shows the hand over it, follows a mouse drag and lands on top of a lamp.
 #include <gtest/gtest.h>
 
@@ -15,10 +16,15 @@
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "input/cursor.h"
+#include "game/achievements/achievement.h"
+#include "game/achievements/achievement_container.h"
 #include "game/objects/active_element.h"
+#include "game/project/project.h"
+#include "game/project/project_achievements.h"
 #include "game/hud/hud.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
+#include "scene/scenario.h"
 #include "support/puzzle_game.h"
 #include "widgets/label.h"
 #include "widgets/toggle_button.h"
@@ -190,6 +196,14 @@ TEST_F(LampsPlayTest, TheHudsSkipButtonWaitsForItsTimeThenFinishesTheBoard) {
 
     ASSERT_TRUE(Skip()) << "the button never took input";
     EXPECT_TRUE(minigame->IsFinished());
+    // Drawn as a player who solved it sees it.
+    Settle();
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        SCOPED_TRACE(lamp);
+        EXPECT_TRUE(LampOn(lamp));
+        ExpectColour(PixelAt(kLampX[lamp], kGlassY), kLit);
+    }
+    EXPECT_TRUE(Shown("Scene.Solved"));
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
     EXPECT_EQ(hud->GetHudModeType(), 0) << "back to the inventory mode";
     EXPECT_EQ(hud->GetCurrentMinigame(), nullptr);
@@ -211,12 +225,28 @@ TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedG
     const auto shut = DynamicCast<CActiveElement>(workshop->FindObjectByPath("Scene.Scroller.Cabinet"));
     ASSERT_TRUE(shut);
     EXPECT_EQ(shut->GetStateName(), "Default");
+    const auto store = project_->GetAchievements();
+    const auto achievements = store ? std::dynamic_pointer_cast<CAchievementContainer>(store->GetContainer()) : nullptr;
+    ASSERT_TRUE(achievements);
+    const auto greenThumb = DynamicCast<CAchievement>(achievements->FindChild("Green thumb"));
+    ASSERT_TRUE(greenThumb);
+    EXPECT_FALSE(greenThumb->IsCompleted()) << "collected by nothing before the board";
+    EXPECT_FALSE(Shown("Scene.Solved"));
     for (int lamp = 0; lamp < 3; ++lamp)
         Click(kLampX[lamp], kLampY);
     EXPECT_EQ(shut->GetStateName(), "Open") << "the finish opened it";
     EXPECT_TRUE(minigame->IsFinished());
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
     ExpectColour(PixelAt(kLampX[2], kGlassY), kLit);
+    EXPECT_TRUE(Shown("Scene.Solved"));
+    EXPECT_TRUE(greenThumb->IsCompleted());
+    ASSERT_TRUE(FramesUntil([&] { return achievements->GetPlayingPresentation() != nullptr; }, 30))
+        << "the banner over the board";
+    const auto banner = achievements->GetPlayingPresentation()->FindChild("Banner");
+    const auto title = banner ? DynamicCast<CLabel>(banner->FindChild("Title")) : nullptr;
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetText(), "ACH_GREEN_THUMB");
+    EXPECT_EQ(Current(), "Workbench");
 
     // Back in the workshop the finish has opened the cabinet, which the frame shows.
     Click(kBackX, kBackY);
@@ -238,6 +268,7 @@ TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedG
     EXPECT_FALSE(reloaded->IsActive());
     for (int lamp = 0; lamp < 3; ++lamp)
         EXPECT_TRUE(LampOn(lamp)) << lamp;
+    EXPECT_TRUE(Shown("Scene.Solved"));
     EXPECT_TRUE(Log().empty()) << "a finished board is not started again";
     Click(kBackX, kBackY);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; })) << Current();
