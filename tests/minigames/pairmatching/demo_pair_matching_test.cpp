@@ -146,6 +146,29 @@ protected:
         // Both cards gone, each at the end of its own fade.
         return FramesUntil([&] { return board->GetBoard().size() + 2 <= before || board->IsFinished(); }, 90);
     }
+    // Two free plain cards of one back colour that match or do not; false when there are none.
+    bool FreeSameBackPair(Card& outA, Card& outB, bool matched) const {
+        const std::vector<Card>& cards = board->GetBoard();
+        for (std::size_t a = 0; a < cards.size(); ++a)
+            for (std::size_t b = a + 1; b < cards.size(); ++b) {
+                const Card& first = cards[a];
+                const Card& second = cards[b];
+                if (first->IsFree() && second->IsFree() && !first->IsHO() && !second->IsHO() &&
+                    first->GetTemplateId() == second->GetTemplateId() &&
+                    CPairMatchingMinigame::IsPair(*first, *second) == matched) {
+                    outA = first;
+                    outB = second;
+                    return true;
+                }
+            }
+        return false;
+    }
+    Card CardNamed(const std::string& name) const {
+        for (const Card& card : board->GetBoard())
+            if (card->GetName() == name)
+                return card;
+        return nullptr;
+    }
     std::int32_t StarredCards() const {
         const std::vector<Card>& cards = board->GetBoard();
         return static_cast<std::int32_t>(std::count_if(cards.begin(), cards.end(), [](const Card& card) {
@@ -442,6 +465,57 @@ TEST_F(PairMatchingPlayTest, TheHintLampAsksTheTableForAPairAndTheRoomForAnItem)
     const std::shared_ptr<SHintData> step = hints->GetHintPath().back();
     EXPECT_EQ(step->kind, SHintData::kHiddenObjects);
     EXPECT_TRUE(step->hoItem) << "with the table away the lamp points at an item in the room";
+}
+
+// Closed while two cards of one back colour lie face up (a wrong pair, or a pair that matches),
+// the game comes back with both cards face down: no face is left lying over the second card,
+// which turns at its click and plays on with the first.
+TEST_F(PairMatchingPlayTest, AGameClosedWithTwoCardsOfOneColourFaceUpComesBackWithNoFaceLeftOverThem) {
+    if (!Open())
+        return;
+    for (const bool matched : {false, true}) {
+        SCOPED_TRACE(matched ? "a pair that matches" : "a wrong pair");
+        Card a, b;
+        ASSERT_TRUE(FreeSameBackPair(a, b, matched)) << "two free cards of one colour";
+        const std::string first = a->GetName(), second = b->GetName();
+        ASSERT_TRUE(ClickCard(a) && FramesUntil([&] { return board->GetFirstSelection() == a; }, 4));
+        ASSERT_TRUE(ClickCard(b));
+        ASSERT_EQ(board->GetSecondSelection(), b) << "turned at the release";
+        Frames(2);
+        ASSERT_TRUE(a->GetClone() && a->GetClone()->IsVisible() && b->GetClone() && b->GetClone()->IsVisible());
+        ASSERT_TRUE(SaveAndReload());
+        ASSERT_TRUE(Bind());
+        a = CardNamed(first);
+        b = CardNamed(second);
+        ASSERT_TRUE(a && b);
+        // No copy of a card's face shows that no card holds, on the frame too.
+        const std::vector<reference_ptr<CWidget>>& slots = board->GetCloneSlots();
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            if (const std::shared_ptr<CWidget> clone = slots[slot].Lock())
+                EXPECT_FALSE(clone->IsVisible()) << "slot " << slot;
+        int x = 0, y = 0;
+        ASSERT_TRUE(VisibleBackPoint(IndexOf(b), x, y));
+        const bool red = b->GetTemplateId() == 1;
+        ExpectColour(PixelAt(x, y), b->IsFree() ? (red ? kRed : kBlue) : (red ? kRedOff : kBlueOff), 12);
+        ASSERT_TRUE(b->IsFree());
+        // The second card turns at its click, and the first goes with it.
+        ASSERT_TRUE(ClickCard(b));
+        ASSERT_TRUE(FramesUntil([&] { return board->GetFirstSelection() == b; }, 4)) << "the second card turns";
+        EXPECT_TRUE(b->GetClone() && b->GetClone()->IsVisible());
+        ASSERT_TRUE(ClickCard(a) && FramesUntil([&] { return board->GetSecondSelection() == a; }, 4));
+        if (matched) {
+            EXPECT_TRUE(FramesUntil([&] { return !CardNamed(first) && !CardNamed(second); }, 90)) << "the pair leaves";
+            const std::shared_ptr<CLabel> freePairs = Find<CLabel>("Scene.Free pairs");
+            ASSERT_TRUE(freePairs);
+            EXPECT_EQ(freePairs->GetText(), std::to_string(board->CountAvailablePairs()));
+        } else {
+            EXPECT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone() && !b->GetClone(); }, 90))
+                << "both turn back";
+        }
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            if (const std::shared_ptr<CWidget> clone = slots[slot].Lock())
+                EXPECT_FALSE(clone->IsVisible() && !board->IsCloneSlotInUse(slot)) << "slot " << slot;
+    }
 }
 
 // The table as it lies is what a save keeps. Here every card but one plain free pair lies on a
