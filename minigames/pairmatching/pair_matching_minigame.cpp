@@ -580,6 +580,11 @@ void CPairMatchingMinigame::OnLoaded() {
         card->RemoveTrigger("OnClick");
         card->ConnectTrigger("OnClick", self, kObjectSelectedFunction, false);
     }
+    // Each card took and gave back its template's first slot, so a second face saved shown
+    // would lie over its card for good, taking the card's clicks.
+    for (std::size_t slot = 0; slot < cloneSlots_.size(); ++slot)
+        if (const std::shared_ptr<CWidget> clone = cloneSlots_[slot].Lock(); clone && !IsCloneSlotInUse(slot))
+            clone->SetVisible(false);
     // The cards lie where they were saved; who covers whom is worked out again by the
     // blocking pass, which deals anew only when no pair is free. A deal here would throw the
     // player's pile about and could lay the last cards on each other.

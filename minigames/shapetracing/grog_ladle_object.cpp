@@ -33,14 +33,12 @@ std::shared_ptr<ICursor> LadleCursor() {
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 
-// What the gesture reports under the pointer; while the ladle is carried the hit test looks
-// past it.
+// What lies under the pointer, wherever on the ladle the gesture took hold of it; while the
+// ladle is carried the hit test looks past it.
 template <class Event>
 std::shared_ptr<CHierarchyObject> ObjectUnder(const CHierarchyObject& ladle, const Event& event) {
-    if (event.dropTarget)
-        return event.dropTarget;
     CHierarchy* hierarchy = ladle.GetOwningHierarchy();
-    return hierarchy != nullptr ? hierarchy->HitTest(vec2{event.position.x + event.offset.x, event.position.y + event.offset.y}, false) : nullptr;
+    return hierarchy != nullptr ? hierarchy->HitTest(event.position, false) : nullptr;
 }
 
 } // namespace

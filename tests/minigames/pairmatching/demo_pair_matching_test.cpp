@@ -2,10 +2,12 @@
 // it starts, starts the card game; the board is built and dealt with the seeded generator, the
 // covered cards show their grey backs, and the dealt table is compared with a golden frame.
 // Then it is played by clicks on the live board: a wrong pair turns back, matching pairs leave
-// and the starred ones collect the game's three items until the game is won; a save in the
-// middle keeps the table as it lay, and the game's solve ends the card game.
+// and the starred ones collect the game's three items until the game is won, which takes the
+// table away and says "Solved"; a save in the middle keeps the table as it lay, and the game's
+// solve ends the card game.
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hud/hint_system.h"
 #include "minigames/pairmatching/pair_matching_mg_element.h"
@@ -18,7 +20,10 @@
 #include "widgets/label.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +150,29 @@ protected:
         }
         // Both cards gone, each at the end of its own fade.
         return FramesUntil([&] { return board->GetBoard().size() + 2 <= before || board->IsFinished(); }, 90);
+    }
+    // Two free plain cards of one back colour that match or do not; false when there are none.
+    bool FreeSameBackPair(Card& outA, Card& outB, bool matched) const {
+        const std::vector<Card>& cards = board->GetBoard();
+        for (std::size_t a = 0; a < cards.size(); ++a)
+            for (std::size_t b = a + 1; b < cards.size(); ++b) {
+                const Card& first = cards[a];
+                const Card& second = cards[b];
+                if (first->IsFree() && second->IsFree() && !first->IsHO() && !second->IsHO() &&
+                    first->GetTemplateId() == second->GetTemplateId() &&
+                    CPairMatchingMinigame::IsPair(*first, *second) == matched) {
+                    outA = first;
+                    outB = second;
+                    return true;
+                }
+            }
+        return false;
+    }
+    Card CardNamed(const std::string& name) const {
+        for (const Card& card : board->GetBoard())
+            if (card->GetName() == name)
+                return card;
+        return nullptr;
     }
     std::int32_t StarredCards() const {
         const std::vector<Card>& cards = board->GetBoard();
@@ -277,78 +305,60 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     EXPECT_EQ(game->GetFoundItems() + game->GetItemsInFlight(), 3);
     ASSERT_TRUE(FramesUntil([&] { return !PairsEvents().empty(); }, 90)) << "the game's win";
     EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
-    ExpectFrame("pair_matching_won");
     // The game is won once its items are found, whatever cards the deal left: the card of the
-    // last item stays turned, its face up, its partner gone; the pairs not taken lie face down.
+    // last item stays turned in its place, its partner gone, the pairs not taken face down; and
+    // the won game takes the table away with them at once.
     const std::vector<Card>& cards = board->GetBoard();
     ASSERT_EQ(cards.size(), static_cast<std::size_t>(30 - 2 * taken + 1));
     const auto turned = std::find_if(cards.begin(), cards.end(), [](const Card& card) { return card->GetClone(); });
     ASSERT_NE(turned, cards.end()) << "no card turned";
     const Card last = *turned;
     EXPECT_TRUE(last->IsHO());
-    const std::shared_ptr<CWidget> face = last->GetClone();
-    EXPECT_TRUE(face && face->IsVisible());
-    for (const Card& card : cards) {
-        if (card == last)
-            continue;
-        SCOPED_TRACE(card->GetName());
-        EXPECT_FALSE(card->GetClone()) << "lies face down";
-        EXPECT_TRUE(card->IsVisibleLocal());
-        EXPECT_FALSE(card->IsHO()) << "every item is found";
-    }
-    // Whether a card (the turned one too, where its face lies) covers a point, rim included.
-    const auto onACard = [&](const vec2& point) {
-        for (const Card& card : cards)
-            for (const vec2 near : {vec2{0, 0}, vec2{3, 0}, vec2{-3, 0}, vec2{0, 3}, vec2{0, -3}})
-                if (card->HitTest(point.x + near.x, point.y + near.y))
-                    return true;
-        return false;
+    EXPECT_FALSE(Shown("Scene.Table")) << "the table goes with the win";
+    EXPECT_FALSE(last->GetClone()->IsVisible()) << "no face left up";
+    // Then it says so, and the counter and the way between table and room go.
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Solved"); }, 30)) << "the won game's caption";
+    EXPECT_FALSE(Shown("Scene.Free pairs"));
+    EXPECT_FALSE(Shown("Scene.To the room"));
+    EXPECT_FALSE(Shown("Scene.To the table"));
+    ExpectFrame("pair_matching_won");
+    // Apart from the renderer: the bare cloth wherever a card lay, the last card's face too,
+    // and the caption's letters on it.
+    project_->Render();
+    const SFrame frame = ReadBack();
+    const auto pixel = [&](int x, int y) -> std::array<int, 3> {
+        const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+        if (x < 0 || y < 0 || x >= frame.width || at + 2 >= frame.rgba.size())
+            return {-1, -1, -1};
+        return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
     };
-    const auto onAnotherCard = [&](const vec2& point) {
-        for (const Card& card : cards)
-            if (card != last && card->HitTest(point.x, point.y))
-                return true;
-        return false;
-    };
-    // Its face lies where its back lay: around the symbol, inside the rim, clear of the star.
-    bool faceSeen = false;
-    for (const vec2 local : {vec2{36, 86}, vec2{14, 86}, vec2{58, 86}, vec2{36, 12}, vec2{14, 12}, vec2{10, 48},
-                             vec2{62, 48}}) {
-        const vec2 at = last->LocalToWorld(local, true);
-        if (faceSeen || onAnotherCard(at))
-            continue;
-        ExpectColour(PixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), kFace, 12);
-        faceSeen = true;
-    }
-    EXPECT_TRUE(faceSeen) << "the turned card's face is covered wherever it is looked at";
-    // A card left face down shows its back where no card lies on it.
-    if (cards.size() > 1) {
-        bool backSeen = false;
-        for (std::size_t index = 0; index < cards.size() && !backSeen; ++index) {
-            int x = 0, y = 0;
-            // The turned card is hidden under its face, which lies on every card.
-            if (cards[index] == last || !VisibleBackPoint(index, x, y) ||
-                last->HitTest(static_cast<float>(x), static_cast<float>(y)))
-                continue;
-            const bool red = cards[index]->GetTemplateId() == 1;
-            const bool free = cards[index]->IsFree();
-            SCOPED_TRACE(cards[index]->GetName());
-            ExpectColour(PixelAt(x, y), free ? (red ? kRed : kBlue) : (red ? kRedOff : kBlueOff), 12);
-            backSeen = true;
-        }
-        EXPECT_TRUE(backSeen) << "no card left face down shows a point of its back";
-    }
-    // The table shows bare wherever no card lies.
+    const auto underCaption = [](const vec2& at) { return at.x >= 400 && at.x <= 624 && at.y >= 92 && at.y <= 140; };
     int bare = 0;
-    for (int x = 200; x <= 840; x += 160)
-        for (int y = 120; y <= 560; y += 110) {
-            if (onACard({static_cast<float>(x), static_cast<float>(y)}))
+    for (const Card& card : cards)
+        for (const vec2 local : {vec2{36, 48}, vec2{36, 12}, vec2{36, 86}}) {
+            const vec2 at = card->LocalToWorld(local, true);
+            if (underCaption(at))
                 continue;
-            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
-            ExpectColour(PixelAt(x, y), kTable, 6);
+            SCOPED_TRACE(card->GetName());
+            ExpectColour(pixel(static_cast<int>(at.x), static_cast<int>(at.y)), kTable, 6);
             ++bare;
         }
-    EXPECT_GE(bare, 4) << "the table is all but covered";
+    EXPECT_GE(bare, static_cast<int>(cards.size())) << "every card looked at";
+    int letters = 0;
+    for (int y = 100; y < 132; ++y)
+        for (int x = 412; x < 612; ++x) {
+            const std::array<int, 3> at = pixel(x, y);
+            const int off = std::abs(at[0] - ((kTable >> 16) & 0xFF)) + std::abs(at[1] - ((kTable >> 8) & 0xFF)) +
+                            std::abs(at[2] - (kTable & 0xFF));
+            letters += off > 60 ? 1 : 0;
+        }
+    EXPECT_GT(letters, 200) << "the caption's letters stand out from the cloth";
+    // Clicks where the cards lay take nothing: the game stays won.
+    const vec2 where = last->LocalToWorld(vec2{36, 48}, true);
+    Click(static_cast<int>(where.x), static_cast<int>(where.y));
+    Frames(2);
+    EXPECT_FALSE(Shown("Scene.Table"));
+    EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
 }
 
 TEST_F(PairMatchingPlayTest, ASaveInTheMiddleKeepsTheBoardWithAStarForEachItemLeft) {
@@ -442,6 +452,104 @@ TEST_F(PairMatchingPlayTest, TheHintLampAsksTheTableForAPairAndTheRoomForAnItem)
     const std::shared_ptr<SHintData> step = hints->GetHintPath().back();
     EXPECT_EQ(step->kind, SHintData::kHiddenObjects);
     EXPECT_TRUE(step->hoItem) << "with the table away the lamp points at an item in the room";
+}
+
+// Closed while two cards of one back colour lie face up (a wrong pair, or a pair that matches),
+// the game comes back with both cards face down: no face is left lying over the second card,
+// which turns at its click and plays on with the first.
+TEST_F(PairMatchingPlayTest, AGameClosedWithTwoCardsOfOneColourFaceUpComesBackWithNoFaceLeftOverThem) {
+    if (!Open())
+        return;
+    for (const bool matched : {false, true}) {
+        SCOPED_TRACE(matched ? "a pair that matches" : "a wrong pair");
+        Card a, b;
+        ASSERT_TRUE(FreeSameBackPair(a, b, matched)) << "two free cards of one colour";
+        const std::string first = a->GetName(), second = b->GetName();
+        ASSERT_TRUE(ClickCard(a) && FramesUntil([&] { return board->GetFirstSelection() == a; }, 4));
+        ASSERT_TRUE(ClickCard(b));
+        ASSERT_EQ(board->GetSecondSelection(), b) << "turned at the release";
+        Frames(2);
+        ASSERT_TRUE(a->GetClone() && a->GetClone()->IsVisible() && b->GetClone() && b->GetClone()->IsVisible());
+        ASSERT_TRUE(SaveAndReload());
+        ASSERT_TRUE(Bind());
+        a = CardNamed(first);
+        b = CardNamed(second);
+        ASSERT_TRUE(a && b);
+        // No copy of a card's face shows that no card holds, on the frame too.
+        const std::vector<reference_ptr<CWidget>>& slots = board->GetCloneSlots();
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            if (const std::shared_ptr<CWidget> clone = slots[slot].Lock())
+                EXPECT_FALSE(clone->IsVisible()) << "slot " << slot;
+        int x = 0, y = 0;
+        ASSERT_TRUE(VisibleBackPoint(IndexOf(b), x, y));
+        const bool red = b->GetTemplateId() == 1;
+        ExpectColour(PixelAt(x, y), b->IsFree() ? (red ? kRed : kBlue) : (red ? kRedOff : kBlueOff), 12);
+        ASSERT_TRUE(b->IsFree());
+        // The second card turns at its click, and the first goes with it.
+        ASSERT_TRUE(ClickCard(b));
+        ASSERT_TRUE(FramesUntil([&] { return board->GetFirstSelection() == b; }, 4)) << "the second card turns";
+        EXPECT_TRUE(b->GetClone() && b->GetClone()->IsVisible());
+        ASSERT_TRUE(ClickCard(a) && FramesUntil([&] { return board->GetSecondSelection() == a; }, 4));
+        if (matched) {
+            EXPECT_TRUE(FramesUntil([&] { return !CardNamed(first) && !CardNamed(second); }, 90)) << "the pair leaves";
+            const std::shared_ptr<CLabel> freePairs = Find<CLabel>("Scene.Free pairs");
+            ASSERT_TRUE(freePairs);
+            EXPECT_EQ(freePairs->GetText(), std::to_string(board->CountAvailablePairs()));
+        } else {
+            EXPECT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone() && !b->GetClone(); }, 90))
+                << "both turn back";
+        }
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            if (const std::shared_ptr<CWidget> clone = slots[slot].Lock())
+                EXPECT_FALSE(clone->IsVisible() && !board->IsCloneSlotInUse(slot)) << "slot " << slot;
+    }
+}
+
+// A throw that leaves no pair free is thrown again at once. The test's table keeps one free
+// pair, on no other card, and gives every other free card the first one's symbol; the test's
+// generator then throws every card onto one spot. Once the pair is taken by its clicks no pair
+// is free, the cards are thrown onto the pile, and the pile, with only its top card free, is
+// thrown again over the table, where play goes on by clicks.
+TEST_F(PairMatchingPlayTest, AThrowThatLeavesNoPairFreeIsThrownAgainAtOnce) {
+    if (!Open())
+        return;
+    Card a, b;
+    for (const Card& first : board->GetBoard())
+        for (const Card& second : board->GetBoard())
+            if (!a && first != second && first->IsFree() && second->IsFree() && first->GetCovers().empty() &&
+                second->GetCovers().empty())
+                a = first, b = second;
+    ASSERT_TRUE(a && b) << "two free cards that lie on no card";
+    b->SetSymbol(a->GetSymbol() ^ 1);
+    for (const Card& card : board->GetBoard())
+        if (card != a && card != b && card->IsFree())
+            card->SetSymbol(a->GetSymbol());
+    ASSERT_EQ(board->CountAvailablePairs(), 1);
+    const auto pile = std::make_shared<bool>(true);
+    board->SetRandomSource([pile] { return *pile ? 0 : EngineRand(); });
+
+    ASSERT_TRUE(ClickCard(a) && FramesUntil([&] { return board->GetFirstSelection() == a; }, 4));
+    ASSERT_TRUE(ClickCard(b) && FramesUntil([&] { return board->GetSecondSelection() == b; }, 4));
+    ASSERT_TRUE(FramesUntil([&] { return board->IsDealing(); }, 90)) << "no pair free: the cards are thrown";
+    *pile = false;
+    const std::vector<Card>& cards = board->GetBoard();
+    ASSERT_EQ(cards.size(), 28u);
+    for (const Card& card : cards) {
+        EXPECT_EQ(card->GetMoveTarget().x, cards.front()->GetMoveTarget().x) << card->GetName() << " onto the pile";
+        EXPECT_EQ(card->GetMoveTarget().y, cards.front()->GetMoveTarget().y);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return board->GetRedealCount() == 1; }, 90)) << "the pile is thrown again at once";
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsDealing(); }, 4));
+    EXPECT_EQ(board->GetRedealCount(), 0) << "the second throw left a pair free";
+    std::set<std::pair<float, float>> places;
+    for (const Card& card : cards)
+        places.insert({card->GetPosition().x, card->GetPosition().y});
+    EXPECT_GT(places.size(), 20u) << "over the table";
+    const std::shared_ptr<CLabel> freePairs = Find<CLabel>("Scene.Free pairs");
+    ASSERT_TRUE(freePairs);
+    EXPECT_TRUE(FramesUntil([&] { return freePairs->GetText() == std::to_string(board->CountAvailablePairs()); }, 2));
+    EXPECT_NE(freePairs->GetText(), "0");
+    EXPECT_TRUE(TakeAPair());
 }
 
 // The table as it lies is what a save keeps. Here every card but one plain free pair lies on a

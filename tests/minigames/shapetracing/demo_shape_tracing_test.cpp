@@ -21,10 +21,9 @@ namespace {
 
 // The fourth page's tile at (416, 416).
 constexpr int kTileX = 132 + 416 + 48, kTileY = 60 + 416 + 36;
-// The ladle's bowl: the board at 112:84, the ladle at 60:250. The drag reports what lies under
-// the ladle's origin, its top left corner, kGrip pixels up and left of where it was pressed.
-constexpr int kGrip = 6;
-constexpr int kLadleX = 112 + 60 + kGrip, kLadleY = 84 + 250 + kGrip;
+// The ladle's middle: the board at 112:84, the ladle 72 x 72 at 60:250. Wherever it is pressed,
+// the drag reports what lies under the pointer.
+constexpr int kLadleX = 112 + 60 + 36, kLadleY = 84 + 250 + 36;
 
 struct Point {
     int x;
@@ -78,12 +77,11 @@ protected:
         Button(kLadleX, kLadleY, true);
         Point from{kLadleX, kLadleY};
         for (const Point& to : points) {
-            const Point grip{to.x + kGrip, to.y + kGrip};
             for (int step = 1; step <= 10; ++step) {
-                MoveTo(from.x + (grip.x - from.x) * step / 10, from.y + (grip.y - from.y) * step / 10);
+                MoveTo(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
                 Frame();
             }
-            from = grip;
+            from = to;
         }
         Button(from.x, from.y, false);
         Frame();

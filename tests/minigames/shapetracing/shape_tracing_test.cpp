@@ -523,8 +523,7 @@ TEST_F(ShapeTracingTest, FinishHidesTheSymbolAndAFlushWithFlag8Finishes) {
 
 // The grab variant of the ladle played by the player: clicks take it and start and end the
 // grab, and the moves in between carry it over the checkpoints. The grab keeps the point where
-// the ladle was taken hold of, and the ladle looks under its own corner, so the clicks take it
-// 2 pixels inside that corner: what it finds lies 2 pixels up and left of the pointer.
+// the ladle was taken hold of; what the ladle finds is what lies under the pointer.
 class LadleRoadTest : public ShapeTracingRoadTest {
 protected:
     void SetUp() override {
@@ -550,45 +549,54 @@ protected:
     std::shared_ptr<CGrogLadleObject> ladle;
 };
 
-TEST_F(LadleRoadTest, ClicksTakeAndGrabItAndTheGrabTracesTheSymbolThenFliesHome) {
-    MoveTo(502, 302);
-    Click();
-    EXPECT_TRUE(ladle->IsTaken());
-    EXPECT_FALSE(ladle->IsGrabInProgress()) << "the taking click starts no grab";
-    EXPECT_EQ(TakeLog(), (GameKitLog{"OnLadleTaken"}));
-    Click();
-    ASSERT_TRUE(ladle->IsGrabInProgress());
-    EXPECT_EQ(TakeLog(), (GameKitLog{"OnGrabStart"}));
-    // Round the checkpoints over the bare board, then along them from the first.
-    MoveTo(530, 400);
-    MoveTo(60, 400);
-    MoveTo(60, 130);
-    EXPECT_FLOAT_EQ(ladle->GetPosition().x, 58.0f) << "the ladle follows the grab";
-    EXPECT_FLOAT_EQ(ladle->GetPosition().y, 128.0f);
-    TakeLog();
-    TraceTwoThenStepOff(s);
-    // Onto the last checkpoint first: out of order, nothing lights.
-    MoveTo(350, 130);
-    EXPECT_EQ(TakeLog(), (GameKitLog{"enter S0P2"}));
-    EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
-    MoveTo(350, 400);
-    MoveTo(60, 400);
-    MoveTo(60, 130);
-    MoveTo(250, 130);
-    EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, false}));
-    TakeLog();
-    // A click ends the grab: the trace resets and the ladle, still taken, flies home.
-    Click();
-    EXPECT_FALSE(ladle->IsGrabInProgress());
-    EXPECT_TRUE(ladle->IsTaken());
-    EXPECT_EQ(Count(TakeLog(), "OnGrabEnd"), 1u);
-    EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(ladle->IsFlightActive());
-    for (int frame = 0; frame < 30 && ladle->IsFlightActive(); ++frame)
-        Frame();
-    EXPECT_FALSE(ladle->IsFlightActive());
-    EXPECT_FLOAT_EQ(ladle->GetPosition().x, 500.0f);
-    EXPECT_FLOAT_EQ(ladle->GetPosition().y, 300.0f);
+TEST_F(LadleRoadTest, ClicksTakeAndGrabItAndTheGrabTracesTheSymbolUnderThePointerThenFliesHome) {
+    // Taken hold of 2 pixels inside its corner, in its middle and 4 pixels inside the corner
+    // across: the ladle lies that far up and left of the pointer, and finds what the pointer is on.
+    for (const int grab : {2, 30, 56}) {
+        SCOPED_TRACE("grabbed " + std::to_string(grab) + " pixels inside its corner");
+        MoveTo(500 + grab, 300 + grab);
+        Click();
+        EXPECT_TRUE(ladle->IsTaken());
+        EXPECT_FALSE(ladle->IsGrabInProgress()) << "the taking click starts no grab";
+        EXPECT_EQ(TakeLog(), (GameKitLog{"OnLadleTaken"}));
+        Click();
+        ASSERT_TRUE(ladle->IsGrabInProgress());
+        EXPECT_EQ(TakeLog(), (GameKitLog{"OnGrabStart"}));
+        // Round the checkpoints over the bare board, then along them from the first.
+        MoveTo(530, 400);
+        MoveTo(60, 400);
+        MoveTo(60, 130);
+        EXPECT_FLOAT_EQ(ladle->GetPosition().x, 60.0f - static_cast<float>(grab)) << "the ladle follows the grab";
+        EXPECT_FLOAT_EQ(ladle->GetPosition().y, 130.0f - static_cast<float>(grab));
+        TakeLog();
+        TraceTwoThenStepOff(s);
+        // Onto the last checkpoint first: out of order, nothing lights.
+        MoveTo(350, 130);
+        EXPECT_EQ(TakeLog(), (GameKitLog{"enter S0P2"}));
+        EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
+        MoveTo(350, 400);
+        MoveTo(60, 400);
+        MoveTo(60, 130);
+        MoveTo(250, 130);
+        EXPECT_EQ(Lit(s), (std::vector<bool>{true, true, false}));
+        TakeLog();
+        // A click ends the grab: the trace resets and the ladle, still taken, flies home.
+        Click();
+        EXPECT_FALSE(ladle->IsGrabInProgress());
+        EXPECT_TRUE(ladle->IsTaken());
+        EXPECT_EQ(Count(TakeLog(), "OnGrabEnd"), 1u);
+        EXPECT_EQ(Lit(s), (std::vector<bool>{false, false, false}));
+        EXPECT_TRUE(ladle->IsFlightActive());
+        for (int frame = 0; frame < 30 && ladle->IsFlightActive(); ++frame)
+            Frame();
+        EXPECT_FALSE(ladle->IsFlightActive());
+        EXPECT_FLOAT_EQ(ladle->GetPosition().x, 500.0f);
+        EXPECT_FLOAT_EQ(ladle->GetPosition().y, 300.0f);
+        // The right button puts it down for the next hold.
+        Click(3);
+        ASSERT_FALSE(ladle->IsTaken());
+        TakeLog();
+    }
 }
 
 TEST_F(LadleRoadTest, TheRightButtonDuringAGrabEndsTheGrabAndThenPutsTheLadleDown) {
