@@ -1,9 +1,5 @@
 #include "featurepack/tracking/http_connection.h"
 
-#include <utility>
-
-#include "platform/winsock/http_post.h"
-
 namespace Velto {
 
 bool CHttpConnection::ParseEndpoint(const std::string& endpoint, std::string& outBase) {
@@ -48,8 +44,7 @@ CHttpConnection::CHttpConnection(const std::string& endpoint) {
 }
 
 int CHttpConnection::Post(const std::vector<std::uint8_t>& body, std::uint32_t connectTimeoutMs,
-                          std::uint32_t totalTimeoutMs, std::string& outError,
-                          std::function<bool()> cancelled) const {
+                          std::uint32_t totalTimeoutMs, std::string& outError) {
     HttpPostRequest request;
     request.url = url_;
     // The body is a zlib stream all the same; the service reads it without a Content-Encoding.
@@ -59,8 +54,7 @@ int CHttpConnection::Post(const std::vector<std::uint8_t>& body, std::uint32_t c
     request.length = body.size();
     request.connectTimeoutMs = connectTimeoutMs;
     request.totalTimeoutMs = totalTimeoutMs;
-    request.cancelled = std::move(cancelled);
-    return HttpPost(request, outError);
+    return poster_.Post(request, outError);
 }
 
 } // namespace Velto

@@ -1,9 +1,11 @@
 #pragma once
 // The client that posts tracking batches to "/index.php" of the configured endpoint.
+#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/winsock/http_post.h"
 
 namespace Velto {
 
@@ -17,13 +19,15 @@ public:
     explicit CHttpConnection(const std::string& endpoint);
 
     const std::string& GetUrl() const { return url_; }
-    // The answer's status, or 0 when none came; outError then says why. cancelled, when given,
-    // is asked while the post runs and ends it once it answers true.
+    // The answer's status, or 0 when none came; outError then says why. One post at a time.
     int Post(const std::vector<std::uint8_t>& body, std::uint32_t connectTimeoutMs, std::uint32_t totalTimeoutMs,
-             std::string& outError, std::function<bool()> cancelled = {}) const;
+             std::string& outError);
+    // From any thread: the post under way and every later one end by the deadline.
+    void EndBy(std::chrono::steady_clock::time_point deadline) { poster_.EndBy(deadline); }
 
 private:
     std::string url_;
+    HttpPoster poster_;
 };
 
 } // namespace Velto

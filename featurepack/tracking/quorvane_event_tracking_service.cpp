@@ -32,13 +32,17 @@ QuorvaneEventTrackingService::QuorvaneEventTrackingService(std::shared_ptr<CHttp
 }
 
 QuorvaneEventTrackingService::~QuorvaneEventTrackingService() {
+    const std::int64_t start = SteadyMs();
     SendQueuedEvents();
-    exitDeadline_.store(SteadyMs() + settings_.exitWaitMs);
+    const std::int64_t postsEnd =
+        start + std::max<std::int64_t>(0, std::int64_t{settings_.exitWaitMs} - settings_.exitReserveMs);
+    exitDeadline_.store(postsEnd);
     stopping_.store(true);
     stop_.Set();
     wake_.Set();
     if (senderStarted_) {
-        // The sender ends by the deadline: its posts are cut to the time left.
+        // The post under way is woken at once to learn of its end; later ones get the time left.
+        connection_->EndBy(std::chrono::steady_clock::time_point(std::chrono::milliseconds(postsEnd)));
         sender_.Join();
         sender_.Close();
     }
@@ -121,9 +125,8 @@ void QuorvaneEventTrackingService::Deliver(const std::string& batch) {
             connectMs = static_cast<std::uint32_t>(std::min<std::int64_t>(connectMs, left));
             totalMs = static_cast<std::uint32_t>(std::min<std::int64_t>(totalMs, left));
         }
-        // A post begun before the exit still ends by its deadline.
-        const int status = connection_->Post(body, connectMs, totalMs, error,
-                                             [this] { return stopping_.load() && RemainingExitMs() <= 0; });
+        // A post begun before the exit still ends by the posts' end (EndBy).
+        const int status = connection_->Post(body, connectMs, totalMs, error);
         attempts_.fetch_add(1);
         if (Delivered(status)) {
             delivered_.fetch_add(1);

@@ -22,15 +22,20 @@ struct TrackingTransportSettings {
     std::vector<std::uint32_t> retryDelaysMs = {1000, 2000, 4000};
     // Batches waiting for the sender; the oldest goes when one more comes.
     std::size_t maxWaitingBatches = 8;
-    // How long the destructor gives the sender for what is still queued.
+    // The most the game's close waits for what is still queued, from the window's close to the
+    // program's exit. The posts end exitReserveMs before it, counted from the destructor's
+    // start, which leaves the reserve for the save before the hub goes, the sender's own end
+    // and the teardown after.
     std::uint32_t exitWaitMs = 3000;
+    std::uint32_t exitReserveMs = 500;
 };
 
 class QuorvaneEventTrackingService final : public EventTrackingService {
 public:
     explicit QuorvaneEventTrackingService(std::shared_ptr<CHttpConnection> connection,
                                           TrackingTransportSettings settings = {});
-    // Queues the last batch and waits for the sender, within exitWaitMs.
+    // Queues the last batch and waits for the sender, within exitWaitMs less exitReserveMs
+    // and the sender's end.
     ~QuorvaneEventTrackingService() override;
 
     void SendBatchAsync(const std::string& batch) override;
@@ -49,7 +54,7 @@ private:
     static std::uint32_t SenderMain(void* argument, Thread* thread);
     void RunSender();
     void Deliver(const std::string& batch);
-    // Milliseconds left before the exit deadline; only meaningful once stopping.
+    // Milliseconds left before the posts' end at exit; only meaningful once stopping.
     std::int64_t RemainingExitMs() const;
 
     std::shared_ptr<CHttpConnection> connection_;

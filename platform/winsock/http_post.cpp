@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -10,10 +11,6 @@ namespace {
 
 std::size_t DropAnswer(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-int AskCancelled(void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const HttpPostRequest*>(request)->cancelled() ? 1 : 0;
-}
-
 struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -21,13 +18,32 @@ struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// The longest single wait: libcurl's own timers shorten it, and EndBy wakes it.
+constexpr long kLongestWaitMs = 1000;
+
 } // namespace
 
-int HttpPost(const HttpPostRequest& request, std::string& outError) {
+HttpPoster::HttpPoster() {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+}
+
+HttpPoster::~HttpPoster() {
+    if (multi_)
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpPoster::EndBy(TimePoint deadline) {
+    endBy_.store(deadline.time_since_epoch().count());
+    if (multi_)
+        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+int HttpPoster::Post(const HttpPostRequest& request, std::string& outError) {
     outError.clear();
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::unique_ptr<CURL, CurlDeleter> handle(multi ? curl_easy_init() : nullptr);
     if (!handle) {
         outError = "no transfer handle";
         return 0;
@@ -60,11 +76,6 @@ int HttpPost(const HttpPostRequest& request, std::string& outError) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
-    if (request.cancelled) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AskCancelled);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<HttpPostRequest*>(&request));
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    }
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.length));
@@ -72,7 +83,52 @@ int HttpPost(const HttpPostRequest& request, std::string& outError) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DropAnswer);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    const CURLcode result = curl_easy_perform(curl);
+
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        outError = "no transfer handle";
+        return 0;
+    }
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    for (;;) {
+        int running = 0;
+        const CURLMcode step = curl_multi_perform(multi, &running);
+        if (step != CURLM_OK) {
+            outError = curl_multi_strerror(step);
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished || running == 0)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        const TimePoint endBy{TimePoint::duration(endBy_.load())};
+        if (now >= endBy) {
+            outError = "ended unanswered: no time left";
+            // A name lookup still running is left to end by itself rather than waited for.
+            curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+            break;
+        }
+        const long untilEnd =
+            static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(endBy - now).count());
+        const CURLMcode waited =
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min(untilEnd, kLongestWaitMs)), nullptr);
+        if (waited != CURLM_OK) {
+            outError = curl_multi_strerror(waited);
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    if (!finished) {
+        if (outError.empty())
+            outError = "the transfer ended without a result";
+        return 0;
+    }
     if (result != CURLE_OK) {
         outError = errorText[0] ? errorText : curl_easy_strerror(result);
         return 0;

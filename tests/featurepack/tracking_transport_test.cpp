@@ -1,10 +1,18 @@
 #include "featurepack/tracking/quorvane_event_tracking_service.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "featurepack/services/feature_pack_impl.h"
@@ -37,6 +45,91 @@ std::unique_ptr<QuorvaneEventTrackingService> MakeService(const std::string& end
     service->Init("1:2:3:4:5:6:7:8:9:7:39", "app", "1.0", true, 0, 0, 0);
     return service;
 }
+
+// A loopback server in this process, on a port the kernel picks, that takes every connection,
+// reads what comes and never answers. It stops by itself after 20 s or 16 connections.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 || ::pipe(stop_) != 0) {
+            ADD_FAILURE() << "no loopback listener";
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~SilentServer() {
+        if (thread_.joinable()) {
+            const char byte = 0;
+            EXPECT_EQ(::write(stop_[1], &byte, 1), 1);
+            thread_.join();
+        }
+        for (const int fd : {listener_, stop_[0], stop_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // The requests that have come whole (their headers and all the body they announce).
+    int WholeRequests() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        int whole = 0;
+        for (const std::string& text : received_) {
+            const std::size_t end = text.find("\r\n\r\n");
+            const std::size_t length = text.find("Content-Length: ");
+            if (end != std::string::npos && length != std::string::npos && length < end &&
+                text.size() >= end + 4 + std::strtoul(text.c_str() + length + 16, nullptr, 10))
+                ++whole;
+        }
+        return whole;
+    }
+
+private:
+    void Serve() {
+        std::vector<int> connections;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end) {
+            std::vector<pollfd> watched = {{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (const int fd : connections)
+                watched.push_back({fd, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), 100) < 0 || watched[0].revents != 0)
+                break;
+            if ((watched[1].revents & POLLIN) && connections.size() < 16) {
+                const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) {
+                    connections.push_back(fd);
+                    std::lock_guard<std::mutex> guard(lock_);
+                    received_.emplace_back();
+                }
+            }
+            for (std::size_t i = 2; i < watched.size(); ++i) {
+                if (!(watched[i].revents & POLLIN))
+                    continue;
+                char buffer[4096];
+                const ssize_t got = ::read(watched[i].fd, buffer, sizeof(buffer));
+                if (got > 0) {
+                    std::lock_guard<std::mutex> guard(lock_);
+                    received_[i - 2].append(buffer, static_cast<std::size_t>(got));
+                }
+            }
+        }
+        for (const int fd : connections)
+            ::close(fd);
+    }
+
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    int port_ = 0;
+    mutable std::mutex lock_;
+    std::vector<std::string> received_;
+    std::thread thread_;
+};
 
 // A port nothing listens on: one a server of this test held and gave back.
 int ClosedPort(const Velto::Test::TempDir& dir) {
@@ -182,37 +275,56 @@ TEST(TrackingTransportTest, DestroyingTheHubPostsWhatIsQueuedBeforeItReturns) {
     ASSERT_EQ(server.Requests().size(), 1u) << "posted before the destructor returned";
 }
 
-TEST(TrackingTransportTest, DestroyingWithTheServerDownReturnsWithinTheBound) {
-    Velto::Test::TempDir dir;
-    TrackingTransportSettings settings = Quick();
-    settings.retryDelaysMs = {1000, 2000, 4000};
-    settings.exitWaitMs = 600;
-    auto hub = CreateFeaturePack(0x3fff, "http://127.0.0.1:" + std::to_string(ClosedPort(dir)), settings);
-    auto tracking = hub->GetEventTrackingService();
-    tracking->Init("1:2:3:4:5:6:7:8:9:7:39", "app", "1.0", true, 0, 0, 0);
-    tracking->TrackEvent("\"event\":\"a\"");
-    tracking->SendQueuedEvents();
-    tracking->TrackEvent("\"event\":\"b\"");
-    tracking.reset();
-    const auto start = Clock::now();
-    hub.reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(600) + std::chrono::milliseconds(1500));
-}
-
-TEST(TrackingTransportTest, APostInFlightToAServerThatNeverAnswersEndsAtTheExitBound) {
-    Velto::Test::TempDir dir;
-    RecordingServer server(dir, "silent", {"--slow", "1", "--delay", "30", "--max-requests", "1", "--seconds", "40"});
-    TrackingTransportSettings settings = Quick();
-    settings.requestTimeoutMs = 10000;
-    settings.exitWaitMs = 600;
-    auto service = MakeService(server.Endpoint(), settings);
-    service->SendBatchAsync("{\"n\":\"unanswered\"}");
-    ASSERT_TRUE(server.WaitForRequests(1));
-    const auto start = Clock::now();
-    service.reset();
-    // The transfer is asked about once a second while it waits, which the margin covers; the
-    // post's own time-out would end it only after ten.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(600) + std::chrono::milliseconds(2500));
+// The close's wait, from the destructor's start to its return, within the whole bound on every
+// road: a post that the server holds, the last batch posted by the close itself, and retries
+// still to come.
+TEST(TrackingTransportTest, TheCloseWaitsNoLongerThanTheBound) {
+    TrackingTransportSettings shipped;
+    TrackingTransportSettings shortened = Quick();
+    shortened.requestTimeoutMs = 10000;
+    shortened.retryDelaysMs = {1000, 2000, 4000};
+    shortened.exitWaitMs = 1200;
+    shortened.exitReserveMs = 400;
+    enum class Road { HeldInFlight, HeldLastBatch, Refused };
+    const struct Case {
+        const char* name;
+        Road road;
+        TrackingTransportSettings settings;
+    } cases[] = {
+        {"a post in flight that the server never answers, as shipped", Road::HeldInFlight, shipped},
+        {"the last batch, posted by the close, never answered", Road::HeldLastBatch, shortened},
+        {"the server down with retries still to come", Road::Refused, shortened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Velto::Test::TempDir dir;
+        SilentServer silent;
+        const std::string endpoint = c.road == Road::Refused
+                                         ? "http://127.0.0.1:" + std::to_string(ClosedPort(dir))
+                                         : silent.Endpoint();
+        auto hub = CreateFeaturePack(0x3fff, endpoint, c.settings);
+        auto tracking = hub->GetEventTrackingService();
+        ASSERT_TRUE(tracking);
+        tracking->Init("1:2:3:4:5:6:7:8:9:7:39", "app", "1.0", true, 0, 0, 0);
+        tracking->TrackEvent("\"event\":\"a\"");
+        if (c.road != Road::HeldLastBatch) {
+            tracking->SendQueuedEvents();
+            tracking->TrackEvent("\"event\":\"b\"");
+        }
+        if (c.road == Road::HeldInFlight)
+            ASSERT_TRUE(WaitUntil([&] { return silent.WholeRequests() == 1; }));
+        tracking.reset();
+        const auto start = Clock::now();
+        hub.reset();
+        const auto took = Clock::now() - start;
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        EXPECT_LE(took, std::chrono::milliseconds(c.settings.exitWaitMs)) << ms << " ms";
+        if (c.road != Road::Refused) {
+            // Held to the posts' end, not cut before it.
+            EXPECT_GE(took, std::chrono::milliseconds(c.settings.exitWaitMs - c.settings.exitReserveMs)) << ms << " ms";
+            EXPECT_EQ(silent.WholeRequests(), 1);
+        }
+    }
 }
 
 } // namespace
