@@ -515,9 +515,10 @@ bool CCircularLabyrinthMG::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     using C = CCircularLabyrinthMG;
     bool ok = true;
     const auto add = [&](std::shared_ptr<CClassField> field, std::uint32_t flags) {
-        if (flags != 0)
-            field = ApplyFieldFlags(field, flags);
-        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        // After the add: only then does a text field's editor flag choose its editor.
+        std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        if (added && flags != 0)
+            added = ApplyFieldFlags(added, flags);
         ok = added != nullptr && ok;
         return added;
     };
