@@ -534,10 +534,10 @@ bool CCircularLabyrinthMG::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     clampedFields[3].Assign(add(CreateFloatField("", "Hit Damping Factor", VELTO_FIELD_OFFSET(C, hitDampingFactor)), 0));
     clampedFields[4].Assign(add(CreateFloatField("", "Threshold Speed", VELTO_FIELD_OFFSET(C, thresholdSpeed)), 0));
     add(CreateReferenceField<CCircularLabyrinthBoard>("", "Board", VELTO_FIELD_OFFSET(C, board_)), 0);
-    sound(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, soundOnRotate)));
+    sound(MarkSoundNameField(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, soundOnRotate))));
     sound(SetFieldDescription(CreateFloatField("", "Sound on rotate delay", VELTO_FIELD_OFFSET(C, soundOnRotateDelay)),
                               "Delay of rotate sound"));
-    sound(CreateStringField("", "Hit Sound", VELTO_FIELD_OFFSET(C, hitSound)));
+    sound(MarkSoundNameField(CreateStringField("", "Hit Sound", VELTO_FIELD_OFFSET(C, hitSound))));
     blockadesField.Assign(SetFieldExtra(add(CreateValuelessField("", kBlockadesGroup), kFieldFlagEditorKind1),
                                         &RingObjectClassList));
     add(CreateBoolField("", "Initialized2", VELTO_FIELD_OFFSET(C, initialized)), kFieldFlagReported);
