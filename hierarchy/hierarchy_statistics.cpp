@@ -258,12 +258,13 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
                 continue;
             // Each element of a list, or the one value.
             std::vector<std::string> texts;
+            std::string value;
             if (field->IsVector()) {
                 for (std::size_t element = 0; element < field->GetCount(values); ++element)
-                    if (field->ElementToString(values, element, texts.emplace_back()) && texts.back().empty())
-                        texts.pop_back();
-            } else if (!field->ToString(values, texts.emplace_back())) {
-                texts.back().clear();
+                    if (field->ElementToString(values, element, value) && !value.empty())
+                        texts.push_back(value);
+            } else {
+                texts.push_back(field->ToString(values, value) ? value : std::string());
             }
             const std::string& name = field->GetQualifiedName();
             for (const std::string& text : texts) {
