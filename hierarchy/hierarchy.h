@@ -34,6 +34,7 @@ class IKyve;
 class IStreamWriter;
 class IXMLNode;
 struct SHierarchyLoadOptions;
+struct SMissingResource;
 
 class IHierarchy {
 public:
@@ -171,10 +172,14 @@ public:
     bool IsFrozen() const override { return frozen_; }
     void SetFrozen(bool frozen) override { frozen_ = frozen; }
 
-    // For the resource reports: the sound scripts and text keys the tree
-    // uses, and as HTML lines the keys the locale system lacks.
+    // For the resource reports: the sounds (scripts with their samples, plain audio files)
+    // and text keys the tree uses, and as HTML lines the keys the locale system lacks. A sound
+    // is named by a file-name field, a field marked as naming one or the class's code, and is
+    // found as the sound manager finds it: by its name as it stands. With `missing`, each
+    // sound that is no file and each key the texts lack is added there too.
     void CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
-                                  std::vector<std::string>& missingTexts);
+                                  std::vector<std::string>& missingTexts,
+                                  std::vector<SMissingResource>* missing = nullptr);
     // Item names with their textures, in step.
     void CollectItemTextures(std::vector<std::string>& names, std::vector<std::string>& textures);
 

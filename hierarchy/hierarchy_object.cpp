@@ -815,6 +815,8 @@ void CHierarchyObject::CollectPropertyPairs(std::vector<std::pair<std::string, s
     }
 }
 
+void CHierarchyObject::CollectCodeResourceNames(std::vector<std::string>&, std::vector<std::string>&) const {}
+
 bool CHierarchyObject::IsAnimating(float&) const {
     return IsAnimating();
 }

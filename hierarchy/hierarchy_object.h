@@ -308,6 +308,9 @@ public:
                                        std::vector<std::string>& list, const std::string& characters);
     // (font name, text) for every localisable text when there is a "Font Name".
     virtual void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list);
+    // The sounds the object's code plays and the text keys it shows under names no field
+    // holds (names it builds, fixed keys), for the tools that list what a game uses; none here.
+    virtual void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& textKeys) const;
     // The check pass: false when the object reported a fault of its own; true here.
     virtual bool Validate(IValidationReport& report);
 

@@ -8,10 +8,12 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/missing_resource.h"
 #include "hierarchy/optimize_hooks.h"
 #include "io/file_system.h"
 #include "io/locale_system.h"
 #include "io/stream_writer.h"
+#include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_system.h"
@@ -208,35 +210,81 @@ void CHierarchy::OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report)
 }
 
 void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
-                                          std::vector<std::string>& missingTexts) {
+                                          std::vector<std::string>& missingTexts,
+                                          std::vector<SMissingResource>* missing) {
     IKyve* core = GetEngineCoreLink();
     const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
-    const auto addSoundScript = [&](const std::string& path) {
-        if (!files || !files->Exists(path))
-            return;
+    const auto exists = [&](const std::string& path) { return files && files->Exists(path); };
+    // A sound script adds its samples before itself; any other file plays as it is.
+    const auto addSound = [&](const std::string& path) {
         core->GetSoundFileReferences(path, soundFiles);
         soundFiles.push_back(path);
     };
-    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
-        for (std::size_t index = 0; index < object->GetPropertyCount(); ++index) {
-            const std::int32_t kind = object->GetPropertyEditorKind(index);
-            if (kind != kPropertyKindTextKey && kind != kPropertyKindFileName)
-                continue;
-            const std::shared_ptr<IProperty> property = object->GetProperty(index);
-            const std::string text = property ? property->GetText() : std::string();
-            if (kind == kPropertyKindFileName) {
-                if (text.rfind(".snd") != std::string::npos)
-                    addSoundScript(text);
-                continue;
-            }
-            if (!text.empty() && !(locale && locale->TextExists(text)))
-                missingTexts.push_back("<b>" + HtmlEscape(text) + "</b> (" + HtmlEscape(object->GetFullPath()) +
-                                       ")</br>");
-            textKeys.push_back(text);
-            if (text.size() < kLongestSoundKey)
-                addSoundScript(text + ".snd");
+    const auto namedSound = [&](const CHierarchyObject& object, const std::string& field, const std::string& name) {
+        if (name.empty())
+            return;
+        if (exists(name))
+            addSound(name);
+        else if (missing)
+            missing->push_back({"", object.GetFullPath(), field, name, true});
+    };
+    const auto textKey = [&](const CHierarchyObject& object, const std::string& field, const std::string& key) {
+        textKeys.push_back(key);
+        if (!key.empty() && !(locale && locale->TextExists(key))) {
+            missingTexts.push_back("<b>" + HtmlEscape(key) + "</b> (" + HtmlEscape(object.GetFullPath()) + ")</br>");
+            if (missing)
+                missing->push_back({"", object.GetFullPath(), field, key, false});
         }
+        // A text's voice-over is the sound named after its key.
+        if (key.size() < kLongestSoundKey && exists(key + ".snd"))
+            addSound(key + ".snd");
+    };
+    std::vector<std::string> codeSounds;
+    std::vector<std::string> codeKeys;
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
+        const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
+        if (!info)
+            continue;
+        const auto* values = static_cast<const CRttiClass*>(object.get());
+        for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+            const std::shared_ptr<CClassField> field = info->GetField(index);
+            if (!field)
+                continue;
+            const std::int32_t kind = field->GetEditorKind() & ~kEditorKindVectorBit;
+            const bool textKeyField = kind == kPropertyKindTextKey || field->NamesTextKey();
+            const bool fileField = kind == kPropertyKindFileName;
+            if (!textKeyField && !fileField && !field->NamesSound())
+                continue;
+            // Each element of a list, or the one value.
+            std::vector<std::string> texts;
+            std::string value;
+            if (field->IsVector()) {
+                for (std::size_t element = 0; element < field->GetCount(values); ++element)
+                    if (field->ElementToString(values, element, value) && !value.empty())
+                        texts.push_back(value);
+            } else {
+                texts.push_back(field->ToString(values, value) ? value : std::string());
+            }
+            const std::string& name = field->GetQualifiedName();
+            for (const std::string& text : texts) {
+                if (textKeyField) {
+                    textKey(*object, name, text);
+                    continue;
+                }
+                // A file field names a sound by its sound file filter or by a sound script.
+                if (field->NamesSound() || field->GetSecondText().find("*.snd") != std::string::npos ||
+                    text.find(".snd") != std::string::npos)
+                    namedSound(*object, name, text);
+            }
+        }
+        codeSounds.clear();
+        codeKeys.clear();
+        object->CollectCodeResourceNames(codeSounds, codeKeys);
+        for (const std::string& sound : codeSounds)
+            namedSound(*object, "", sound);
+        for (const std::string& key : codeKeys)
+            textKey(*object, "", key);
     }
 }
 

@@ -201,6 +201,18 @@ std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField> field
     return field;
 }
 
+std::shared_ptr<CClassField> MarkSoundNameField(std::shared_ptr<CClassField> field) {
+    if (field)
+        field->namesSound_ = true;
+    return field;
+}
+
+std::shared_ptr<CClassField> MarkTextKeyField(std::shared_ptr<CClassField> field) {
+    if (field)
+        field->namesTextKey_ = true;
+    return field;
+}
+
 std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> field, std::uint8_t decimals) {
     if (field)
         field->precision_ = decimals;

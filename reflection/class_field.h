@@ -145,6 +145,9 @@ public:
     std::uint32_t GetFlags() const { return flags_; }
     // A write of the field may change what an object's hit test answers (MarkHitDataField).
     bool MarksHitData() const { return hitData_; }
+    // Its value names a sound, or a text key the game shows (MarkSoundNameField, MarkTextKeyField).
+    bool NamesSound() const { return namesSound_; }
+    bool NamesTextKey() const { return namesTextKey_; }
     std::uint32_t GetBitMask() const { return bitMask_; }
     std::int32_t GetEditorKind() const { return editorKind_; }
     std::int32_t GetValueKind() const { return valueKind_; }
@@ -176,6 +179,8 @@ protected:
     friend std::shared_ptr<CClassField> SetFieldSecondText(std::shared_ptr<CClassField>, const std::string&);
     friend std::shared_ptr<CClassField> SetFieldThirdText(std::shared_ptr<CClassField>, const std::string&);
     friend std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField>);
+    friend std::shared_ptr<CClassField> MarkSoundNameField(std::shared_ptr<CClassField>);
+    friend std::shared_ptr<CClassField> MarkTextKeyField(std::shared_ptr<CClassField>);
 
     TypeRef valueType_;
     std::uint32_t flags_ = 0;
@@ -194,6 +199,8 @@ protected:
     std::uint16_t index_ = 0;
     std::uint8_t precision_ = 2;
     bool hitData_ = false;
+    bool namesSound_ = false;
+    bool namesTextKey_ = false;
     std::string name_;
     std::string groupPrefix_;
     std::string qualifiedName_;
@@ -221,6 +228,11 @@ std::shared_ptr<CClassField> SetFieldThirdText(std::shared_ptr<CClassField> fiel
 // For a field whose stored value a hit test reads: its writes move the hit-data stamp
 // (hit_data_stamp.h). Writes of other fields leave the input search's copies standing.
 std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField> field);
+// For a text field that names a sound the game plays, or a text key it shows, while its
+// editor stays the plain one (no file-name or key flag): the tools that list what a game
+// uses read its value, each element of a list, as such a name. Nothing else changes.
+std::shared_ptr<CClassField> MarkSoundNameField(std::shared_ptr<CClassField> field);
+std::shared_ptr<CClassField> MarkTextKeyField(std::shared_ptr<CClassField> field);
 
 // Remembers one field by id, for the field-changed hooks.
 class CFieldHandle {

@@ -139,11 +139,11 @@ CInvokeCommentAction::CInvokeCommentAction() { objectFlags_ |= kPlayVoiceover | 
 bool CInvokeCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CInvokeCommentAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateStringField("", kCommentName, VELTO_FIELD_OFFSET(C, comment))) != nullptr;
+    bool ok = classInfo->AddField(MarkTextKeyField(CreateStringField("", kCommentName, VELTO_FIELD_OFFSET(C, comment)))) != nullptr;
     ok = classInfo->AddField(CreateStringField("", kMinorCommentTypeName, VELTO_FIELD_OFFSET(C, minorCommentType))) !=
              nullptr &&
          ok;
-    ok = classInfo->AddField(CreateStringField("", kExpertCommentName, VELTO_FIELD_OFFSET(C, expertComment))) != nullptr &&
+    ok = classInfo->AddField(MarkTextKeyField(CreateStringField("", kExpertCommentName, VELTO_FIELD_OFFSET(C, expertComment)))) != nullptr &&
          ok;
     ok = classInfo->AddField(CreateFloatField("", kFadeOutDelayName, VELTO_FIELD_OFFSET(C, fadeOutDelay))) != nullptr &&
          ok;
@@ -230,7 +230,7 @@ bool CInvokeMajorCommentAction::RegisterMembers(const std::shared_ptr<CClassType
     using C = CInvokeMajorCommentAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = classInfo->AddField(CreateReferenceField<CLabel>("", kLabelName, VELTO_FIELD_OFFSET(C, label))) != nullptr;
-    ok = classInfo->AddField(CreateStringField("", kCommentName, VELTO_FIELD_OFFSET(C, comment))) != nullptr && ok;
+    ok = classInfo->AddField(MarkTextKeyField(CreateStringField("", kCommentName, VELTO_FIELD_OFFSET(C, comment)))) != nullptr && ok;
     ok = classInfo->AddField(CreateFloatField("", kTypingTimeName, VELTO_FIELD_OFFSET(C, typingTime))) != nullptr && ok;
     ok = classInfo->AddField(CreateFloatField("", kFadeOutDelayName, VELTO_FIELD_OFFSET(C, fadeOutDelay))) != nullptr &&
          ok;

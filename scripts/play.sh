@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release tree and starts the game on the demo project.
+# Installs what is missing, builds the release tree's programs (the game, the replay driver
+# and the reports tool, which the game makers' guide uses) and starts the game on the demo.
 # In a real window when there is a display; headless (SDL offscreen) otherwise, where it
 # stops by itself after VELTO_EXIT_AFTER_FRAMES ticks (default 600) or VELTO_EXIT_AFTER_SECONDS.
 # --packages plays the demo from data packages: velto_reports --pack writes them first.
@@ -14,9 +15,7 @@ esac
 ./scripts/setup.sh
 jobs=$(nproc)
 cmake --preset release >/dev/null
-targets=velto_game
-[ "$packages" = 0 ] || targets="velto_game velto_reports"
-cmake --build --preset release -j "$jobs" --target $targets
+cmake --build --preset release -j "$jobs" --target velto_game velto_replay velto_reports
 
 # The faces the font script names, from fonts-dejavu-core.
 ./demo/copy_fonts.sh

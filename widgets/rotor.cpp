@@ -105,9 +105,9 @@ void Place(const std::shared_ptr<IGfxImage2D>& image, const Matrix4& card, const
 bool CRotorElement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CRotorElement;
     CClassTypeInfo::BeginGroup("");
-    classInfo->AddField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(C, title)));
-    classInfo->AddField(CreateStringField("", "Subtitle", VELTO_FIELD_OFFSET(C, subtitle)));
-    classInfo->AddField(CreateStringField("", "Button Text", VELTO_FIELD_OFFSET(C, buttonText)));
+    classInfo->AddField(MarkTextKeyField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(C, title))));
+    classInfo->AddField(MarkTextKeyField(CreateStringField("", "Subtitle", VELTO_FIELD_OFFSET(C, subtitle))));
+    classInfo->AddField(MarkTextKeyField(CreateStringField("", "Button Text", VELTO_FIELD_OFFSET(C, buttonText))));
     ImageField(classInfo, "Image", VELTO_FIELD_OFFSET(C, image));
     ImageField(classInfo, "Over Image", VELTO_FIELD_OFFSET(C, overImage));
     classInfo->AddField(CreateColorField("", "Over Color", VELTO_FIELD_OFFSET(C, overColor)));

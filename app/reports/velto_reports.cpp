@@ -2,10 +2,11 @@
 // project as the editor does, runs the texture analysis, updates the resources tree (or builds
 // one) and writes the reports into the output folder:
 //
-//   velto_reports [--quiet] <data folder> <output folder>
+//   velto_reports [--quiet] [--allow-warnings] <data folder> <output folder>
 //
 // The engine's warnings and errors while it loads the project go to stderr, each with its
-// source line and the object it concerns; --quiet drops them.
+// source line and the object it concerns; --quiet drops them. So does each sound a scene
+// names that is no file of the game's and each text key it shows that the texts lack.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
@@ -19,9 +20,9 @@
 // binary ".kyvebin" forms, the pictures and sounds the project uses), and beside it a folder
 // "Game" of the files it leaves out (the scenes' text forms, the fonts' faces). The game runs
 // from the two with its settings' "NoPacks" off.
-// Exit codes: 0 when every referenced texture exists; 1 when some are missing (listed on
-// stderr); 2 for bad arguments, a core that does not start, a project that does not load or a
-// report that cannot be written.
+// Exit codes: 0 when every referenced texture, sound and text exists; 1 when some are missing
+// (named on stderr; with --allow-warnings only textures count); 2 for bad arguments, a core
+// that does not start, a project that does not load or a report that cannot be written.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +108,22 @@ std::shared_ptr<CHierarchy> LoadProject(IKyve& core, std::string& outProjectFile
     return nullptr;
 }
 
-int Reports(IKyve& core, const fs::path& output) {
+// Names each sound and text key the scenes name that the game's files lack; true when there
+// is none.
+bool ReportMissingResources(const CResourceInformationManager& resources) {
+    for (const SMissingResource& missing : resources.GetMissing()) {
+        const std::string by = missing.field.empty() ? "its class's code" : "\"" + missing.field + "\"";
+        if (missing.sound)
+            VELTO_LOG(LogWarning, "%s: %s: %s plays the sound \"%s\", which is no file of the game's", missing.file.c_str(),
+                      missing.objectPath.c_str(), by.c_str(), missing.name.c_str());
+        else
+            VELTO_LOG(LogWarning, "%s: %s: %s shows the text key \"%s\", which the texts lack", missing.file.c_str(),
+                      missing.objectPath.c_str(), by.c_str(), missing.name.c_str());
+    }
+    return resources.GetMissing().empty();
+}
+
+int Reports(IKyve& core, const fs::path& output, bool allowWarnings) {
     const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
     const std::shared_ptr<CTextureInformationManager> textures = core.GetTextureInformationManager();
     std::string projectFile;
@@ -150,6 +166,8 @@ int Reports(IKyve& core, const fs::path& output) {
         std::printf("resources: %zu used\n", resourceUse->GetUsedResources().size());
         for (const std::string& message : resourceUse->GetMessages())
             std::fprintf(stderr, "%s\n", message.c_str());
+        if (!ReportMissingResources(*resourceUse) && !allowWarnings && status == 0)
+            status = 1;
         if (!resourceUse->GetMessages().empty())
             status = 2;
     }
@@ -183,8 +201,10 @@ int Pack(IKyve& core, const fs::path& output) {
         return 2;
     textures->Analyze(project);
     project->Clear();
-    if (resourceUse)
+    if (resourceUse) {
         resourceUse->CollectProjectResources(projectFile, false, false, false);
+        ReportMissingResources(*resourceUse);
+    }
 
     // Each scene's binary form beside its text, which the game loads in its place.
     const fs::path game = output / "Game";
@@ -257,10 +277,17 @@ int Pack(IKyve& core, const fs::path& output) {
 int Run(int argc, char** argv) {
     bool quiet = false;
     bool pack = false;
-    for (; argc > 1 && (std::string(argv[1]) == "--quiet" || std::string(argv[1]) == "--pack"); --argc, ++argv)
-        (std::string(argv[1]) == "--quiet" ? quiet : pack) = true;
+    bool allowWarnings = false;
+    for (; argc > 1 && std::string(argv[1]).rfind("--", 0) == 0; --argc, ++argv) {
+        const std::string option = argv[1];
+        bool* flag = option == "--quiet" ? &quiet : option == "--pack" ? &pack
+                                                  : option == "--allow-warnings" ? &allowWarnings : nullptr;
+        if (!flag)
+            break;
+        *flag = true;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: velto_reports [--quiet] [--pack] <data folder> <output folder>\n");
+        std::fprintf(stderr, "usage: velto_reports [--quiet] [--allow-warnings] [--pack] <data folder> <output folder>\n");
         return 2;
     }
     if (!quiet)
@@ -294,7 +321,7 @@ int Run(int argc, char** argv) {
     }
     engine->RegisterObjectLibraries();
     IKyve* core = GetEngineCore();
-    const int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output);
+    const int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output, allowWarnings);
     engine->Destroy();
     return status;
 }

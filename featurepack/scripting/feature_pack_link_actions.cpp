@@ -4,6 +4,7 @@
 #include "core/event_reporter_interface.h"
 #include "featurepack/scripting/feature_pack_action.h"
 #include "featurepack/services/feature_pack_internals.h"
+#include "featurepack/services/newsletter_service.h"
 #include "featurepack/widgets/publisher_screens.h"
 #include "game/project/project.h"
 #include "hierarchy/achievement_event.h"
@@ -34,6 +35,13 @@ bool AddDescribedField(const std::shared_ptr<CClassTypeInfo>& classInfo, std::sh
 }
 
 } // namespace
+
+void CFPDisplayNewsletterAction::CollectCodeResourceNames(std::vector<std::string>& sounds,
+                                                          std::vector<std::string>& textKeys) const {
+    CActionLogic::CollectCodeResourceNames(sounds, textKeys);
+    textKeys.push_back(kNewsletterSubjectKey);
+    textKeys.push_back(kNewsletterMessageKey);
+}
 
 bool CFPDisplayNewsletterAction::Execute() {
     const auto newsletter = GetFeaturePackService(&IFeaturePack::GetNewsletterService);
@@ -149,12 +157,12 @@ bool CFPSendMailAction::Execute() { return OpenMailTo(recipient.c_str(), subject
 bool CFPShowMessageBoxAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CFPShowMessageBoxAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddDescribedField(classInfo, CreateStringField("", "Title", VELTO_FIELD_OFFSET(C, title)),
+    bool ok = AddDescribedField(classInfo, MarkTextKeyField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(C, title))),
                                 "MessageBox Title Text.");
-    ok = AddDescribedField(classInfo, CreateStringField("", "Message", VELTO_FIELD_OFFSET(C, message)),
+    ok = AddDescribedField(classInfo, MarkTextKeyField(CreateStringField("", "Message", VELTO_FIELD_OFFSET(C, message))),
                            "MessageBox Message Text.") &&
          ok;
-    ok = AddDescribedField(classInfo, CreateStringField("", "Button", VELTO_FIELD_OFFSET(C, button)),
+    ok = AddDescribedField(classInfo, MarkTextKeyField(CreateStringField("", "Button", VELTO_FIELD_OFFSET(C, button))),
                            "MessageBox Button Text.") &&
          ok;
     ok = SetFieldDescription(AddActionGroupField(classInfo, "Events", kOnCloseActionsName),

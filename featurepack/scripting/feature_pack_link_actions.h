@@ -16,6 +16,8 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     bool Execute() override;
+    // The texts of the message the sign-up prepares.
+    void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& textKeys) const override;
 };
 
 class CFPResetNewsletterAction : public CActionLogic {

@@ -15,8 +15,6 @@
 namespace Velto {
 namespace {
 
-constexpr const char* kSubjectKey = "STORE_NEWSLETTER_SUBJECT";
-constexpr const char* kMessageKey = "STORE_NEWSLETTER_MESSAGE";
 constexpr const char* kGameIdKey = "ZW_CROSS_PROMO_GAME_ID";
 
 std::string JsonText(IKyve& core, const char* key, const std::string& fallback) {
@@ -43,8 +41,8 @@ void QuorvaneNewsletterService::Display() {
     const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
     if (!locale)
         return;
-    const std::string subject = locale->GetText(kSubjectKey);
-    std::string message = locale->GetText(kMessageKey);
+    const std::string subject = locale->GetText(kNewsletterSubjectKey);
+    std::string message = locale->GetText(kNewsletterMessageKey);
     const std::string game = JsonText(*core, kGameIdKey, "0");
     const std::string address = JsonText(*core, kNewsletterAddressKey, "");
     std::vector<std::string> languages;

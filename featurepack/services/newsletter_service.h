@@ -12,6 +12,9 @@ namespace Velto {
 
 constexpr const char* kNewsletterAddressKey = "NEWSLETTER_ADDRESS";
 constexpr const char* kNewsletterSentKey = "Newsletter.WasSent";
+// The text keys of the prepared message's subject and body.
+constexpr const char* kNewsletterSubjectKey = "STORE_NEWSLETTER_SUBJECT";
+constexpr const char* kNewsletterMessageKey = "STORE_NEWSLETTER_MESSAGE";
 
 // The base of newsletter services; it adds nothing.
 class NewsletterService : public INewsletterService {};

@@ -46,11 +46,12 @@ bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
     bool ok = true;
     const auto add = [&](std::shared_ptr<CClassField> field, std::uint32_t flags = 0,
                          const char* description = nullptr) {
-        if (flags != 0)
-            field = ApplyFieldFlags(field, flags);
         if (description != nullptr)
             field = SetFieldDescription(field, description);
-        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        // After the add: only then does a text field's editor flag choose its editor.
+        std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        if (added && flags != 0)
+            added = ApplyFieldFlags(added, flags);
         ok = added != nullptr && ok;
         return added;
     };

@@ -209,12 +209,12 @@ bool MosaicCountLabels::RegisterFields(const std::shared_ptr<CClassTypeInfo>& cl
                                                                     at(offsetof(C, collectedLabels)))) != nullptr && ok;
     ok = classInfo->AddField(CreateReferenceVectorField<CLabel>(kGroup, "Collected/All Evidence count labels",
                                                                     at(offsetof(C, combinedLabels)))) != nullptr && ok;
-    ok = classInfo->AddField(CreateVectorField<std::string>(kGroup, "All Evidence count label prefix",
-                                                            at(offsetof(C, allPrefixes)))) != nullptr && ok;
-    ok = classInfo->AddField(CreateVectorField<std::string>(kGroup, "Collected Evidence count label prefix",
-                                                            at(offsetof(C, collectedPrefixes)))) != nullptr && ok;
-    ok = classInfo->AddField(CreateVectorField<std::string>(kGroup, "Collected/All Evidence count label prefix",
-                                                            at(offsetof(C, combinedPrefixes)))) != nullptr && ok;
+    ok = classInfo->AddField(MarkTextKeyField(CreateVectorField<std::string>(kGroup, "All Evidence count label prefix",
+                                                            at(offsetof(C, allPrefixes))))) != nullptr && ok;
+    ok = classInfo->AddField(MarkTextKeyField(CreateVectorField<std::string>(kGroup, "Collected Evidence count label prefix",
+                                                            at(offsetof(C, collectedPrefixes))))) != nullptr && ok;
+    ok = classInfo->AddField(MarkTextKeyField(CreateVectorField<std::string>(kGroup, "Collected/All Evidence count label prefix",
+                                                            at(offsetof(C, combinedPrefixes))))) != nullptr && ok;
     ok = classInfo->AddField(CreateStringField(kGroup, "Separator", at(offsetof(C, separator)))) != nullptr && ok;
     return ok;
 }

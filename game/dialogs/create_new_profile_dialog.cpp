@@ -16,7 +16,7 @@ VELTO_RTTI_CLASS(CCreateNewProfileDialog, CDialog, "CCreateNewProfileDialog", 0)
 
 bool CCreateNewProfileDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCreateNewProfileDialog;
-    classInfo->AddField(CreateStringField("", "Default Player Name", VELTO_FIELD_OFFSET(C, defaultPlayerName)));
+    classInfo->AddField(MarkTextKeyField(CreateStringField("", "Default Player Name", VELTO_FIELD_OFFSET(C, defaultPlayerName))));
     classInfo->AddField(CreateReferenceField<CEditBox>("", "Edit Box", VELTO_FIELD_OFFSET(C, editBox)));
     classInfo->AddField(CreateReferenceField<CWidget>("", "OK Widget", VELTO_FIELD_OFFSET(C, okWidget)));
     classInfo->AddField(CreateReferenceField<CWidget>("", "Cancel Widget", VELTO_FIELD_OFFSET(C, cancelWidget)));

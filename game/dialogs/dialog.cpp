@@ -69,8 +69,8 @@ bool CDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
     screenBackgroundColorField.Assign(
         add(CreateColorField("", "Screen Background Color", VELTO_FIELD_OFFSET(C, screenBackgroundColor)),
             "Select the color value from the pallete or edit the primaries directly."));
-    add(CreateStringField("", "Widget Over Sound", VELTO_FIELD_OFFSET(C, widgetOverSound)), nullptr);
-    add(CreateStringField("", "Widget Click Sound", VELTO_FIELD_OFFSET(C, widgetClickSound)), nullptr);
+    add(MarkSoundNameField(CreateStringField("", "Widget Over Sound", VELTO_FIELD_OFFSET(C, widgetOverSound))), nullptr);
+    add(MarkSoundNameField(CreateStringField("", "Widget Click Sound", VELTO_FIELD_OFFSET(C, widgetClickSound))), nullptr);
     add(CreateReferenceField<CWidget>("", "Exit Widget", VELTO_FIELD_OFFSET(C, exitWidget)), nullptr);
     ApplyFieldFlags(add(CreateBoolField("", "Buttons Already Reversed", VELTO_FIELD_OFFSET(C, buttonsAlreadyReversed)),
                         nullptr),

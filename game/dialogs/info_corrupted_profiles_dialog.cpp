@@ -38,8 +38,14 @@ void CInfoCorruptedProfilesDialog::CollectPropertyPairs(std::vector<std::pair<st
     for (const reference_ptr<CLabel>& entry : profileLabels)
         if (const std::shared_ptr<CLabel> label = DynamicCast<CLabel>(entry.Lock())) {
             list.emplace_back(label->GetFontName(), " 0123456789");
-            list.emplace_back(label->GetFontName(), "CORRUPTED_PROFILE_NAME");
+            list.emplace_back(label->GetFontName(), kCorruptedProfileNameKey);
         }
+}
+
+void CInfoCorruptedProfilesDialog::CollectCodeResourceNames(std::vector<std::string>& sounds,
+                                                           std::vector<std::string>& textKeys) const {
+    CInfoDialog::CollectCodeResourceNames(sounds, textKeys);
+    textKeys.push_back(kCorruptedProfileNameKey);
 }
 
 } // namespace Velto

@@ -24,6 +24,11 @@ public:
     void Hide() override;
     using CInfoDialog::Hide;
     void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
+    // The key its rows' names are made from.
+    void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& textKeys) const override;
+
+    // The text of each row, followed by the profile's number.
+    static constexpr const char* kCorruptedProfileNameKey = "CORRUPTED_PROFILE_NAME";
 
     std::vector<reference_ptr<CLabel>> profileLabels;
 

@@ -7,6 +7,7 @@
 #include "game/profiles/profile_manager.h"
 #include "hierarchy/hierarchy.h"
 #include "io/locale_system.h"
+#include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
@@ -71,8 +72,8 @@ bool CProfileDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
         CreateReferenceField<CWidget>("", "Select Profile Button", VELTO_FIELD_OFFSET(C, selectProfileButton)));
     classInfo->AddField(CreateReferenceField<CPanel>("", "Selected Panel", VELTO_FIELD_OFFSET(C, selectedPanel)));
     classInfo->AddField(CreateReferenceField<CHierarchyObject2D>("", "Over Effect", VELTO_FIELD_OFFSET(C, overEffect)));
-    classInfo->AddField(CreateStringField("", "Profile Over Sound", VELTO_FIELD_OFFSET(C, profileOverSound)));
-    classInfo->AddField(CreateStringField("", "Profile Click Sound", VELTO_FIELD_OFFSET(C, profileClickSound)));
+    classInfo->AddField(MarkSoundNameField(CreateStringField("", "Profile Over Sound", VELTO_FIELD_OFFSET(C, profileOverSound))));
+    classInfo->AddField(MarkSoundNameField(CreateStringField("", "Profile Click Sound", VELTO_FIELD_OFFSET(C, profileClickSound))));
     classInfo->AddField(CreateStringField("", kCharsetProperty, VELTO_FIELD_OFFSET(C, validCharset)));
     classInfo->AddFunction(MakeFunctionDef("OnProfileLabelClick", &C::OnProfileLabelClickAt));
     classInfo->AddFunction(MakeFunctionDef("OnProfileLabelClick", &C::OnProfileLabelClick));
@@ -330,7 +331,7 @@ bool CProfileDialog::CheckCorruptedProfiles(const std::shared_ptr<CHierarchy>& c
             if (report) {
                 char number[16];
                 std::snprintf(number, sizeof number, " %d", i + 1);
-                report->AddCorruptedProfileName(ProfileDialogText("CORRUPTED_PROFILE_NAME") + number);
+                report->AddCorruptedProfileName(ProfileDialogText(CInfoCorruptedProfilesDialog::kCorruptedProfileNameKey) + number);
             }
         }
     // Out of the list, but the files stay beside for whoever can mend them.

@@ -105,7 +105,7 @@ void CChat::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>
 
 bool CChatState::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CChatState;
-    bool ok = classInfo->AddField(CreateStringField("", "Header Text", VELTO_FIELD_OFFSET(C, headerText))) != nullptr;
+    bool ok = classInfo->AddField(MarkTextKeyField(CreateStringField("", "Header Text", VELTO_FIELD_OFFSET(C, headerText)))) != nullptr;
     ok = classInfo->AddField(CreateReferenceVectorField<CChatOption>("", "Options", VELTO_FIELD_OFFSET(C, options))) !=
              nullptr &&
          ok;

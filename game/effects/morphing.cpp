@@ -274,11 +274,11 @@ bool CMorphingObjectsManager::RegisterMembers(const std::shared_ptr<CClassTypeIn
     add(CreateReferenceVectorField<CLabel>("", "Collected MO count labels", VELTO_FIELD_OFFSET(C, collectedLabels)));
     add(CreateReferenceVectorField<CLabel>("", "Collected/All MO count labels",
                                            VELTO_FIELD_OFFSET(C, collectedAllLabels)));
-    add(CreateVectorField<std::string>("", "All MO count label prefix", VELTO_FIELD_OFFSET(C, allPrefixes)));
-    add(CreateVectorField<std::string>("", "Collected MO count label prefix",
-                                       VELTO_FIELD_OFFSET(C, collectedPrefixes)));
-    add(CreateVectorField<std::string>("", "Collected/All MO count label prefix",
-                                       VELTO_FIELD_OFFSET(C, collectedAllPrefixes)));
+    add(MarkTextKeyField(CreateVectorField<std::string>("", "All MO count label prefix", VELTO_FIELD_OFFSET(C, allPrefixes))));
+    add(MarkTextKeyField(CreateVectorField<std::string>("", "Collected MO count label prefix",
+                                       VELTO_FIELD_OFFSET(C, collectedPrefixes))));
+    add(MarkTextKeyField(CreateVectorField<std::string>("", "Collected/All MO count label prefix",
+                                       VELTO_FIELD_OFFSET(C, collectedAllPrefixes))));
     add(CreateStringField("", "Separator", VELTO_FIELD_OFFSET(C, separator)));
     add(CreateReferenceField<CParticleEffect2D>("", "Collect FX", VELTO_FIELD_OFFSET(C, collectFx_)));
     add(CreateIntField("", "Group ID", VELTO_FIELD_OFFSET(C, groupId_)));

@@ -120,7 +120,7 @@ bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
     check(classInfo->AddField(
         CreateReferenceField<CWidget>("", "Super Frog Final Image", VELTO_FIELD_OFFSET(C, superFrogFinalImage_))));
     check(SetFieldDescription(
-        ApplyFieldFlags(classInfo->AddField(CreateStringField("", "HO Finding Sound", VELTO_FIELD_OFFSET(C, findingSound_))),
+        ApplyFieldFlags(classInfo->AddField(MarkSoundNameField(CreateStringField("", "HO Finding Sound", VELTO_FIELD_OFFSET(C, findingSound_)))),
                         kFieldFlagFileName),
         "Overwrites standard mechanics sound of gathering HO items"));
     state(classInfo->AddField(

@@ -109,9 +109,11 @@ bool CGameMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     using C = CGameMap;
     bool ok = true;
     const auto add = [&](std::shared_ptr<CClassField> field, std::uint32_t flags = 0) {
-        if (field && flags != 0)
-            field = ApplyFieldFlags(field, flags);
-        ok = classInfo->AddField(field) != nullptr && ok;
+        // After the add: only then does a text field's editor flag choose its editor.
+        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        if (added && flags != 0)
+            ApplyFieldFlags(added, flags);
+        ok = added != nullptr && ok;
     };
     CClassTypeInfo::BeginGroup("");
     add(CreateStringField("", "Action Available Texture", VELTO_FIELD_OFFSET(C, actionAvailableTexture_)),

@@ -54,7 +54,11 @@ bool CTutorialArrow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     using C = CTutorialArrow;
     bool ok = true;
     const auto add = [&](const std::shared_ptr<CClassField>& field, std::uint32_t flags = 0) {
-        ok = classInfo->AddField(flags != 0 ? ApplyFieldFlags(field, flags) : field) != nullptr && ok;
+        // After the add: only then does a text field's editor flag choose its editor.
+        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        if (added && flags != 0)
+            ApplyFieldFlags(added, flags);
+        ok = added != nullptr && ok;
     };
     CClassTypeInfo::BeginGroup("Widgets");
     add(CreateReferenceField<CWidget>("", "Anchor", VELTO_FIELD_OFFSET(C, anchor)));

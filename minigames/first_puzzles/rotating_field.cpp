@@ -42,11 +42,11 @@ bool CRotatingField::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     add(CreateUIntField("", kTextureNumberName, VELTO_FIELD_OFFSET(C, textureNumber_)));
     add(CreateUIntField("", "Correct texture number", VELTO_FIELD_OFFSET(C, correctTextureNumber_)));
     add(CreateReferenceField<CLockButton>("", "Button to lock", VELTO_FIELD_OFFSET(C, buttonToLock_)));
-    add(SetFieldSecondText(
-        ApplyFieldFlags(SetFieldDescription(CreateStringListField("", "Textures", VELTO_FIELD_OFFSET(C, textures_)),
-                                            "Name of the image files to be used as textures."),
-                        kFieldFlagFileName),
-        kFieldImageFilter));
+    ApplyFieldFlags(add(SetFieldSecondText(SetFieldDescription(CreateStringListField("", "Textures",
+                                                                                     VELTO_FIELD_OFFSET(C, textures_)),
+                                                               "Name of the image files to be used as textures."),
+                                           kFieldImageFilter)),
+                    kFieldFlagFileName);
     ok = classInfo->AddFunction(MakeFunctionDef("StartRotation", &C::StartRotation)) != nullptr && ok;
     return ok;
 }

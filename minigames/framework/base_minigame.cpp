@@ -82,7 +82,7 @@ bool CBaseMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     add(CreateFloatField("", "Minigame Time", VELTO_FIELD_OFFSET(C, normalTime_)));
     add(CreateFloatField("", "Minigame Advanced Time", VELTO_FIELD_OFFSET(C, advancedTime_)));
     add(CreateFloatField("", "Minigame Expert Time", VELTO_FIELD_OFFSET(C, expertTime_)));
-    add(CreateStringField("", "Help Text", VELTO_FIELD_OFFSET(C, helpText_)));
+    add(MarkTextKeyField(CreateStringField("", "Help Text", VELTO_FIELD_OFFSET(C, helpText_))));
     add(CreateReferenceField<CPopUpContent>("", "Guidelines popup", VELTO_FIELD_OFFSET(C, guidelinesPopup_)));
     add(CreateReferenceField<CZoomingRectangle>("", "ZoomingRectangle for game",
                                                 VELTO_FIELD_OFFSET(C, zoomingRectangle_)));

@@ -115,7 +115,11 @@ CGearsLabyrinthGearM2::~CGearsLabyrinthGearM2() = default;
 bool CGearsLabyrinthGearM2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CGearsLabyrinthGearM2;
     bool ok = true;
-    const auto add = [&](const std::shared_ptr<CClassField>& field) { ok = classInfo->AddField(field) != nullptr && ok; };
+    const auto add = [&](const std::shared_ptr<CClassField>& field) {
+        std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        ok = added != nullptr && ok;
+        return added;
+    };
     CClassTypeInfo::BeginGroup("Path Gear Data");
     add(SetFieldDescription(GearAngleField(CreateVectorField<float>("", "Input Path Angles", VELTO_FIELD_OFFSET(C, pathAngles_))),
                             "List of path in this gear, all paths meet center of gear. Angles must be specified for "
@@ -133,9 +137,10 @@ bool CGearsLabyrinthGearM2::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     add(CreateBoolField("", "Rotate on skip", VELTO_FIELD_OFFSET(C, rotateOnSkip_)));
     add(SetFieldDescription(GearAngleField(CreateFloatField("", "Skip rotation", VELTO_FIELD_OFFSET(C, skipRotation_))),
                             "Rotation used for skip and end conditions"));
-    add(ApplyFieldFlags(SetFieldSecondText(CreateStringField("", "Rotation sound", VELTO_FIELD_OFFSET(C, rotationSound_)),
-                                           kGearSoundFilter),
-                        kFieldFlagFileName));
+    // The editor flag after the add, where it chooses the file-name editor.
+    ApplyFieldFlags(add(SetFieldSecondText(CreateStringField("", "Rotation sound", VELTO_FIELD_OFFSET(C, rotationSound_)),
+                                           kGearSoundFilter)),
+                    kFieldFlagFileName);
     add(CreateFloatField("", "Sound length", VELTO_FIELD_OFFSET(C, soundLength_)));
     ok = AddActionGroupField(classInfo, "Events", kRotateStartEvent) != nullptr && ok;
     ok = AddActionGroupField(classInfo, "Events", kRotateEndEvent) != nullptr && ok;

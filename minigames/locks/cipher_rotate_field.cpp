@@ -70,7 +70,7 @@ bool CCipherRotateField::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     add(CreateIntField("", "target", VELTO_FIELD_OFFSET(C, target_)), kFieldFlagReported);
     add(CreateBoolField("", "Loaded From Save", VELTO_FIELD_OFFSET(C, loadedFromSave_)), kFieldFlagReported);
     add(CreateFloatField("", "Switch time", VELTO_FIELD_OFFSET(C, switchTime_)));
-    add(CreateStringField("", "Switch sound", VELTO_FIELD_OFFSET(C, switchSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Switch sound", VELTO_FIELD_OFFSET(C, switchSound_))));
     for (const char* event : {kWheelCorrectSet, "OnWrongSymbolSet"})
         ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
     CClassTypeInfo::BeginGroup("");

@@ -72,7 +72,7 @@ bool CCipherSlideField2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                         "Check for horizontal mode.");
     SetFieldDescription(add(CreateBoolField("", "Stretch Images", VELTO_FIELD_OFFSET(C, stretch_))),
                         "Check to stretch images to object bounds.");
-    add(CreateStringField("", "Symbol change sound", VELTO_FIELD_OFFSET(C, changeSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Symbol change sound", VELTO_FIELD_OFFSET(C, changeSound_))));
     add(CreateIntField("", "Slide with tap", VELTO_FIELD_OFFSET(C, slideWithTap_)), kFieldFlag40);
     for (const char* event : {"OnSlideUp", "OnSlideDown"})
         ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;

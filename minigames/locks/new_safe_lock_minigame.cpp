@@ -61,8 +61,8 @@ bool CNewSafeLockMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
                                   static_cast<std::uint16_t>(offset + i * sizeof(std::string))));
     }
     CClassTypeInfo::BeginGroup("");
-    add(CreateStringField("", "Step sound", VELTO_FIELD_OFFSET(C, stepSound_)));
-    add(CreateStringField("", "Reset sound", VELTO_FIELD_OFFSET(C, resetSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Step sound", VELTO_FIELD_OFFSET(C, stepSound_))));
+    add(MarkSoundNameField(CreateStringField("", "Reset sound", VELTO_FIELD_OFFSET(C, resetSound_))));
     add(CreateBoolField("", "Is locked", VELTO_FIELD_OFFSET(C, locked_)), kFieldFlagReported);
     for (std::size_t i = 0; i < kEntries; ++i)
         add(CreateIntField(

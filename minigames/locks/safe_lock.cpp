@@ -52,7 +52,7 @@ bool CSafeLock::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo
     for (std::size_t i = 0; i < kEntries; ++i)
         add(CreateIntField("", "Solution" + std::to_string(i + 1),
                            static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(C, solutions_) + i * sizeof(std::int32_t))));
-    add(CreateStringField("", "Step sound", VELTO_FIELD_OFFSET(C, stepSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Step sound", VELTO_FIELD_OFFSET(C, stepSound_))));
     add(CreateIntField("", "FirstRotation", VELTO_FIELD_OFFSET(C, firstRotation_)), kFieldFlag40);
     ok = classInfo->AddFunction(MakeFunctionDef("Reset", &C::Reset)) != nullptr && ok;
     for (const char* event : {"OnCorrectSymbolSet", "OnIncorrectSymbolSet", "OnSequenceCompleted", "OnSequenceCorrupted"})

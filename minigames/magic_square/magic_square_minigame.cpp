@@ -77,8 +77,8 @@ bool CMagicSquareMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
         0);
     add(CreateReferenceVectorField<CCustomAction>("", "Correct Line Broken", VELTO_FIELD_OFFSET(C, lineBroken_)), 0);
     CClassTypeInfo::BeginGroup("");
-    add(CreateStringField("", "Insert Sound", VELTO_FIELD_OFFSET(C, insertSound_)), 0);
-    add(CreateStringField("", "Remove Sound", VELTO_FIELD_OFFSET(C, removeSound_)), 0);
+    add(MarkSoundNameField(CreateStringField("", "Insert Sound", VELTO_FIELD_OFFSET(C, insertSound_))), 0);
+    add(MarkSoundNameField(CreateStringField("", "Remove Sound", VELTO_FIELD_OFFSET(C, removeSound_))), 0);
     add(CreateBoolField("", "Allow Fast Grab", VELTO_FIELD_OFFSET(C, allowFastGrab_)), 0,
         "Is set true dragged object will automically be grabbed (instead of being dropped) if drag only lasted for "
         "a while. This can happen if player moved mouse while trying to grab object");

@@ -60,17 +60,17 @@ bool CMazeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     add(CreateReferenceField<CWidget>("", "Character", VELTO_FIELD_OFFSET(C, character_)));
     add(CreateReferenceField<CWidget>("", "GO button", VELTO_FIELD_OFFSET(C, goButton_)));
     add(CreateFloatField("", "Character move time", VELTO_FIELD_OFFSET(C, moveTime_)));
-    add(CreateStringField("", "Key collected sound", VELTO_FIELD_OFFSET(C, keyCollectedSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Key collected sound", VELTO_FIELD_OFFSET(C, keyCollectedSound_))));
     add(CreateReferenceField<CParticleEffect2D>("", "Key collected particle", VELTO_FIELD_OFFSET(C, keyCollectedParticle_)));
     add(CreateReferenceField<CParticleEffect2D>("", "Arrow collected particle",
                                                 VELTO_FIELD_OFFSET(C, arrowCollectedParticle_)));
     add(CreateReferenceField<CParticleEffect2D>("", "Key spawn particle", VELTO_FIELD_OFFSET(C, keySpawnParticle_)));
     add(CreateStringListField("", "Texture files", VELTO_FIELD_OFFSET(C, textureFiles_)));
-    add(CreateStringField("", "Arrow collected sound", VELTO_FIELD_OFFSET(C, arrowCollectedSound_)));
-    add(CreateStringField("", "Arrow placed sound", VELTO_FIELD_OFFSET(C, arrowPlacedSound_)));
-    add(CreateStringField("", "Arrow rotated sound", VELTO_FIELD_OFFSET(C, arrowRotatedSound_)));
-    add(CreateStringField("", "Bad move sound", VELTO_FIELD_OFFSET(C, badMoveSound_)));
-    add(CreateStringField("", "Key spawn sound", VELTO_FIELD_OFFSET(C, keySpawnSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Arrow collected sound", VELTO_FIELD_OFFSET(C, arrowCollectedSound_))));
+    add(MarkSoundNameField(CreateStringField("", "Arrow placed sound", VELTO_FIELD_OFFSET(C, arrowPlacedSound_))));
+    add(MarkSoundNameField(CreateStringField("", "Arrow rotated sound", VELTO_FIELD_OFFSET(C, arrowRotatedSound_))));
+    add(MarkSoundNameField(CreateStringField("", "Bad move sound", VELTO_FIELD_OFFSET(C, badMoveSound_))));
+    add(MarkSoundNameField(CreateStringField("", "Key spawn sound", VELTO_FIELD_OFFSET(C, keySpawnSound_))));
     for (int event = kMoveRight; event <= kReturn; ++event)
         ok = AddActionGroupField(classInfo, "Events", EventName(event)) != nullptr && ok;
     ok = classInfo->AddFunction(MakeFunctionDef(kGoFunction, &C::GoButtonPressed)) != nullptr && ok;

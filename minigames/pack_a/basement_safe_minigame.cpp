@@ -27,6 +27,8 @@ namespace {
 constexpr float kSafePi = 3.1415927f;
 constexpr float kSafeTwoPi = 6.2831855f;
 constexpr std::int32_t kResetSoundSteps = 4;
+// The steps of the turn functions ("Rotate<n>Right", "Rotate<n>Left").
+constexpr std::int32_t kTurnFunctionSteps[] = {3, 2, 4, 7};
 
 // The strips of the subtree, its root first, depth-first pre-order.
 void AppendSafeStrips(const std::shared_ptr<CHierarchyObject>& object,
@@ -125,6 +127,14 @@ CBasementSafeMinigame::~CBasementSafeMinigame() = default;
 
 std::string CBasementSafeMinigame::RotateSoundName(std::int32_t steps) {
     return "minigame_BasementSafe_RotateWheel_" + std::to_string(steps) + ".snd";
+}
+
+void CBasementSafeMinigame::CollectCodeResourceNames(std::vector<std::string>& sounds,
+                                                     std::vector<std::string>& textKeys) const {
+    CBaseMinigame::CollectCodeResourceNames(sounds, textKeys);
+    for (const std::int32_t steps : kTurnFunctionSteps)
+        sounds.push_back(RotateSoundName(steps));
+    sounds.push_back(RotateSoundName(kResetSoundSteps));
 }
 
 std::shared_ptr<CWidget> CBasementSafeMinigame::GetWheel() const { return wheel_.Lock(); }
@@ -339,6 +349,12 @@ bool CBasementSafeMGRotateAction::RegisterMembers(const std::shared_ptr<CClassTy
 
 CBasementSafeMGRotateAction::CBasementSafeMGRotateAction() = default;
 CBasementSafeMGRotateAction::~CBasementSafeMGRotateAction() = default;
+
+void CBasementSafeMGRotateAction::CollectCodeResourceNames(std::vector<std::string>& sounds,
+                                                           std::vector<std::string>& textKeys) const {
+    CActionLogic::CollectCodeResourceNames(sounds, textKeys);
+    sounds.push_back(CBasementSafeMinigame::RotateSoundName(static_cast<std::int32_t>(amount_)));
+}
 
 bool CBasementSafeMGRotateAction::Execute() {
     const std::shared_ptr<CBasementSafeMinigame> minigame = minigame_.Lock();

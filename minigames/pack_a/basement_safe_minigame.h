@@ -43,6 +43,8 @@ public:
     void CollectWheels();
     // "minigame_BasementSafe_RotateWheel_" + n + ".snd".
     static std::string RotateSoundName(std::int32_t steps);
+    // The sounds of the turn functions and of the reset.
+    void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& textKeys) const override;
 
     const std::vector<std::shared_ptr<CCipherSlideField>>& GetStrips() const { return strips_; }
     std::uint32_t GetCurrentDigitIndex() const { return currentDigit_; }
@@ -92,6 +94,8 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     bool Execute() override;
+    // The sound of its turn.
+    void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& textKeys) const override;
 
 private:
     reference_ptr<CBasementSafeMinigame> minigame_;

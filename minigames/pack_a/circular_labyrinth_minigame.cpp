@@ -515,9 +515,10 @@ bool CCircularLabyrinthMG::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     using C = CCircularLabyrinthMG;
     bool ok = true;
     const auto add = [&](std::shared_ptr<CClassField> field, std::uint32_t flags) {
-        if (flags != 0)
-            field = ApplyFieldFlags(field, flags);
-        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        // After the add: only then does a text field's editor flag choose its editor.
+        std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        if (added && flags != 0)
+            added = ApplyFieldFlags(added, flags);
         ok = added != nullptr && ok;
         return added;
     };
@@ -533,10 +534,10 @@ bool CCircularLabyrinthMG::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     clampedFields[3].Assign(add(CreateFloatField("", "Hit Damping Factor", VELTO_FIELD_OFFSET(C, hitDampingFactor)), 0));
     clampedFields[4].Assign(add(CreateFloatField("", "Threshold Speed", VELTO_FIELD_OFFSET(C, thresholdSpeed)), 0));
     add(CreateReferenceField<CCircularLabyrinthBoard>("", "Board", VELTO_FIELD_OFFSET(C, board_)), 0);
-    sound(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, soundOnRotate)));
+    sound(MarkSoundNameField(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, soundOnRotate))));
     sound(SetFieldDescription(CreateFloatField("", "Sound on rotate delay", VELTO_FIELD_OFFSET(C, soundOnRotateDelay)),
                               "Delay of rotate sound"));
-    sound(CreateStringField("", "Hit Sound", VELTO_FIELD_OFFSET(C, hitSound)));
+    sound(MarkSoundNameField(CreateStringField("", "Hit Sound", VELTO_FIELD_OFFSET(C, hitSound))));
     blockadesField.Assign(SetFieldExtra(add(CreateValuelessField("", kBlockadesGroup), kFieldFlagEditorKind1),
                                         &RingObjectClassList));
     add(CreateBoolField("", "Initialized2", VELTO_FIELD_OFFSET(C, initialized)), kFieldFlagReported);

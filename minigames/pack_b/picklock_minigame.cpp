@@ -75,10 +75,10 @@ bool CPicklockMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
         add(CreateReferenceField<CMinigameObject>("", "Lock " + IntToString(i + 1), locks[i]), 0);
     for (std::int32_t i = 0; i < kPairs; ++i)
         add(CreateReferenceField<CPanel>("", "Lock Mask " + IntToString(i + 1), masks[i]), 0);
-    add(CreateStringField("", "Insert PL into good lock sound", VELTO_FIELD_OFFSET(C, goodLockSound_)), 0);
-    add(CreateStringField("", "Insert PL into wrong lock sound", VELTO_FIELD_OFFSET(C, wrongLockSound_)), 0);
-    add(CreateStringField("", "Push up picklock sound", VELTO_FIELD_OFFSET(C, pushUpSound_)), 0);
-    add(CreateStringField("", "Lock opened sound", VELTO_FIELD_OFFSET(C, lockOpenedSound_)), 0);
+    add(MarkSoundNameField(CreateStringField("", "Insert PL into good lock sound", VELTO_FIELD_OFFSET(C, goodLockSound_))), 0);
+    add(MarkSoundNameField(CreateStringField("", "Insert PL into wrong lock sound", VELTO_FIELD_OFFSET(C, wrongLockSound_))), 0);
+    add(MarkSoundNameField(CreateStringField("", "Push up picklock sound", VELTO_FIELD_OFFSET(C, pushUpSound_))), 0);
+    add(MarkSoundNameField(CreateStringField("", "Lock opened sound", VELTO_FIELD_OFFSET(C, lockOpenedSound_))), 0);
     add(CreateStringField("", "Picklock hang", VELTO_FIELD_OFFSET(C, picklockHang_)), 0);
     add(CreateIntField("", "Picklock state", VELTO_FIELD_OFFSET(C, picklockState_)), kFieldFlagReported);
     add(CreateIntField("", "Picklock index", VELTO_FIELD_OFFSET(C, picklockIndex_)), kFieldFlagReported);

@@ -107,13 +107,13 @@ bool CTelescopeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     add(CreateReferenceField<CHierarchyObject2D>("", "Border widget", VELTO_FIELD_OFFSET(C, border_)));
     add(CreateFloatField("", "Active cursor area radius", VELTO_FIELD_OFFSET(C, activeRadius_)));
     add(CreateStringField("", "Over cursor", VELTO_FIELD_OFFSET(C, overCursor_)));
-    add(CreateStringField("", "Telescope move sound", VELTO_FIELD_OFFSET(C, moveSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Telescope move sound", VELTO_FIELD_OFFSET(C, moveSound_))));
     add(CreateFloatField("", "Telescope distance to play sound", VELTO_FIELD_OFFSET(C, soundDistance_)));
     add(AddActionGroupField(classInfo, "Events", kBorderEvent));
     add(CreateReferenceField<CHierarchySwitcher>("", "Back switcher", VELTO_FIELD_OFFSET(C, backSwitcher_)));
     add(CreateReferenceField<CMinigameObject>("", "Telescope moving panel", VELTO_FIELD_OFFSET(C, movingPanel_)));
     add(CreateReferenceField<CWidget>("", "Telescope stop moving panel", VELTO_FIELD_OFFSET(C, stopPanel_)));
-    add(CreateStringField("", "Switch View Sound", VELTO_FIELD_OFFSET(C, switchSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Switch View Sound", VELTO_FIELD_OFFSET(C, switchSound_))));
     CClassTypeInfo::BeginGroup("");
     add(CreateUIntField("", "Current focus", VELTO_FIELD_OFFSET(C, currentFocus_)));
     add(CreateVec2Field("", "Direction scale Pos", VELTO_FIELD_OFFSET(C, directionScalePos_)));

@@ -74,7 +74,7 @@ bool CTrapDoorMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
     add(CreateReferenceField<CHierarchyObject>("", "Sickle images", VELTO_FIELD_OFFSET(C, imageParent_)));
     add(CreateFloatField("", "Minimum Angle factor", VELTO_FIELD_OFFSET(C, insertionFactor_)));
     add(CreateFloatField("", "Dock sickle time", VELTO_FIELD_OFFSET(C, dockTime_)));
-    add(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, rotateSound_)));
+    add(MarkSoundNameField(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, rotateSound_))));
     add(CreateFloatField("", "Time to fire sound", VELTO_FIELD_OFFSET(C, soundInterval_)));
     for (std::size_t i = 0; i < kSickleCount; ++i)
         add(CreateFloatField("", kFinalAngleNames[i],

@@ -196,7 +196,7 @@ void CSnowdomeElement::MouseClick(std::int32_t button, const vec2& position) {
 bool CSnowdomeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CSnowdomeMinigame;
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateStringField("", "Switch elements sound", VELTO_FIELD_OFFSET(C, switchSound_))) !=
+    return classInfo->AddField(MarkSoundNameField(CreateStringField("", "Switch elements sound", VELTO_FIELD_OFFSET(C, switchSound_)))) !=
            nullptr;
 }
 

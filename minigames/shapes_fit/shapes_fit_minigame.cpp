@@ -52,8 +52,8 @@ bool CShapesFitMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     add(CreateStringListField("", "Blocks Desc", VELTO_FIELD_OFFSET(C, blocksDesc_)), 0);
     add(CreateReferenceField<CWidget>("", "Board Rect", VELTO_FIELD_OFFSET(C, boardRect_)), 0);
     add(CreateReferenceField<CWidget>("", "Unmatched Pieces Board Rect", VELTO_FIELD_OFFSET(C, unmatchedRect_)), 0);
-    add(CreateStringField("", "Sound on block pick up", VELTO_FIELD_OFFSET(C, pickUpSound_)), 0);
-    add(CreateStringField("", "Sound on block drop", VELTO_FIELD_OFFSET(C, dropSound_)), 0);
+    add(MarkSoundNameField(CreateStringField("", "Sound on block pick up", VELTO_FIELD_OFFSET(C, pickUpSound_))), 0);
+    add(MarkSoundNameField(CreateStringField("", "Sound on block drop", VELTO_FIELD_OFFSET(C, dropSound_))), 0);
     add(CreateStringField("", "Sets of blocks with events", VELTO_FIELD_OFFSET(C, setsText_)), 0);
     for (std::int32_t i = 0; i < kClosedAreaCount; ++i)
         add(CreateReferenceField<CWidget>("", "Closed area " + std::to_string(i + 1),

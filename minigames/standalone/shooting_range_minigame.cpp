@@ -56,9 +56,10 @@ void ClearRangeCursor(std::int32_t kind) {
 bool AddCursorFields(const std::shared_ptr<CClassTypeInfo>& classInfo, std::uint16_t kindOffset,
                      std::uint16_t customOffset) {
     bool ok = classInfo->AddField(CreateIntField("", "Cursor", kindOffset)) != nullptr;
-    ok = classInfo->AddField(SetFieldSecondText(
-             ApplyFieldFlags(CreateStringField("", "Custom Cursor", customOffset), kFieldFlagFileName),
-             kRangeImageFilter)) != nullptr &&
+    // The editor flag after the add, where it chooses the file-name editor.
+    ok = ApplyFieldFlags(classInfo->AddField(SetFieldSecondText(CreateStringField("", "Custom Cursor", customOffset),
+                                                                kRangeImageFilter)),
+                         kFieldFlagFileName) != nullptr &&
          ok;
     return ok;
 }
@@ -89,12 +90,11 @@ bool CShootingRangeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInf
     add(CreateReferenceField<CShootingArea>("", "Shooting area reference", VELTO_FIELD_OFFSET(C, shootingArea_)));
     add(CreateReferenceVectorField<CPanel>("", "Bullets Panels", VELTO_FIELD_OFFSET(C, bulletPanels_)));
     add(CreateReferenceField<CPanel>("", "Counter Panel", VELTO_FIELD_OFFSET(C, counterPanel_)));
-    add(SetFieldSecondText(
-        ApplyFieldFlags(SetFieldDescription(CreateStringListField("", "Counter Textures",
-                                                                  VELTO_FIELD_OFFSET(C, counterTextures_)),
-                                            "Name of the image files to be used as textures."),
-                        kFieldFlagFileName),
-        kRangeImageFilter));
+    ApplyFieldFlags(add(SetFieldSecondText(SetFieldDescription(CreateStringListField("", "Counter Textures",
+                                                                                     VELTO_FIELD_OFFSET(C, counterTextures_)),
+                                                               "Name of the image files to be used as textures."),
+                                           kRangeImageFilter)),
+                    kFieldFlagFileName);
     add(SetFieldDescription(CreateFloatField("", "Scroll distance", VELTO_FIELD_OFFSET(C, scrollDistance_)),
                             "scroll distance in pixels"));
     add(ApplyFieldFlags(CreateIntField("", "Bullets left", VELTO_FIELD_OFFSET(C, bulletsLeft_)), kFieldFlagReported));

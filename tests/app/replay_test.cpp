@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -267,11 +268,10 @@ protected:
                   0);
     }
 
-    // The command that runs the driver; its error output goes to <log>.err. The leak checker
-    // of the debug build is told of the one-time allocations of the GL driver, SDL and the
-    // loader, as for the game program.
-    std::string Command(const std::string& driver, const std::string& script, const std::string& output,
-                        const std::string& seed, const std::string& log, const std::string& options = "") {
+    // The environment of a program the test runs: the home and its folders are the test's own,
+    // there is no session bus, and the leak checker of the debug build is told of the one-time
+    // allocations of the GL driver, SDL and the loader, as for the game program.
+    std::string Environment() {
         const std::string folder = folder_.Path().string();
         Velto::Test::WriteFileBytes(folder_.File("lsan.supp"),
                                     "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
@@ -280,8 +280,14 @@ protected:
                                     "leak:libSDL2\n");
         return "HOME='" + folder + "' XDG_CONFIG_HOME='" + folder + "/config' XDG_CACHE_HOME='" + folder +
                "/cache' LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
-               "DBUS_SESSION_BUS_ADDRESS=disabled: '" + driver + "' " + options + " '" + script + "' '" + output + "' '" + seed +
-               "' > '" + folder + "/" + log + ".out' 2> '" + folder + "/" + log + ".err'";
+               "DBUS_SESSION_BUS_ADDRESS=disabled: ";
+    }
+    // The command that runs the driver; its error output goes to <log>.err.
+    std::string Command(const std::string& driver, const std::string& script, const std::string& output,
+                        const std::string& seed, const std::string& log, const std::string& options = "") {
+        const std::string folder = folder_.Path().string();
+        return Environment() + "'" + driver + "' " + options + " '" + script + "' '" + output + "' '" + seed + "' > '" +
+               folder + "/" + log + ".out' 2> '" + folder + "/" + log + ".err'";
     }
     static int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
     // The driver's exit code; its error output goes to Errors().
@@ -404,32 +410,83 @@ int Differing(const Velto::Test::SFrame& a, const Velto::Test::SFrame& b, int le
     return count;
 }
 
-// The game makers' guide played as its reader runs it: its snippets applied to a copy of the
-// demo, and its replay (the tour's road into the hall, then its own lines) run by the driver.
-// Its captures show the storeroom with the oil can on the floor, then the can come to rest in
-// the bar's third slot (the coin holds the second), apart from any golden: the can's floor is
-// bare, the slot holds something new, and nothing there moves any more.
-TEST_F(ReplayTest, TheGuidesReplayShowsTheStoreroomAndTheOilCanAtRestInTheBar) {
-    PutDriverBesideTheDemo();
+// The game makers' guide run as its reader runs it, from the checkout: the demo copied, the
+// snippets applied, each shell block of the page run as it stands (the release tree's programs
+// are the debug tree's here, and a copy of a program may be a hard link), and its two replay
+// commands run where the page says. The loose run's captures show the storeroom with the oil
+// can on the floor, then the can come to rest in the bar's third slot (the coin holds the
+// second), apart from any golden: the can's floor is bare, the slot holds something new, and
+// nothing there moves any more. From the data packages the same replay gives the same frames.
+// The programs the page copies are those play.sh builds.
+TEST_F(ReplayTest, TheGuideRunsAsWrittenFromLooseFilesAndFromDataPackages) {
     const std::string guide = Velto::Test::ReadFileBytes(VELTO_DEMO_DIR "/../docs/making-a-game.md");
+    const std::string programs = fs::path(VELTO_REPLAY_PATH).parent_path().string();
+    const std::string copy = folder_.File("mygame");
+    const auto ours = [&](std::string text) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"/tmp/mygame", copy},
+                                       {"build/release/app/", programs + "/"}})
+            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        return text;
+    };
+    // Commands of the page, run in a folder with the programs' environment (the runtime folder
+    // of their instance lock is the test's own); a game ends after half a second of play.
+    const std::string runtime = folder_.File("run");
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const auto step = [&](const std::string& commands, const std::string& where) {
+        Velto::Test::WriteFileBytes(folder_.File("step.sh"),
+                                    "set -e\ncp() { case \"$1\" in '" + programs + "'/*|*/velto_game) "
+                                    "command cp -l \"$@\" 2>/dev/null || command cp \"$@\";; *) command cp \"$@\";; esac; }\n"
+                                    "cd '" + where + "'\n" + commands + "\n");
+        return ExitCode(Velto::Test::RunTool(Environment() + "XDG_RUNTIME_DIR='" + runtime +
+                                             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VELTO_EXIT_AFTER_FRAMES=30 "
+                                             "bash '" + folder_.File("step.sh") + "' > '" + folder_.File("step.out") +
+                                             "' 2>&1"));
+    };
+    const auto said = [&] { return Velto::Test::ReadFileBytes(folder_.File("step.out")); };
+
+    ASSERT_NE(guide.find("`cp -r demo /tmp/mygame`"), std::string::npos) << "the page copies the demo";
+    ASSERT_EQ(step(ours("cp -r demo /tmp/mygame"), VELTO_DEMO_DIR "/.."), 0) << said();
     std::string error;
     const std::vector<Velto::Test::Snippet> snippets = Velto::Test::ReadSnippets(guide, error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_FALSE(snippets.empty());
-    for (const Velto::Test::Snippet& snippet : snippets) {
-        // Only the copied data folder is written; the rest of the copy links to the demo.
-        ASSERT_EQ(snippet.file.rfind("Game/", 0), 0u) << snippet.file;
-        ASSERT_EQ(Velto::Test::Apply(folder_.Path(), snippet), "");
-    }
+    for (const Velto::Test::Snippet& snippet : snippets)
+        ASSERT_EQ(Velto::Test::Apply(copy, snippet), "");
+    std::vector<std::string> blocks;
+    for (std::size_t at = guide.find("\n```sh\n"); at != std::string::npos; at = guide.find("\n```sh\n", at + 1))
+        blocks.push_back(guide.substr(at + 7, guide.find("\n```\n", at + 7) + 1 - (at + 7)));
+    ASSERT_EQ(blocks.size(), 3u) << "running the game, the GUID check, the data packages";
+    std::vector<std::pair<std::string, std::string>> replays;
+    static const std::regex replayCommand(R"(in `([^`]+)`, `(\./velto_replay [^`]+)`)");
+    for (std::sregex_iterator it(guide.begin(), guide.end(), replayCommand), last; it != last; ++it)
+        replays.emplace_back((*it)[1], (*it)[2]);
+    ASSERT_EQ(replays.size(), 2u) << "the replay from the loose files and from the packages";
+
+    // The programs the page copies from the release tree are those play.sh builds.
+    const std::string play = Velto::Test::ReadFileBytes(VELTO_DEMO_DIR "/../scripts/play.sh");
+    const std::string build = play.substr(play.find("cmake --build --preset release"));
+    static const std::regex copied(R"(build/release/app/(velto_\w+))");
+    int named = 0;
+    for (std::sregex_iterator it(guide.begin(), guide.end(), copied), last; it != last; ++it, ++named)
+        EXPECT_NE(build.substr(0, build.find('\n')).find(" " + (*it)[1].str()), std::string::npos)
+            << (*it)[1] << " is not built by play.sh";
+    EXPECT_GE(named, 3);
+
+    // The loose files: the game, the GUID check, then the replay.
+    ASSERT_EQ(step(ours(blocks[0]), VELTO_DEMO_DIR "/.."), 0) << blocks[0] << said();
+    ASSERT_EQ(step(ours(blocks[1]), VELTO_DEMO_DIR "/.."), 0) << blocks[1] << said();
+    EXPECT_NE(said().find(" objects, each with a GUID of its own"), std::string::npos) << said();
     std::string script = Velto::Test::GuideReplay(guide, Velto::Test::ReadFileBytes(kTour), error);
     ASSERT_FALSE(script.empty()) << error;
-    const std::vector<std::string> guideCaptures = [&] {
+    const std::vector<std::string> captures = [&] {
         Velto::Test::WriteFileBytes(folder_.File("guide.replay"), script);
         return CapturesOf(folder_.File("guide.replay"));
     }();
-    ASSERT_GE(guideCaptures.size(), 2u);
-    ASSERT_EQ(guideCaptures[guideCaptures.size() - 2], "storeroom");
-    ASSERT_EQ(guideCaptures.back(), "oil_can_in_bar");
+    ASSERT_GE(captures.size(), 2u);
+    ASSERT_EQ(captures[captures.size() - 2], "storeroom");
+    ASSERT_EQ(captures.back(), "oil_can_in_bar");
     // A capture of the test's own a fifth of a second before the guide's last one.
     std::istringstream lines(script);
     std::string probed;
@@ -441,14 +498,14 @@ TEST_F(ReplayTest, TheGuidesReplayShowsTheStoreroomAndTheOilCanAtRestInTheBar) {
             probed += std::to_string(tick - 12) + " capture oil_can_before\n";
         probed += line + "\n";
     }
-    Velto::Test::WriteFileBytes(folder_.File("guide.replay"), probed);
-    const int status = Replay(folder_.File("velto_replay"), folder_.File("guide.replay"), folder_.File("guide"));
-    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
-        GTEST_SKIP() << Errors();
-    ASSERT_EQ(status, 0) << Errors();
-    const Velto::Test::SFrame storeroom = Frame("guide", "storeroom");
-    const Velto::Test::SFrame inBar = Frame("guide", "oil_can_in_bar");
-    const Velto::Test::SFrame before = Frame("guide", "oil_can_before");
+    Velto::Test::WriteFileBytes(copy + "/mygame.replay", probed);
+    const int status = step(replays[0].second, ours(replays[0].first));
+    if (status == 3 && said().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << said();
+    ASSERT_EQ(status, 0) << said();
+    const Velto::Test::SFrame storeroom = Frame("mygame/out", "storeroom");
+    const Velto::Test::SFrame inBar = Frame("mygame/out", "oil_can_in_bar");
+    const Velto::Test::SFrame before = Frame("mygame/out", "oil_can_before");
     ASSERT_EQ(storeroom.width, 1024);
     ASSERT_EQ(inBar.width, 1024);
     ASSERT_EQ(before.width, 1024);
@@ -467,6 +524,24 @@ TEST_F(ReplayTest, TheGuidesReplayShowsTheStoreroomAndTheOilCanAtRestInTheBar) {
     EXPECT_EQ(Differing(storeroom, storeroom, 290, 665, 100, 100, 110), 0) << "the third slot empty at first";
     EXPECT_GT(Differing(inBar, inBar, 290, 665, 100, 100, 110), 1000) << "the can in the third slot";
     EXPECT_EQ(Differing(inBar, before, 290, 665, 100, 100), 0) << "the can has come to rest";
+
+    // The data packages: written, the game played from them, and the same replay there. The
+    // scenes and the sounds are in the package, the scenes' text forms and the faces beside it.
+    ASSERT_EQ(step(ours(blocks[2]), VELTO_DEMO_DIR "/.."), 0) << blocks[2] << said();
+    const std::string played = ours(replays[1].first);
+    EXPECT_TRUE(fs::exists(played + "/Game.kyv"));
+    EXPECT_TRUE(fs::exists(played + "/Game/scenes/storeroom.kyvemap"));
+    EXPECT_FALSE(fs::exists(played + "/Game/pictures/shed.png"));
+    EXPECT_FALSE(fs::exists(played + "/Game/Sounds/Chime.snd"));
+    EXPECT_FALSE(FindFile(played + "/Game/fonts", "DejaVuSans.ttf").empty());
+    ASSERT_EQ(step(ours(replays[1].second), played), 0) << said();
+    for (const std::string& name : CapturesOf(copy + "/mygame.replay")) {
+        const Velto::Test::SFrame loose = Frame("mygame/out", name);
+        const Velto::Test::SFrame packed = Frame("mygame_play/out", name);
+        ASSERT_EQ(packed.width, loose.width) << name;
+        ASSERT_FALSE(packed.rgba.empty()) << name;
+        EXPECT_LE(Velto::Test::Compare(packed.rgba, loose.rgba, loose.width).worst, 2) << name;
+    }
 }
 
 // The shed's search played by input: its list at the start, one cell filled, and the garden

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <string>
@@ -153,6 +154,96 @@ TEST_F(VeltoReportsTest, TheResourceReportsCoverTheDemosTextsAndItems) {
                   0)
             << file;
         EXPECT_EQ(Lines(ReadFileBytes(csv)).size(), count) << file;
+    }
+}
+
+// Every sound the demo's scenes and the engine's code name, and every text key they show,
+// found apart from the engine (tests/data/reports/named_resources.py reads the scene files and
+// the code): each is in the sounds report or the translators' sheet, and each sound goes into
+// the data package, so none of them stays in the folder of what the package leaves out.
+TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAndTheCodeName) {
+    ASSERT_EQ(status_, 0) << ReadFileBytes(folder_->File("stderr.txt"));
+    const std::string named = folder_->File("named.txt");
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + DataFile("reports/named_resources.py") + "' '" VELTO_DEMO_DIR "' '" VELTO_DEMO_DIR
+                      "/..' > '" + named + "'"),
+              0);
+    Strings sounds, texts;
+    for (const std::string& line : Lines(ReadFileBytes(named)))
+        (line.rfind("sound ", 0) == 0 ? sounds : texts).push_back(line.substr(line.find(' ') + 1));
+    const auto lowered = [](std::string name) {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return name;
+    };
+    // The step finds what it looks for: a sound a plain text field names, one the code builds,
+    // a sample, a voice-over, and the puzzles' help texts.
+    for (const char* sound : {"Maze_Key.snd", "minigame_BasementSafe_RotateWheel_7.snd", "safe_turn_7.wav",
+                              "HALL_PAINTING_CAPTION.snd"})
+        ASSERT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
+    ASSERT_GT(std::count_if(texts.begin(), texts.end(), [](const std::string& key) { return key.rfind("HelpText_", 0) == 0; }),
+              90);
+
+    std::set<std::string> reported;
+    std::string page = ReadFileBytes(Out("dumps/usedSoundsAndMusic.html"));
+    for (std::size_t at = page.find("</h3>"); at != std::string::npos;) {
+        const std::size_t end = page.find("</br>", at + 5);
+        if (end == std::string::npos)
+            break;
+        reported.insert(lowered(page.substr(at + 5, end - at - 5)));
+        at = end;
+    }
+    for (const std::string& sound : sounds)
+        EXPECT_TRUE(reported.count(lowered(sound))) << sound << " is not in the sounds report";
+    const Strings rows = Lines(Python("import sys, xml.etree.ElementTree as ET\n"
+                                      "ns = {'ss': 'urn:schemas-microsoft-com:office:spreadsheet'}\n"
+                                      "for row in ET.parse(sys.argv[1]).getroot().iterfind('.//ss:Row', ns):\n"
+                                      "    print(row.find('ss:Cell/ss:Data', ns).text)\n",
+                                      Out("dumps/usedTexts.xml")));
+    for (const std::string& key : texts)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), key), rows.end()) << key << " is not in the translators' sheet";
+
+    const std::string packed = folder_->File("packed");
+    ASSERT_EQ(RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" VELTO_DEMO_DIR "' '" + packed + "' > /dev/null 2>&1"), 0);
+    std::set<std::string> loose;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packed + "/Game"))
+        loose.insert(lowered(entry.path().filename().string()));
+    ASSERT_FALSE(loose.empty()) << "the scenes' text forms stay out of the package";
+    for (const std::string& sound : sounds)
+        EXPECT_FALSE(loose.count(lowered(sound))) << sound << " is left out of the package";
+}
+
+// What a maker's copy of the demo names but lacks: a puzzle's help text taken out of the text
+// sheet, and a sound file a plain text field of the maze names. Each is named on stderr with its
+// scene file, object and field, and the run fails; --allow-warnings names them and passes.
+TEST(VeltoReportsMakerTest, AHelpTextTheSheetLacksAndASoundThatIsNoFileFailTheRun) {
+    TempDir folder;
+    const std::string data = folder.File("data");
+    ASSERT_EQ(RunTool("mkdir '" + data + "' && cp -r '" VELTO_DEMO_DIR "/Game' '" + data + "/' && rm '" + data +
+                      "/Game/Sounds/Maze_Key.snd' && /usr/bin/python3 -c \"import re, sys; p = sys.argv[1]; "
+                      "t = open(p).read(); open(p, 'w').write(re.sub(r'<Row>\\s*<Cell><Data ss:Type=\\\"String\\\">"
+                      "HelpText_MG_Maze</Data>.*?</Row>', '', t, flags=re.S))\" '" + data + "/Game/text.xml'"),
+              0);
+    ASSERT_EQ(ReadFileBytes(data + "/Game/text.xml").find("HelpText_MG_Maze"), std::string::npos);
+    const struct {
+        const char* options;
+        int exitCode;
+    } runs[] = {{"", 1}, {"--allow-warnings ", 0}};
+    for (const auto& run : runs) {
+        const std::string errors = folder.File("stderr.txt");
+        EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' " + std::string(run.options) + "'" + data + "' '" + folder.File("out") +
+                          "' > /dev/null 2> '" + errors + "'"),
+                  run.exitCode << 8)
+            << run.options;
+        const std::string text = ReadFileBytes(errors);
+        EXPECT_NE(text.find("velto_reports: warning: maze.kyvemap: maze.Scene.Maze: \"Help Text\" shows the text key "
+                            "\"HelpText_MG_Maze\", which the texts lack ["),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("velto_reports: warning: maze.kyvemap: maze.Scene.Maze: \"Key collected sound\" plays the "
+                            "sound \"Maze_Key.snd\", which is no file of the game's ["),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(ReadFileBytes(folder.File("out") + "/dumps/missingTexts.html").find("<b>HelpText_MG_Maze</b>"),
+                  std::string::npos);
     }
 }
 

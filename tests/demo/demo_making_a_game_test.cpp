@@ -27,6 +27,7 @@
 #include "minigames/pack_b/relief_minigame.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
+#include "support/golden_frames.h"
 #include "support/guide_snippets.h"
 #include "support/test_support.h"
 #include "widgets/label.h"
@@ -206,9 +207,10 @@ TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
     EXPECT_TRUE(reloaded->IsFinished()) << "the Extras' save keeps it solved";
 }
 
-// The key in the garden's grass opens its close-up over the shaded garden, and its close
-// button closes it again.
-TEST_F(DemoMakingAGameTest, TheKeyInTheGrassOpensItsCloseUpAndItsButtonClosesIt) {
+// The key in the garden's grass opens its close-up over the shaded garden, the key large on
+// the card, and its close button closes it again. The close-up is a golden; apart from it, the
+// key's shaft on the card has the picture's own gold, two screen pixels to one of the picture.
+TEST_F(DemoMakingAGameTest, TheKeyInTheGrassOpensItsCloseUpWithTheKeyAndItsButtonClosesIt) {
     ASSERT_TRUE(Start()) << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheGarden()) << Current();
     Settle();
@@ -219,6 +221,16 @@ TEST_F(DemoMakingAGameTest, TheKeyInTheGrassOpensItsCloseUpAndItsButtonClosesIt)
     ASSERT_TRUE(FramesUntil([&] { return GetOpenZoomContent() == closeUp; }, 40)) << "the key's click opens it";
     ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Zoom scene.Zoom holder.Zooms.Key close-up"); }, 40));
     Settle();
+    EXPECT_TRUE(Shown("Scene.Zoom scene.Zoom holder.Zooms.Key close-up.Key"));
+    // The card at (272, 200), the key at (128, 112) on it and 224 x 96: the picture's pixel
+    // (60, 24) is drawn over the screen's (521, 361).
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> key = DecodePng(VELTO_DEMO_DIR "/Game/pictures/closeup_key.png", width, height);
+    ASSERT_EQ(width, 112);
+    const std::size_t at = (24u * 112u + 60u) * 4u;
+    ASSERT_EQ(key[at + 3], 255) << "the shaft is solid";
+    ExpectColour(PixelAt(272 + 128 + 2 * 60 + 1, 200 + 112 + 2 * 24 + 1), key[at] << 16 | key[at + 1] << 8 | key[at + 2]);
+    ExpectFrame("guide_key_closeup");
     Click(272 + 424 + 24, 200 + 8 + 24);
     EXPECT_TRUE(FramesUntil([] { return GetOpenZoomContent() == nullptr; }, 40)) << "its button closes it";
 }

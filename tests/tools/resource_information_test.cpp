@@ -7,7 +7,10 @@
 #include "hierarchy/hierarchy.h"
 #include "io/file_system_fixture.h"
 #include "io/package_creator.h"
+#include "reflection/class_field.h"
 #include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/typed_field.h"
 #include "resource_information_kit.h"
 
 namespace Velto::Test {
@@ -31,6 +34,39 @@ public:
 };
 
 VELTO_RTTI_CLASS(CScanProbe, CHierarchyObject, "CScanProbe", 0);
+
+// Names sounds and text keys in each way a class can: a plain text field marked as naming a
+// sound, a file-name field with the sound filter and one without, a plain field marked as a
+// shown text, a key list, and names its code builds from its "Code" field.
+class CNamesProbe : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+        using C = CNamesProbe;
+        info->AddField(MarkSoundNameField(CreateStringField("", "Plain sound", VELTO_FIELD_OFFSET(C, plainSound))));
+        SetFieldSecondText(ApplyFieldFlags(info->AddField(CreateStringField("", "Filtered sound",
+                                                                            VELTO_FIELD_OFFSET(C, filteredSound))),
+                                           kFieldFlagFileName),
+                           "Sounds (*.snd *.wav)");
+        ApplyFieldFlags(info->AddField(CreateStringField("", "Picture", VELTO_FIELD_OFFSET(C, picture))), kFieldFlagFileName);
+        info->AddField(MarkTextKeyField(CreateStringField("", "Shown text", VELTO_FIELD_OFFSET(C, shownText))));
+        ApplyFieldFlags(info->AddField(CreateStringListField("", "Steps", VELTO_FIELD_OFFSET(C, steps))),
+                        kFieldFlagStringEditor14);
+        info->AddField(CreateStringField("", "Code", VELTO_FIELD_OFFSET(C, code)));
+        return true;
+    }
+    void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& keys) const override {
+        if (code.empty())
+            return;
+        sounds.push_back(code + ".snd");
+        keys.push_back("CODE_" + code);
+    }
+    std::string plainSound, filteredSound, picture, shownText, code;
+    std::vector<std::string> steps;
+};
+
+VELTO_RTTI_CLASS(CNamesProbe, CHierarchyObject, "CNamesProbe", 0);
 
 class ResourceInformationTest : public ResourceProjectFixture {
 protected:
@@ -75,6 +111,46 @@ TEST_F(ResourceInformationTest, TheScansTreesReadAsScansAndNoOtherEditorTreeDoes
     editor->LoadHierarchyFile("probe.kyvemap", true);
     EXPECT_EQ(CScanProbe::Seen(), (std::vector<bool>{false}));
     editor->Clear();
+}
+
+// Each way of naming a sound is found as the sound manager finds the name, by the name as it
+// stands: a script brings its samples, an audio file comes alone, a name without its extension
+// is no file, and a picture's file field names no sound. Shown texts and list keys join the
+// keys; what the files lack is named with its object and field.
+TEST_F(ResourceInformationTest, SoundsAndKeysNamedByMarkedFieldsListsAndCodeAreFoundOrNamedAsMissing) {
+    CNamesProbe::StaticClassInfo();
+    ASSERT_TRUE(InitAllTypes());
+    PutStandardProject(false);
+    PutScene("names.kyvemap", 3,
+             {{"CNamesProbe", "Script", {{"Plain sound", "door.snd"}, {"Shown text", "HALL_SIGN"}}},
+              {"CNamesProbe", "Audio", {{"Plain sound", "unused.wav"}, {"Filtered sound", "unused.ogg"}}},
+              {"CNamesProbe", "No extension", {{"Plain sound", "wind"}, {"Filtered sound", "door"}}},
+              {"CNamesProbe", "Picture", {{"Picture", "key.png"}}},
+              {"CNamesProbe", "Keys", {{"Steps", "HO_KEY|NO_STEP"}, {"Shown text", "NO_HELP"}}},
+              {"CNamesProbe", "Code", {{"Code", "wind"}}},
+              {"CNamesProbe", "Lost code", {{"Code", "gone"}}}});
+    PutProject("names.kyveproject", false, {{"Names", "names.kyvemap"}}, {});
+    Put("key.png", "picture bytes");
+    PutTexts({{"HALL_SIGN", "The hall"}, {"HO_KEY", "Golden key"}, {"CODE_wind", "Wind"}});
+    ASSERT_TRUE(Start());
+    manager_->CollectProjectResourcesWithReports("names.kyveproject");
+    EXPECT_EQ(Used(), (Strings{"creak.wav", "door.snd", "door.wav", "unused.ogg", "unused.wav", "wind.snd", "wind.wav"}));
+    Strings missing;
+    for (const SMissingResource& entry : manager_->GetMissing())
+        missing.push_back(entry.file + " " + entry.objectPath + " \"" + entry.field + "\" " +
+                          (entry.sound ? "sound " : "text ") + entry.name);
+    EXPECT_EQ(missing, (Strings{"names.kyvemap names.No extension \"Plain sound\" sound wind",
+                                "names.kyvemap names.No extension \"Filtered sound\" sound door",
+                                "names.kyvemap names.Keys \"Shown text\" text NO_HELP",
+                                "names.kyvemap names.Keys \"Steps\" text NO_STEP",
+                                "names.kyvemap names.Lost code \"\" sound gone.snd",
+                                "names.kyvemap names.Lost code \"\" text CODE_gone"}));
+    const std::string lines = Report("missingTexts.html");
+    for (const char* key : {"<b>NO_HELP</b> (names.Keys)", "<b>NO_STEP</b> (names.Keys)", "<b>CODE_gone</b> (names.Lost code)"})
+        EXPECT_NE(lines.find(key), std::string::npos) << key << " in " << lines;
+    const std::string sheet = Report("usedTexts.xml");
+    for (const char* key : {"HALL_SIGN", "HO_KEY", "CODE_wind"})
+        EXPECT_NE(sheet.find(std::string(">") + key + "<"), std::string::npos) << key;
 }
 
 TEST_F(ResourceInformationTest, AProjectThatDoesNotLoadChangesNothing) {

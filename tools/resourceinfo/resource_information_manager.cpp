@@ -103,7 +103,12 @@ void CResourceInformationManager::CollectProjectResources(const std::string& pro
         return;
     }
     const auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(project->GetHierarchy());
+    const std::size_t missingBefore = missing_.size();
     CollectFromProject(project, writeHoItems, copyImages, writeTextReports);
+    // What the project's own tree names stands in the project file.
+    for (std::size_t index = missingBefore; index < missing_.size(); ++index)
+        if (missing_[index].file.empty())
+            missing_[index].file = projectFile;
     if (hierarchy)
         hierarchy->Clear();
 }
@@ -135,7 +140,10 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
             tree->LoadHierarchyFile(file, true);
             reportLines.push_back("<h4>File: " + HtmlEscape(file) + "</h4>");
             const std::size_t header = reportLines.size();
-            tree->CollectSoundAndTextUsage(sounds, textKeys, reportLines);
+            const std::size_t missingBefore = missing_.size();
+            tree->CollectSoundAndTextUsage(sounds, textKeys, reportLines, &missing_);
+            for (std::size_t index = missingBefore; index < missing_.size(); ++index)
+                missing_[index].file = file;
             if (reportLines.size() == header)
                 reportLines.pop_back();
             tree->CollectItemTextures(itemNames, itemTextures);
@@ -147,7 +155,7 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
     const auto own = std::dynamic_pointer_cast<CHierarchy>(project->GetHierarchy());
     if (!own)
         return;
-    own->CollectSoundAndTextUsage(sounds, textKeys, reportLines);
+    own->CollectSoundAndTextUsage(sounds, textKeys, reportLines, &missing_);
     addSounds();
     auto* projectObject = dynamic_cast<CProject*>(project.get());
     const bool collectorsEdition = projectObject && projectObject->IsCE();

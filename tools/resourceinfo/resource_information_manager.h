@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hierarchy/missing_resource.h"
 #include "io/resource_use_query.h"
 
 namespace Velto {
@@ -68,6 +69,9 @@ public:
     const std::set<std::string>& GetUsedResources() const { return used_; }
     // What went wrong while writing reports, oldest first.
     const std::vector<std::string>& GetMessages() const { return messages_; }
+    // The sounds and text keys the collections found named that the game's files lack, in the
+    // order they were met.
+    const std::vector<SMissingResource>& GetMissing() const { return missing_; }
 
 private:
     void AddUsed(const std::string& name);
@@ -77,6 +81,7 @@ private:
     // The same names lower-cased, for GetResourceUse.
     std::set<std::string> usedLowered_;
     std::vector<std::string> messages_;
+    std::vector<SMissingResource> missing_;
 };
 
 // The recorded keys of the text spreadsheet in the order their String cells stand in it: a key

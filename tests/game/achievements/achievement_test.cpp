@@ -2,6 +2,8 @@
 // unique contributions, and the platform achievements it builds through fake services.
 #include "game/achievements/unified_achievement.h"
 #include "game/achievements/achievement_fixture.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 
 #include <cmath>
 #include <filesystem>
@@ -48,6 +50,24 @@ TEST_F(AchievementTest, SetProgressClampsOnlyRaisesAndReportsEachRaise) {
             EXPECT_EQ(manager_->log, (std::vector<std::string>{std::string("global A ") + (c.completed ? "1" : "0")}));
         else
             EXPECT_TRUE(manager_->log.empty());
+    }
+}
+
+// Its texts are key fields and its pictures file fields, as the tools that list a game's texts
+// and pictures read them.
+TEST_F(AchievementTest, TheTextsAreKeyFieldsAndTheIconsFileFields) {
+    const struct {
+        const char* field;
+        std::int32_t editorKind;
+    } cases[] = {{"Title", kEditorKindString14},
+                 {"Description", kEditorKindString14},
+                 {"Completed Description", kEditorKindString14},
+                 {"Icon Name", kEditorKindFileName},
+                 {"Completed Icon Name", kEditorKindFileName}};
+    for (const auto& entry : cases) {
+        const std::shared_ptr<CClassField> field = CAchievement::StaticClassInfo()->FindField(entry.field);
+        ASSERT_TRUE(field) << entry.field;
+        EXPECT_EQ(field->GetEditorKind(), entry.editorKind) << entry.field;
     }
 }
 

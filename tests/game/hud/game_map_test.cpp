@@ -17,7 +17,11 @@
 #include "hierarchy/hierarchy_root.h"
 #include "input/gesture_event_info.h"
 #include "io/xml_node_ex.h"
+#include "game/objects/game_classes.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 #include "reflection/field_property.h"
+#include "reflection/rtti_system.h"
 #include "support/game_map_kit.h"
 #include "support/gfx_file_access_double.h"
 #include "support/object_round_trip.h"
@@ -50,6 +54,30 @@ protected:
 };
 
 bool MapNear(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+
+// The map's and its places' pictures are file fields and their context texts key fields, as the
+// tools that list a game's pictures and texts read them.
+TEST(GameMapFieldsTest, PicturesAreFileFieldsAndContextTextsKeyFields) {
+    RegisterGameClasses();
+    ASSERT_TRUE(InitAllTypes());
+    const struct {
+        const char* owner;
+        const char* field;
+        std::int32_t editorKind;
+    } cases[] = {
+        {"CGameMap", "You Are Here Texture", kEditorKindFileName},
+        {"CGameMapLocation", "Normal Texture", kEditorKindFileName},
+        {"CGameMapLocation", "Context String", kEditorKindString14},
+        {"CGameMapMacroLocation", "Over Locked Texture", kEditorKindFileName},
+        {"CGameMapMacroLocation", "Locked Context String", kEditorKindString14},
+    };
+    for (const auto& entry : cases) {
+        const std::shared_ptr<CClassTypeInfo> owner = FindClass(entry.owner);
+        const std::shared_ptr<CClassField> field = owner ? owner->FindField(entry.field) : nullptr;
+        ASSERT_TRUE(field) << entry.owner << " " << entry.field;
+        EXPECT_EQ(field->GetEditorKind(), entry.editorKind) << entry.owner << " " << entry.field;
+    }
+}
 
 TEST_F(GameMapTest, WithoutAControllerShowAndHideAreImmediateAndOnlyShowIsReported) {
     LogShowAndHide();

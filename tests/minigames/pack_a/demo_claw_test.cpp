@@ -51,6 +51,7 @@ TEST_F(ClawPlayTest, TheStickAndTheArrowsCarryThePrizeToTheChuteAndTheSavedGameK
     for (int step = 1; step <= 10; ++step)
         MoveTo(kKnobX + 10 * step, kKnobY);
     EXPECT_TRUE(stick->IsDragging());
+    EXPECT_TRUE(FramesUntil([&] { return Playing("Claw_Whirr.snd"); }, 60)) << "the claw whirrs as it moves";
     EXPECT_TRUE(FramesUntil([&] { return Cell() == "2,0" && !claw->IsMoving(); }, 600)) << Cell();
     EXPECT_TRUE(stick->IsRight());
     Button(kKnobX + 100, kKnobY, false);

@@ -168,5 +168,32 @@ TEST_F(MinigameRegistrationTest, TheSharedNameTextsAreTheNamesOfTheirMembers) {
     EXPECT_FALSE(CMultiMinigame::StaticClassInfo()->FindField("Minigame 6"));
 }
 
+// Text fields registered with the file-name flag get the file-name editor (a list keeps its list
+// bit), also where the flag and the second text are set around the add; the minigames' help
+// text is marked as a shown text key while its editor stays the plain one.
+TEST_F(MinigameRegistrationTest, FileFieldsGetTheFileEditorAndTheHelpTextIsAShownKey) {
+    const struct {
+        const char* owner;
+        const char* field;
+        std::int32_t editorKind;
+    } cases[] = {
+        {"CCowboy", "Custom Cursor", kEditorKindFileName},
+        {"CShootingArea", "Custom Cursor", kEditorKindFileName},
+        {"CShootingRangeMinigame", "Counter Textures", kEditorKindFileName | kEditorKindVectorBit},
+        {"CRotatingField", "Textures", kEditorKindFileName | kEditorKindVectorBit},
+    };
+    for (const auto& entry : cases) {
+        const std::shared_ptr<CClassTypeInfo> owner = FindClass(entry.owner);
+        const std::shared_ptr<CClassField> field = owner ? owner->FindField(entry.field) : nullptr;
+        ASSERT_TRUE(field) << entry.owner << " " << entry.field;
+        EXPECT_EQ(field->GetEditorKind(), entry.editorKind) << entry.owner << " " << entry.field;
+    }
+    const std::shared_ptr<CClassField> help = CBaseMinigame::StaticClassInfo()->FindField("Help Text");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->NamesTextKey());
+    EXPECT_NE(help->GetEditorKind(), kEditorKindString14);
+    EXPECT_TRUE(FindClass("CRotatingFieldsMinigame")->FindField("Help Text")->NamesTextKey()) << "inherited";
+}
+
 } // namespace
 } // namespace Velto::Test
