@@ -6,15 +6,18 @@ run the table shows our figure (the first counter that times our side: us_per_*,
 ours_ns, ms_per_*), the reference's (reference_* or plain_*), the ratio (the first counter
 named *_over_* or over_<name>), the allocations (allocations_per_* or allocs/*), and the goal:
 the first line of the goals file whose pattern matches the run's name,
-"<regex> <max ratio> <max allocations> [<source>]" (either may be "-" for none). The source says
-where the ratio comes from when it is not the first ratio counter: a counter's name (any counter,
-a stall in milliseconds for instance), or "vs:<run>", another run of the same results whose
-time is the reference (the run's name may use the regex's groups, \1). A later line that
-matches the same run holds too when it names a source the earlier ones did not: it is a second
-row of that run. A run that misses its goal is marked "MISS", and a goal with no figure to check
-("MISS no ratio", "MISS no allocation count") misses too; the exit code stays 0, since the
-table is a report. A goal line ending in "floor" is measured against the object model's floor:
-its miss is marked "FLOOR" and counted apart, the reason in the goals file's comment.
+"<regex> <max ratio> <max allocations> [<source>] [floor <bound>]" (either may be "-" for none).
+The source says where the ratio comes from when it is not the first ratio counter: a counter's
+name (any counter, a stall in milliseconds for instance), or "vs:<run>", another run of the same
+results whose time is the reference (the run's name may use the regex's groups, \1). A later
+line that matches the same run holds too when it names a source the earlier ones did not: it is
+a second row of that run. A run that misses its goal is marked "MISS", and a goal with no figure
+to check ("MISS no ratio", "MISS no allocation count") misses too; the exit code stays 0, since
+the table is a report. A goal line ending in "floor <bound>" is kept at a floor it cannot pass
+(the object model's, or a format's; the reason in the goals file's comment): its ratio goal is
+shown beside the bound, a ratio over the goal but within the bound is marked "FLOOR" and counted
+apart, and a ratio over the bound or an allocation over the goal is a miss. A floor line must
+give both goals.
 """
 import json
 import re
@@ -30,13 +33,19 @@ def read_goals(path):
         if not line:
             continue
         fields = line.split()
-        floor = len(fields) > 3 and fields[-1] == "floor"
-        if floor:
+        # A floor goal without a bound, or without an allocation goal, would never miss however
+        # slow its row became or however much it allocated.
+        bound = None
+        if "floor" in fields[3:]:
+            if len(fields) < 5 or fields[-2] != "floor" or "-" in fields[1:3]:
+                raise ValueError("%s: a floor line needs a ratio and an allocation goal and ends in "
+                                 "'floor <bound>': %s" % (path, line))
+            bound = float(fields.pop())
             fields.pop()
         pattern, ratio, allocations = fields[:3]
         source = fields[3] if len(fields) > 3 else None
         goals.append((re.compile(pattern), None if ratio == "-" else float(ratio),
-                      None if allocations == "-" else float(allocations), source, floor))
+                      None if allocations == "-" else float(allocations), source, bound))
     return goals
 
 
@@ -82,7 +91,11 @@ def number(value):
 
 
 def main(argv):
-    goals = read_goals(argv[0])
+    try:
+        goals = read_goals(argv[0])
+    except ValueError as error:
+        print("bench_table.py: %s" % error, file=sys.stderr)
+        return 2
     rows = []
     runs = []
     for path in argv[1:]:
@@ -110,16 +123,16 @@ def main(argv):
             _, reference_value = first(counters, reference)
         _, allocation_value = first(counters, allocations)
         held = []
-        for pattern, max_ratio, max_allocations, source, floor in goals:
+        for pattern, max_ratio, max_allocations, source, bound in goals:
             match = pattern.search(run["name"])
             if match is None or any(source == other for other, _ in held):
                 continue
             if held and source is None:
                 continue
-            held.append((source, (max_ratio, max_allocations, match, floor)))
+            held.append((source, (max_ratio, max_allocations, match, bound)))
         if not held:
-            held.append((None, (None, None, None, False)))
-        for index, (source, (max_ratio, max_allocations, match, floor)) in enumerate(held):
+            held.append((None, (None, None, None, None)))
+        for index, (source, (max_ratio, max_allocations, match, bound)) in enumerate(held):
             name = run["name"] if index == 0 else "%s [%s]" % (run["name"], source)
             shown_reference = reference_value
             if source is None:
@@ -132,23 +145,31 @@ def main(argv):
             else:
                 ratio_value = counters.get(source)
             misses = []
+            at_floor = False
             if max_ratio is not None:
                 if ratio_value is None:
                     misses.append("no ratio")
+                elif bound is not None and ratio_value > bound:
+                    misses.append("ratio over the floor's bound")
                 elif ratio_value > max_ratio:
-                    misses.append("ratio")
+                    if bound is None:
+                        misses.append("ratio")
+                    else:
+                        at_floor = True
             if max_allocations is not None:
                 if allocation_value is None:
                     misses.append("no allocation count")
                 elif allocation_value > max_allocations:
                     misses.append("allocations")
+            ratio_goal = "-" if max_ratio is None else number(max_ratio)
+            if bound is not None:
+                ratio_goal = "%s floor (goal %s)" % (number(bound), ratio_goal)
             goal_text = "-" if (max_ratio, max_allocations) == (None, None) else "<= %s, %s alloc" % (
-                number(max_ratio) if max_ratio is not None else "-",
-                number(max_allocations) if max_allocations is not None else "-")
+                ratio_goal, number(max_allocations) if max_allocations is not None else "-")
+            status = "MISS " + "+".join(misses) if misses else "FLOOR" if at_floor else ""
             rows.append((name, "%s %s" % (number(our_value), our_name) if index == 0 else "",
                          number(shown_reference) if index == 0 else "", number(ratio_value),
-                         number(allocation_value) if index == 0 else "", goal_text,
-                         ("FLOOR " if floor else "MISS ") + "+".join(misses) if misses else ""))
+                         number(allocation_value) if index == 0 else "", goal_text, status))
     header = ("benchmark", "ours", "reference", "ratio", "allocations", "goal", "")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
@@ -156,7 +177,7 @@ def main(argv):
     misses = sum(1 for row in rows if row[6].startswith("MISS"))
     floors = sum(1 for row in rows if row[6].startswith("FLOOR"))
     print("bench_table.py: %d rows, %d miss their goal%s" % (
-        len(rows), misses, ", %d at the object model's floor" % floors if floors else ""))
+        len(rows), misses, ", %d over their goal within their floor's bound" % floors if floors else ""))
     return 0
 
 

@@ -43,6 +43,8 @@ double Since(std::chrono::steady_clock::time_point start) {
 // The test fixture's road, driven from here.
 class DemoDriver final : public Test::DemoGame {
 public:
+    // Every picture is decoded as the game decodes it.
+    DemoDriver() { pictureDecodeMemo_ = false; }
     void TestBody() override {}
     bool Open() {
         SetUp();

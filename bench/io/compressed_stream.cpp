@@ -1,4 +1,5 @@
-// Reading a 64 MiB compressed stream, against LZ4's own decoder over the same blocks.
+// Reading a 64 MiB compressed stream, against LZ4's own decoder over the same blocks. The
+// reads' allocations (after the reader's construction) are counted.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
@@ -12,6 +13,8 @@
 #include "io/dynamic_buffer.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
+
+#include "bench/allocation_count.h"
 
 namespace {
 
@@ -52,12 +55,22 @@ const Fixture& Data() {
     return fixture;
 }
 
-std::uint64_t ReadStream(const Fixture& f, std::vector<std::uint8_t>& out, std::shared_ptr<IDynamicBuffer> work) {
+// The reads and the allocations they made are added to the counts given.
+std::uint64_t ReadStream(const Fixture& f, std::vector<std::uint8_t>& out, std::shared_ptr<IDynamicBuffer> work,
+                         long long* reads = nullptr, long long* allocations = nullptr) {
     CCompressedStreamReader reader(std::make_shared<CMemoryStreamReader>(f.stream), std::move(work));
     std::uint64_t total = 0;
     const auto chunk = static_cast<std::uint32_t>(out.size());
-    while (std::uint32_t got = reader.Read(out.data(), chunk))
+    const long long allocated = AllocationCount();
+    long long count = 0;
+    for (std::uint32_t got = 1; got > 0; ++count) {
+        got = reader.Read(out.data(), chunk);
         total += got;
+    }
+    if (reads != nullptr)
+        *reads += count;
+    if (allocations != nullptr)
+        *allocations += AllocationCount() - allocated;
     return total;
 }
 
@@ -97,9 +110,11 @@ void StreamOverRawDecoder(benchmark::State& state, std::uint32_t readChunk) {
     auto work = std::make_shared<CDynamicBuffer>();
     double streamSeconds = 0;
     double rawSeconds = 0;
+    long long reads = 0;
+    long long allocations = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadStream(f, out, work));
+        benchmark::DoNotOptimize(ReadStream(f, out, work, &reads, &allocations));
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(DecodeBlocks(f, block));
         const auto t2 = std::chrono::steady_clock::now();
@@ -111,6 +126,7 @@ void StreamOverRawDecoder(benchmark::State& state, std::uint32_t readChunk) {
     state.counters["lz4_safe_MBps"] = megabytes / rawSeconds;
     state.counters["stream_over_lz4"] = streamSeconds / rawSeconds;
     state.counters["ratio_pct"] = 100.0 * f.stream.size() / kPlainSize;
+    state.counters["allocations_per_read"] = static_cast<double>(allocations) / static_cast<double>(reads);
 }
 
 void BM_StreamOverRawDecoder(benchmark::State& state) { StreamOverRawDecoder(state, kReadChunk); }

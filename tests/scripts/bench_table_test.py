@@ -22,8 +22,10 @@ GOALS = r"""
 ^BM_Puzzle 5 0
 ^BM_Puzzle 1 1
 ^BM_Uncounted 5 0
-^BM_Floor 3 0 floor
-^BM_FloorMet 3 0 ours_over_plain floor
+^BM_Floor 3 0 floor 10
+^BM_FloorMet 3 0 ours_over_plain floor 4
+^BM_FloorOverItsBound 3 0 floor 10
+^BM_FloorAllocating 3 0 floor 10
 """
 
 RUNS = [
@@ -39,9 +41,12 @@ RUNS = [
      "allocations_per_frame": 0.0},
     # An allocation goal with no counter to read can never hold.
     {"name": "BM_Uncounted", "us_per_frame": 3.0, "ours_over_reference": 1.0},
-    # Misses against the object model's floor are marked apart, not counted as misses.
+    # Over a floor's goal within its bound is marked apart, not counted as a miss; over the
+    # bound, or any allocation, is a miss.
     {"name": "BM_Floor", "us_per_frame": 9.0, "ours_over_reference": 9.2, "allocations_per_frame": 0.0},
     {"name": "BM_FloorMet", "us_per_frame": 2.0, "ours_over_plain": 2.9, "allocations_per_frame": 0.0},
+    {"name": "BM_FloorOverItsBound", "us_per_frame": 9.0, "ours_over_reference": 10.5, "allocations_per_frame": 0.0},
+    {"name": "BM_FloorAllocating", "us_per_frame": 9.0, "ours_over_reference": 9.2, "allocations_per_frame": 0.5},
 ]
 
 
@@ -75,8 +80,10 @@ class BenchTableTest(unittest.TestCase):
             ("BM_NoFigure", "-", True, "MISS no ratio"),
             ("BM_Puzzle", "3", False, ""),
             ("BM_Uncounted", "1", True, "MISS no allocation count"),
-            ("BM_Floor", "9.2", False, "FLOOR ratio"),
+            ("BM_Floor", "9.2", False, "FLOOR"),
             ("BM_FloorMet", "2.9", False, ""),
+            ("BM_FloorOverItsBound", "10.5", True, "MISS ratio over the floor's bound"),
+            ("BM_FloorAllocating", "9.2", True, "MISS allocations"),
         ]
         for name, ratio, missed, mark in cases:
             with self.subTest(row=name):
@@ -88,8 +95,25 @@ class BenchTableTest(unittest.TestCase):
                     self.assertTrue(rows[name].endswith(mark), rows[name])
         self.assertNotIn("BM_Puzzle [None]", rows)
         self.assertNotIn("FLOOR", rows["BM_FloorMet"])
-        self.assertEqual("bench_table.py: %d rows, 5 miss their goal, 1 at the object model's floor" % len(rows),
-                         summary)
+        # The reader sees the floor's goal beside the bound the row is held to.
+        self.assertIn("<= 10.0 floor (goal 3), 0 alloc", rows["BM_Floor"])
+        self.assertEqual("bench_table.py: %d rows, 7 miss their goal, 1 over their goal within their floor's bound"
+                         % len(rows), summary)
+
+    def test_a_floor_line_without_both_goals_and_a_bound_is_refused(self):
+        for line in ["^BM_Floor 3 0 floor", "^BM_Floor 3 0 ours_over_plain floor", "^BM_Floor 3 - floor 10",
+                     "^BM_Floor - 0 floor 10", "^BM_Floor 3 0 floor 10 ours_over_plain"]:
+            with self.subTest(line=line):
+                printed = io.StringIO()
+                with contextlib.redirect_stderr(printed), contextlib.redirect_stdout(io.StringIO()):
+                    rows_code = None
+                    with tempfile.TemporaryDirectory() as folder:
+                        goals_path = os.path.join(folder, "goals.txt")
+                        with open(goals_path, "w", encoding="utf-8") as out:
+                            out.write(line + "\n")
+                        rows_code = bench_table.main([goals_path])
+                self.assertEqual(2, rows_code)
+                self.assertIn("floor <bound>", printed.getvalue())
 
     def test_a_missing_reference_run_is_no_ratio(self):
         rows, _ = table(GOALS, [run for run in RUNS if not run["name"].startswith("BM_Plain")])

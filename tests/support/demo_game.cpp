@@ -61,7 +61,7 @@ void DemoGame::SetUp() {
     // machine's pace.
     SetPlayClock([this] { return clock_; });
     SetBackgroundWorkInline(backgroundInline_);
-    SetPictureDecodeMemo(true);
+    SetPictureDecodeMemo(pictureDecodeMemo_);
 }
 
 void DemoGame::TearDown() {

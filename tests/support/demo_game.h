@@ -148,6 +148,10 @@ protected:
     // player sees while a job runs on a worker clears it in its constructor; each frame then
     // waits for the game content's running job, so the job still ends before the next frame.
     bool backgroundInline_ = true;
+    // A picture decoded once is kept for the process's later games (a case's start decodes
+    // what the cases before it decoded). A fixture that measures what a player's game decodes
+    // clears it in its constructor.
+    bool pictureDecodeMemo_ = true;
     // The sound device's frames mixed so far on that clock.
     std::uint64_t audioFrames_ = 0;
 
