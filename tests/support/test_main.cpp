@@ -1,6 +1,8 @@
 // Test entry point: every suite runs headless, with the SDL drivers that need no display or sound card.
 #include <gtest/gtest.h>
 
+#include "support/scratch_folder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     // game had gone wrong there.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
+    Velto::Test::UseScratchFolder();
     const int result = RUN_ALL_TESTS();
     return Verdict(result);
 }
