@@ -99,9 +99,10 @@ endfunction()
 # velto_test_debug_info(<target> [SUITE]): test code keeps only line tables in the debug tree
 # (VELTO_TEST_LINE_TABLES): every frame of it a sanitizer or a debugger prints still has its
 # file and line, but not the variables, whose types cost a tenth of a suite's compile. A
-# suite's own test files (SUITE) keep none: the line tables cost a tenth of their compile
-# again, their frames are still named by function, and a failed assertion prints its own
-# file and line. VELTO_SUITE_LINE_TABLES keeps theirs. Test code is checked by
+# suite's own test files (SUITE) keep none: the line tables cost a tenth to a quarter of their
+# compile again, their frames are still named by function (and by the batch, not the file and
+# line), and a failed assertion prints its own file and line. VELTO_SUITE_LINE_TABLES keeps
+# theirs, as the tsan preset does for its race reports. Test code is checked by
 # AddressSanitizer, and by UBSan only with VELTO_TEST_UBSAN.
 function(velto_test_debug_info target)
   cmake_parse_arguments(ARG "SUITE" "" "" ${ARGN})

@@ -5,10 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-# setup.sh installs Xvfb and Mesa, so here a case that skips for want of a display or an OpenGL
-# device found a fault in window creation or the GL check: the suites' main fails it. Set to 0
-# to let such skips pass on a machine that truly lacks them.
-export VELTO_DEVICE_SKIPS_FAIL=${VELTO_DEVICE_SKIPS_FAIL:-1}
+# setup.sh installs Xvfb and Mesa, so a case that skips for want of a display or an OpenGL
+# device found a fault in window creation or the GL check, and the suites' main fails it;
+# VELTO_ALLOW_DEVICE_SKIPS=1 lets such skips pass on a machine that truly lacks them.
 jobs=$(nproc)
 # One compile more than the cores: a unit's reads and the cache's writes leave a core idle.
 build_jobs=$((jobs + 1))

@@ -26,6 +26,7 @@
 #include "support/input_doubles.h"
 #include "support/input_script.h"
 #include "support/null_engine_core.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -102,7 +103,7 @@ class ApplicationInputTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+        env_.Set("XDG_RUNTIME_DIR", runtime_.Path().c_str());
         SetScreenSizeOverride(1600, 1000);
         SetMessageBoxCapture([](const std::string&, const std::string&, UINT) { return IDOK; });
         SetEngineCore(&core_);
@@ -134,6 +135,9 @@ protected:
     }
 
     Velto::Test::TempDir runtime_;
+    // Put back before the folder goes: a later case's tools would make their runtime files in
+    // it again.
+    Velto::Test::ScopedEnv env_;
     Velto::Test::NullEngineCore core_;
     RealSourceEngine* engine_ = nullptr;
     std::unique_ptr<Application> app_;

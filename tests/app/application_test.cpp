@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "platform/win32/window_hooks.h"
 #include "support/host_doubles.h"
+#include "support/scoped_env.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -32,7 +33,7 @@ struct CapturedBox {
 class ApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+        env_.Set("XDG_RUNTIME_DIR", runtime_.Path().c_str());
         SetScreenSizeOverride(1600, 1000);
         SetMessageBoxCapture([this](const std::string& text, const std::string& caption, UINT type) {
             boxes_.push_back({text, caption, type});
@@ -82,6 +83,9 @@ protected:
     }
 
     Velto::Test::TempDir runtime_;
+    // Put back before the folder goes: a later case's tools would make their runtime files in
+    // it again.
+    Velto::Test::ScopedEnv env_;
     ManualClock clock_;
     std::vector<CapturedBox> boxes_;
     std::unique_ptr<Velto::Test::RecordingEngine> pending_;

@@ -12,17 +12,20 @@
 namespace Velto::Test {
 namespace {
 
-// The script into a new folder, compared with the committed pictures below the folder.
+// The script into a new folder, compared with the committed pictures below the folder. The
+// folder is one below the case's own: the puzzles' script writes beside its folder too.
 void ExpectScriptMakesCommittedPictures(const std::string& script, const std::string& committedFolder,
                                         int atLeast) {
     TempDir made;
-    ASSERT_EQ(RunTool("'" VELTO_DEMO_DIR "/" + script + "' '" + made.Path().string() + "' >/dev/null"), 0);
+    const std::filesystem::path out = made.Path() / "out";
+    std::filesystem::create_directory(out);
+    ASSERT_EQ(RunTool("'" VELTO_DEMO_DIR "/" + script + "' '" + out.string() + "' >/dev/null"), 0);
     // Every picture the script makes, found in what it made, so that a new one is checked too.
     int pictures = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(made.Path())) {
         if (!entry.is_regular_file() || entry.path().extension() != ".png")
             continue;
-        const std::string name = std::filesystem::relative(entry.path(), made.Path()).string();
+        const std::string name = std::filesystem::relative(entry.path(), out).string();
         SCOPED_TRACE(name);
         ++pictures;
         int width = 0, height = 0, madeWidth = 0, madeHeight = 0;

@@ -1,7 +1,5 @@
 #include "support/demo_copy.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -19,19 +17,15 @@ struct SPreparedDemo {
     std::filesystem::path path;
     // Null when the folder is a parent process's.
     std::unique_ptr<TempDir> own;
-    pid_t owner = getpid();
     std::string error;
 };
 
 SPreparedDemo* prepared = nullptr;
 
-// Only the process that made the folder removes it: a forked child leaving by exit() must not
-// take it from its parent.
+// A forked child leaving by exit() runs this too; its TempDir leaves the parent's folder.
 void RemovePreparedDemo() {
-    if (prepared != nullptr && prepared->owner == getpid()) {
-        delete prepared;
-        prepared = nullptr;
-    }
+    delete prepared;
+    prepared = nullptr;
 }
 
 const SPreparedDemo& PreparedDemo() {

@@ -1,6 +1,8 @@
 // Test entry point: every suite runs headless, with the SDL drivers that need no display or sound card.
 #include <gtest/gtest.h>
 
+#include "support/scratch_folder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,11 +25,12 @@ extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 namespace {
 
 // What a machine of the kinds the suites run on may lack (a display, an OpenGL 3.3 device, a
-// processor's vector path): a case that skips for another reason did not run what it names,
-// and the run fails.
+// processor's vector path): the only skips the switch below lets pass. A case that skips for
+// another reason did not run what it names, and fails in every run.
 constexpr const char* kExpectedSkipReasons[] = {"no video driver", "no OpenGL 3.3 device",
                                                 "no vector path on this processor", "the processor lacks this path"};
-// The exit code of a run whose only gap is expected skips; ctest reports it as skipped.
+// The exit code of a run whose only gap is expected skips, where they are allowed; ctest reports
+// it as skipped.
 constexpr int kSkippedExitCode = 77;
 
 bool IsExpectedSkip(const testing::TestResult& result) {
@@ -47,44 +50,46 @@ bool IsExpectedSkip(const testing::TestResult& result) {
     return any;
 }
 
-// Set (to anything but "0") where the machine is known to have every device, as scripts/test.sh
-// sets it: there a device skip means window creation or the GL check broke, and it fails.
-constexpr const char* kDeviceSkipsFailSwitch = "VELTO_DEVICE_SKIPS_FAIL";
+// Set (to anything but "0") on a machine that truly lacks a display, an OpenGL device or the
+// processor's vector path: there a skip for want of them is ctest's "skipped". Everywhere else
+// (scripts/setup.sh installs Xvfb and Mesa) such a skip means window creation or the GL check
+// broke, and it fails.
+constexpr const char* kAllowDeviceSkipsSwitch = "VELTO_ALLOW_DEVICE_SKIPS";
 
-bool DeviceSkipsFail() {
-    const char* value = std::getenv(kDeviceSkipsFailSwitch);
+bool DeviceSkipsAllowed() {
+    const char* value = std::getenv(kAllowDeviceSkipsSwitch);
     return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-// 0 when every case that ran passed, 1 when one failed or skipped for a reason not expected,
-// kSkippedExitCode when some skipped without their device and none failed (1 under the switch).
+// 0 when every case that ran passed, 1 when one failed or skipped: kSkippedExitCode when the
+// only gaps are skips without a device and the switch allows them.
 int Verdict(int runResult) {
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    const bool deviceSkipsFail = DeviceSkipsFail();
+    const bool deviceSkipsAllowed = DeviceSkipsAllowed();
     std::vector<std::string> unexpected;
     std::vector<std::string> withoutDevice;
-    int expected = 0;
     for (int suite = 0; suite < unit.total_test_suite_count(); ++suite) {
         const testing::TestSuite& tests = *unit.GetTestSuite(suite);
         for (int index = 0; index < tests.total_test_count(); ++index) {
             const testing::TestInfo& test = *tests.GetTestInfo(index);
             if (!test.should_run() || !test.result()->Skipped())
                 continue;
-            if (IsExpectedSkip(*test.result())) {
-                ++expected;
-                withoutDevice.push_back(std::string(test.test_suite_name()) + "." + test.name());
-            } else
-                unexpected.push_back(std::string(test.test_suite_name()) + "." + test.name());
+            const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+            if (IsExpectedSkip(*test.result()))
+                withoutDevice.push_back(name);
+            else
+                unexpected.push_back(name);
         }
     }
     for (const std::string& name : unexpected)
         std::printf("[  FAILED  ] %s skipped, and its reason is not a device this machine may lack\n", name.c_str());
-    if (deviceSkipsFail) {
+    if (!deviceSkipsAllowed) {
         for (const std::string& name : withoutDevice)
-            std::printf("[  FAILED  ] %s skipped without its device, which %s=%s says this machine has\n", name.c_str(),
-                        kDeviceSkipsFailSwitch, std::getenv(kDeviceSkipsFailSwitch));
+            std::printf("[  FAILED  ] %s skipped without its device (%s=1 allows that on a machine without it)\n",
+                        name.c_str(), kAllowDeviceSkipsSwitch);
     }
-    if (runResult != 0 || !unexpected.empty() || (deviceSkipsFail && expected > 0))
+    const int expected = static_cast<int>(withoutDevice.size());
+    if (runResult != 0 || !unexpected.empty() || (!deviceSkipsAllowed && expected > 0))
         return 1;
     if (expected > 0) {
         std::printf("%d case%s skipped without the device %s need%s\n", expected, expected == 1 ? "" : "s",
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
     // game had gone wrong there.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
+    Velto::Test::UseScratchFolder();
     const int result = RUN_ALL_TESTS();
     return Verdict(result);
 }

@@ -8,7 +8,8 @@
 
 namespace Velto::Test {
 
-// A fresh folder under the system temp dir, removed with its contents on destruction.
+// A fresh folder in the temporary folder (a test process's scratch folder: see
+// support/scratch_folder.h), removed with its contents on destruction by the process that made it.
 class TempDir {
 public:
     TempDir();

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 
 namespace Velto::Test {
@@ -86,8 +87,8 @@ protected:
         CHOSurvey::StaticClassInfo();
         HOFixture::SetUp();
         previous_ = fs::current_path();
-        char pattern[] = "/tmp/velto_survey_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "velto_survey_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         outer_ = pattern;
         directory_ = outer_ / "work";
         fs::create_directories(directory_);

@@ -19,6 +19,7 @@
 #include "support/gfx_doubles.h"
 #include "support/input_doubles.h"
 #include "support/hierarchy_doubles.h"
+#include "support/test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -458,7 +459,8 @@ TEST_F(IntersectingCirclesTest, ThePieceTransformMatchesANumpyReference) {
                   "print(own, *m.flatten())\n",
                   static_cast<double>(4.0f * kCirclesPi / 3.0f), static_cast<double>(right->GetSlotAngle(3)),
                   static_cast<double>(right->GetSlotAngle(3)), static_cast<double>(at.x), static_cast<double>(at.y));
-    const std::string path = ::testing::TempDir() + "circles_reference.py";
+    const Velto::Test::TempDir folder;
+    const std::string path = folder.File("circles_reference.py");
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs(script, file);

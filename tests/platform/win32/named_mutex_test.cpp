@@ -107,16 +107,25 @@ TEST_F(NamedMutexTest, PlantedLinkIsNotFollowed) {
     EXPECT_EQ(Velto::Test::ReadFileBytes(target), "keep");
 }
 
+// The folder is every run's: the case takes away its own lock file, and the folder when it
+// made it and no one else has put a lock file there since.
 TEST_F(NamedMutexTest, WithoutRuntimeFolderAPrivateFolderIsUsed) {
     unsetenv("XDG_RUNTIME_DIR");
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, u"VELTO|NoRuntime");
+    const std::string folder = "/tmp/velto-" + std::to_string(getuid());
+    const bool folderWasThere = std::filesystem::exists(folder);
+    const std::string name = "NoRuntime" + std::to_string(getpid());
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, std::u16string(u"VELTO|").append(name.begin(), name.end()).c_str());
     ASSERT_NE(mutex, nullptr);
     struct stat info;
-    std::string folder = "/tmp/velto-" + std::to_string(getuid());
     ASSERT_EQ(lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const std::string lockFile = folder + "/velto-mutex-VELTO%7C" + name + ".lock";
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
     CloseHandle(mutex);
+    unlink(lockFile.c_str());
+    if (!folderWasThere)
+        rmdir(folder.c_str());
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""A test process leaves nothing in the temporary folder, whatever its cases' children did.
+
+    scratch_test.py PROBE
+
+PROBE is a suite built with the suites' shared main whose cases leave folders as a forked
+child, a death test's child and a killed program do, each checking that its folder is there
+until its end, and a last case checking that none is left; the temporary folder it is given is
+empty after it.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROBE = None
+
+
+class Scratch(unittest.TestCase):
+    def test_nothing_is_left(self):
+        folder = tempfile.mkdtemp(prefix="velto_test_scratch_")
+        try:
+            env = dict(os.environ, TMPDIR=folder)
+            env.pop("XDG_RUNTIME_DIR", None)
+            done = subprocess.run([PROBE], env=env, capture_output=True, text=True, timeout=300)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            self.assertIn("[  PASSED  ] 6 tests", done.stdout)
+            self.assertEqual(sorted(os.listdir(folder)), [])
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    PROBE = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,14 @@
+#pragma once
+// The test process's scratch folder, where its cases' temporary files go.
+
+namespace Velto::Test {
+
+// Called by the suites' main before the cases run: makes the process's scratch folder, a fresh
+// folder in the temporary folder that TMPDIR then names for the process and all it starts, so
+// that every TempDir, tool and program of a case makes its files there. At each case's end what
+// the case left there and no TempDir of the process holds is removed (what a child that ended
+// with _exit or died, or a program the case killed, could not remove), and the whole folder at
+// the process's exit.
+void UseScratchFolder();
+
+} // namespace Velto::Test
