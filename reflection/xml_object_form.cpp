@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/porting_manager_interface.h"
+#include "core/value_text.h"
 #include "io/xml_node.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
@@ -56,6 +58,24 @@ std::string SelectMultivaluedText(const IXMLNode& property) {
     if (index >= 0 && static_cast<std::size_t>(index) < grouped.size())
         return Text(grouped[static_cast<std::size_t>(index)]->GetText());
     return fallback;
+}
+
+// A GUID of a reference that a word cannot hold is an error of the file: it is read as the
+// engine always read it, and may name another object than the maker meant.
+void CheckReferenceText(const CRttiClass& object, const CClassField& field, const std::string& text,
+                        const IXMLNode& property) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        KYVE_GUID read{};
+        if (!ParseGuidInRange(piece.c_str(), read))
+            VELTO_LOG(LogError, "%s: \"%s\" %s: %s; it is read as %s", DataPlaceOf(object, property.GetLine()).c_str(),
+                      field.GetQualifiedName().c_str(), piece.c_str(), kGuidRangesText,
+                      FormatGuidAsWritten(read).c_str());
+        start = end + 1;
+    }
 }
 
 } // namespace
@@ -169,8 +189,11 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
     const std::uint32_t tag = GuidTagOf(*this);
 
     if (const std::shared_ptr<CClassField> field = FindFieldQualified(classInfo, name, group)) {
-        if (!(field->GetFlags() & kNotReadFromXml))
-            field->SetFromStringRemapped(this, text, tag, replacer);
+        if (field->GetFlags() & kNotReadFromXml)
+            return;
+        if (field->IsObjectReference())
+            CheckReferenceText(*this, *field, text, property);
+        field->SetFromStringRemapped(this, text, tag, replacer);
         return;
     }
     bool whole = false;
@@ -188,7 +211,10 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
         }
         return;
     }
-    ApplyUnknownProperty(name, group, text);
+    // What no field takes is dropped: the maker hears where, as a misspelt name looks right.
+    if (!ApplyUnknownProperty(name, group, text))
+        VELTO_LOG(LogWarning, "%s: %s has no property \"%s\"; its value is dropped",
+                  DataPlaceOf(*this, property.GetLine()).c_str(), GetClassName().c_str(), qualified.c_str());
 }
 
 } // namespace Velto

@@ -1,0 +1,79 @@
+#include "hierarchy/data_check.h"
+
+#include "core/kyve_interface.h"
+#include "core/log.h"
+#include "core/string_utils.h"
+#include "core/value_text.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
+#include "io/file_system.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
+#include "reflection/reference_ptr.h"
+
+#include <string_view>
+
+namespace Velto {
+namespace {
+
+// The endings the sound manager plays a file by: a sound script, or a sample.
+bool NamesSoundFile(std::string name) {
+    ToLowerAscii(name);
+    const std::string_view text(name);
+    return text.ends_with(".snd") || text.ends_with(".wav") || text.ends_with(".ogg");
+}
+
+} // namespace
+
+void ForEachObjectReference(const CHierarchyObject& object,
+                            const std::function<void(const CClassField&, const reference_ptr<CRttiClass>&)>& visit) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    if (!info)
+        return;
+    const CRttiClass& start = object;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (!field || !field->IsObjectReference())
+            continue;
+        field->VisitReferences(&start, [&](const reference_ptr<CRttiClass>& reference) {
+            if (!reference.IsNull())
+                visit(*field, reference);
+        });
+    }
+}
+
+void WarnOfMissingTarget(const std::string& place, const CClassField& field, const KYVE_GUID& guid) {
+    VELTO_LOG(LogWarning, "%s: \"%s\" %s finds no object", place.c_str(), field.GetQualifiedName().c_str(),
+              FormatGuidAsWritten(guid).c_str());
+}
+
+void WarnOfMissingSounds(const CHierarchyObject& object) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    if (!info || !files)
+        return;
+    std::string name;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (!field || !(field->GetFlags() & kFieldFlagFileName) || field->IsVector())
+            continue;
+        name.clear();
+        if (field->ToString(static_cast<const CRttiClass*>(&object), name) && NamesSoundFile(name) && !files->Exists(name))
+            VELTO_LOG(LogWarning, "%s: \"%s\": no sound \"%s\" in the game's files; it plays nothing",
+                      DataPlaceOf(object).c_str(), field->GetQualifiedName().c_str(), name.c_str());
+    }
+}
+
+void CheckNamedData(const CHierarchyObject& root) {
+    for (CHierarchyTreeWalk walk(root.GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
+         walk.Next()) {
+        ForEachObjectReference(*object, [&](const CClassField& field, const reference_ptr<CRttiClass>& reference) {
+            if (!reference.LockUnchecked())
+                WarnOfMissingTarget(DataPlaceOf(*object), field, reference.GetGuid());
+        });
+        WarnOfMissingSounds(*object);
+    }
+}
+
+} // namespace Velto
