@@ -9,12 +9,28 @@
 #include "io/file_system.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
+#include "reflection/function.h"
+#include "reflection/guid_registry.h"
 #include "reflection/reference_ptr.h"
+#include "reflection/trigger.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Velto {
 namespace {
+
+// Holds and the roots waiting for their end; the trees load and activate on the main thread.
+struct SDataCheckHolds {
+    int count = 0;
+    std::vector<std::weak_ptr<CHierarchyObject>> waiting;
+};
+
+SDataCheckHolds& Holds() {
+    static SDataCheckHolds holds;
+    return holds;
+}
 
 // The endings the sound manager plays a file by: a sound script, or a sample.
 bool NamesSoundFile(std::string name) {
@@ -26,7 +42,7 @@ bool NamesSoundFile(std::string name) {
 } // namespace
 
 void ForEachObjectReference(const CHierarchyObject& object,
-                            const std::function<void(const CClassField&, const reference_ptr<CRttiClass>&)>& visit) {
+                            const std::function<void(const std::string& by, const KYVE_GUID& guid)>& visit) {
     const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     if (!info)
         return;
@@ -37,14 +53,21 @@ void ForEachObjectReference(const CHierarchyObject& object,
             continue;
         field->VisitReferences(&start, [&](const reference_ptr<CRttiClass>& reference) {
             if (!reference.IsNull())
-                visit(*field, reference);
+                visit(field->GetQualifiedName(), reference.GetGuid());
         });
+    }
+    for (std::shared_ptr<CTrigger> trigger = object.GetFirstTrigger(); trigger; trigger = trigger->GetNext()) {
+        for (int index = 0; index < trigger->GetConnectionCount(); ++index) {
+            const FunctionBase* connection = trigger->GetConnection(index);
+            const CallerBase* caller = connection != nullptr ? connection->GetCaller(false) : nullptr;
+            if (caller != nullptr && !IsNullGuid(caller->GetTargetGuid()))
+                visit(trigger->GetName(), caller->GetTargetGuid());
+        }
     }
 }
 
-void WarnOfMissingTarget(const std::string& place, const CClassField& field, const KYVE_GUID& guid) {
-    VELTO_LOG(LogWarning, "%s: \"%s\" %s finds no object", place.c_str(), field.GetQualifiedName().c_str(),
-              FormatGuidAsWritten(guid).c_str());
+void WarnOfMissingTarget(const std::string& place, const std::string& by, const KYVE_GUID& guid) {
+    VELTO_LOG(LogWarning, "%s: \"%s\" %s finds no object", place.c_str(), by.c_str(), FormatGuidAsWritten(guid).c_str());
 }
 
 void WarnOfMissingSounds(const CHierarchyObject& object) {
@@ -68,12 +91,34 @@ void WarnOfMissingSounds(const CHierarchyObject& object) {
 void CheckNamedData(const CHierarchyObject& root) {
     for (CHierarchyTreeWalk walk(root.GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
          walk.Next()) {
-        ForEachObjectReference(*object, [&](const CClassField& field, const reference_ptr<CRttiClass>& reference) {
-            if (!reference.LockUnchecked())
-                WarnOfMissingTarget(DataPlaceOf(*object), field, reference.GetGuid());
+        ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
+            if (!FindObjectByGuid(guid))
+                WarnOfMissingTarget(DataPlaceOf(*object), by, guid);
         });
         WarnOfMissingSounds(*object);
     }
+}
+
+CDataCheckHold::CDataCheckHold() { ++Holds().count; }
+
+CDataCheckHold::~CDataCheckHold() {
+    SDataCheckHolds& holds = Holds();
+    if (--holds.count != 0)
+        return;
+    const std::vector<std::weak_ptr<CHierarchyObject>> waiting = std::move(holds.waiting);
+    holds.waiting.clear();
+    for (const std::weak_ptr<CHierarchyObject>& each : waiting)
+        if (const std::shared_ptr<CHierarchyObject> root = check_ ? each.lock() : nullptr)
+            CheckNamedData(*root);
+}
+
+void CheckNamedDataWhenLoaded(const std::shared_ptr<CHierarchyObject>& root) {
+    if (!root)
+        return;
+    if (Holds().count != 0)
+        Holds().waiting.push_back(root);
+    else
+        CheckNamedData(*root);
 }
 
 } // namespace Velto

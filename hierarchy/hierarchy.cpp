@@ -720,8 +720,7 @@ void CHierarchy::Activate() {
     // go somewhere, as the walk visits every field.
     if (!dataChecked_ && !IsEditorMode() && IsLogSinkSet()) {
         dataChecked_ = true;
-        if (const std::shared_ptr<CHierarchyObject> root = GetRoot())
-            CheckNamedData(*root);
+        CheckNamedDataWhenLoaded(GetRoot());
     }
 }
 

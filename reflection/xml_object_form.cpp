@@ -60,10 +60,13 @@ std::string SelectMultivaluedText(const IXMLNode& property) {
     return fallback;
 }
 
-// A GUID of a reference that a word cannot hold is an error of the file: it is read as the
-// engine always read it, and may name another object than the maker meant.
-void CheckReferenceText(const CRttiClass& object, const CClassField& field, const std::string& text,
-                        const IXMLNode& property) {
+} // namespace
+
+void CRttiClass::ReadTriggersXml(const IXMLNode& triggers) {
+    Velto::ReadTriggersXml(*this, triggers, GuidTagOf(*this));
+}
+
+void CheckGuidText(const CRttiClass& object, const std::string& by, const std::string& text, std::uint32_t line) {
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('|', start);
         if (end == std::string::npos)
@@ -71,17 +74,10 @@ void CheckReferenceText(const CRttiClass& object, const CClassField& field, cons
         const std::string piece = text.substr(start, end - start);
         KYVE_GUID read{};
         if (!ParseGuidInRange(piece.c_str(), read))
-            VELTO_LOG(LogError, "%s: \"%s\" %s: %s; it is read as %s", DataPlaceOf(object, property.GetLine()).c_str(),
-                      field.GetQualifiedName().c_str(), piece.c_str(), kGuidRangesText,
-                      FormatGuidAsWritten(read).c_str());
+            VELTO_LOG(LogError, "%s: \"%s\" %s: %s; it is read as %s", DataPlaceOf(object, line).c_str(), by.c_str(),
+                      piece.c_str(), kGuidRangesText, FormatGuidAsWritten(read).c_str());
         start = end + 1;
     }
-}
-
-} // namespace
-
-void CRttiClass::ReadTriggersXml(const IXMLNode& triggers) {
-    Velto::ReadTriggersXml(*this, triggers, GuidTagOf(*this));
 }
 
 void XmlEscape(std::string_view text, std::string& out) {
@@ -192,7 +188,7 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
         if (field->GetFlags() & kNotReadFromXml)
             return;
         if (field->IsObjectReference())
-            CheckReferenceText(*this, *field, text, property);
+            CheckGuidText(*this, field->GetQualifiedName(), text, property.GetLine());
         field->SetFromStringRemapped(this, text, tag, replacer);
         return;
     }

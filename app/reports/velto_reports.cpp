@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -52,7 +53,6 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
-#include "reflection/reference_ptr.h"
 #include "io/data_file_source.h"
 #include "io/file_stream_writer.h"
 #include "io/file_system.h"
@@ -151,11 +151,12 @@ private:
 
 // The whole game's object references. The game names what a scene it shows lacks,
 // once it shows it; here every scene of the project is loaded in turn, so a reference into
-// another scene is looked up among every object the data defines.
-void CheckGameData(CHierarchy& project) {
+// another scene is looked up among every object the data defines. Answers where in the data
+// each object read from a file stands, by its path.
+std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     struct SReference {
         std::string place;
-        const CClassField* field;
+        std::string by;
         KYVE_GUID guid;
     };
     // The first 16 bytes: the trailing word is each tree's own.
@@ -164,12 +165,15 @@ void CheckGameData(CHierarchy& project) {
     };
     std::set<std::string> defined;
     std::vector<SReference> references;
+    std::map<std::string, std::string> places;
     const auto collect = [&](CHierarchy& tree) {
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
             defined.insert(key(object->GetGuid()));
-            ForEachObjectReference(*object, [&](const CClassField& field, const reference_ptr<CRttiClass>& reference) {
-                references.push_back({DataPlaceOf(*object), &field, reference.GetGuid()});
+            if (object->GetDataFile() != 0)
+                places.emplace(object->GetFullPath(), DataPlaceOf(*object));
+            ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
+                references.push_back({DataPlaceOf(*object), by, guid});
             });
         }
     };
@@ -189,7 +193,8 @@ void CheckGameData(CHierarchy& project) {
     }
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
-            WarnOfMissingTarget(reference.place, *reference.field, reference.guid);
+            WarnOfMissingTarget(reference.place, reference.by, reference.guid);
+    return places;
 }
 
 // Names each sound and text key the scenes name that the game's files lack, where the data

@@ -7,6 +7,7 @@
 #include "game/project/project_display.h"
 #include "game/project/project_nodes.h"
 #include "game/project/project_peers.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
@@ -535,6 +536,8 @@ private:
     struct SPreload;
     std::shared_ptr<SPreload> preload_;
     std::shared_ptr<IAsyncTask> preloadTask_;
+    // The data checks of trees shown before the preload ends wait for it.
+    std::unique_ptr<CDataCheckHold> dataCheckHold_;
     std::shared_ptr<CProject_Hierarchy> mainMenuNode_;
     std::map<std::int32_t, std::shared_ptr<CHierarchy>> dialogHierarchies_;
     std::weak_ptr<CCursorObject> cursorObject_;

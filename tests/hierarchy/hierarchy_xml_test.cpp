@@ -226,6 +226,11 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
                "\t\t\t<PROPERTY NAME=\"Cuont\">3</PROPERTY>\n"
                "\t\t\t<PROPERTY NAME=\"Partner\">" + hall + "99</PROPERTY>\n"
                "\t\t\t<PROPERTY NAME=\"Partners\">" + twin + "|2718281828:1:2:3:4:5:6:7:8:300:1</PROPERTY>\n"
+               "\t\t\t<TRIGGERS>\n"
+               "\t\t\t\t<TRIGGER name=\"OnClick\" connections=\"1\">\n"
+               "\t\t\t\t\t<FUNCTION empty=\"0\" FunID=\"void CTestLinkedObject::Ping()\" GUID=\"" + hall + "55\"/>\n"
+               "\t\t\t\t</TRIGGER>\n"
+               "\t\t\t</TRIGGERS>\n"
                "\t\t</SCHEMA>\n"
                // A line break ends the element's name: the lines after it still count.
                "\t\t<OBJECT\n"
@@ -254,15 +259,16 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
                                 "is dropped",
                                 "error: " + file + "7: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:300:1" + ranges +
                                     "2718281828:1:2:3:4:5:6:7:8:44:1",
-                                "warning: " + file + "9: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out "
+                                "warning: " + file + "14: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out "
                                 "with its children",
-                                "error: " + file + "14: hall.Hall.Wide: GUID 4294967296:1:2:3:4:5:6:7:8:9:4" + ranges +
+                                "error: " + file + "19: hall.Hall.Wide: GUID 4294967296:1:2:3:4:5:6:7:8:9:4" + ranges +
                                     "2147483647:1:2:3:4:5:6:7:8:9:4",
                             }));
     EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(whileLoading.size()), told.end()),
               (std::vector<std::string>{
                   "warning: " + file + "3: hall.Hall: \"Partner\" " + hall + "99 finds no object",
                   "warning: " + file + "3: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:44:1 finds no object",
+                  "warning: " + file + "3: hall.Hall: \"OnClick\" " + hall + "55 finds no object",
               }));
     ASSERT_TRUE(scene->GetRoot());
     const auto root = std::dynamic_pointer_cast<CLinkedObject>(scene->GetRoot()->FindChild("Hall"));
@@ -275,7 +281,7 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
     ASSERT_EQ(root->partners.size(), 2u);
     EXPECT_EQ(root->partners[0].Lock(), other);
     EXPECT_EQ(DataFileName(other->GetDataFile()), "Game/scenes/hall.kyvemap");
-    EXPECT_EQ(other->GetDataLine(), 13u);
+    EXPECT_EQ(other->GetDataLine(), 18u);
 
     // The binary form keeps each GUID and names its own file; the text form writes the first
     // number as the writer always has (signed), and reads it back to the same object.
