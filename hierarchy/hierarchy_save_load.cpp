@@ -341,7 +341,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRawObject(IStreamReader& reade
         guid = replacer.Map(guid);
     const std::shared_ptr<CHierarchyObject> object = ReportMissingClass(*this, guid, name, className, parent, true);
     if (!object) {
-        WarnOfMissingClass(DataPlace(state.dataFile, 0), parent.get(), name, className);
+        WarnOfMissingClass(DataPlace(state.dataFile, 0), PathOfChild(parent.get(), name), className);
         reader.Seek(end);
         return nullptr;
     }

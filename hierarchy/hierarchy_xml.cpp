@@ -162,11 +162,11 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     const std::string place = DataPlace(state.dataFile, element.GetLine());
     if (!guidInRange)
         VELTO_LOG(LogError, "%s%s%s: GUID %s: %s; it is read as %s", place.c_str(), place.empty() ? "" : ": ",
-                  parent ? (parent->GetFullPath() + "." + name).c_str() : name.c_str(), element.GetAttribute("GUID"),
-                  kGuidRangesText, FormatGuidAsWritten(stored).c_str());
+                  PathOfChild(parent.get(), name).c_str(), element.GetAttribute("GUID"), kGuidRangesText,
+                  FormatGuidAsWritten(stored).c_str());
     const std::shared_ptr<CHierarchyObject> object = ReportMissingClass(*this, guid, name, className, parent, true);
     if (!object) {
-        WarnOfMissingClass(place, parent.get(), name, className);
+        WarnOfMissingClass(place, PathOfChild(parent.get(), name), className);
         return nullptr;
     }
     object->SetDataSource(state.dataFile, element.GetLine());

@@ -15,9 +15,11 @@ std::string MakeMissingClassText(const std::string& className, const std::string
     return MissingClassText(className, objectName);
 }
 
-void WarnOfMissingClass(const std::string& place, const CHierarchyObject* parent, const std::string& name,
-                        const std::string& className) {
-    const std::string path = parent != nullptr ? parent->GetFullPath() + "." + name : name;
+std::string PathOfChild(const CHierarchyObject* parent, const std::string& name) {
+    return parent != nullptr ? parent->GetFullPath() + "." + name : name;
+}
+
+void WarnOfMissingClass(const std::string& place, const std::string& path, const std::string& className) {
     VELTO_LOG(LogWarning, "%s%s%s: no class \"%s\"; the object is left out with its children", place.c_str(),
               place.empty() ? "" : ": ", path.c_str(), className.c_str());
 }

@@ -126,7 +126,7 @@ std::shared_ptr<CHierarchy> LoadProject(IKyve& core, std::string& outProjectFile
 // what the engine finds wrong in the data sets the exit code.
 class CountingSink {
 public:
-    CountingSink(bool print) : print_(print ? MakeStderrLogSink("velto_reports", LogWarning) : LogSink()) {}
+    explicit CountingSink(bool print) : print_(print ? MakeStderrLogSink("velto_reports", LogWarning) : LogSink()) {}
 
     void operator()(int level, const char* file, int line, const char* function, const std::string& message) {
         if (level < LogWarning)
@@ -140,13 +140,13 @@ public:
         if (print_)
             print_(level, file, line, function, message);
     }
-    static std::size_t Count() { return count_.load(std::memory_order_relaxed); }
+    std::size_t Count() const { return count_.load(std::memory_order_relaxed); }
 
 private:
     LogSink print_;
     std::mutex mutex_;
     std::set<std::string> seen_;
-    static inline std::atomic<std::size_t> count_{0};
+    std::atomic<std::size_t> count_{0};
 };
 
 // The whole game's object references. The game names what a scene it shows lacks,
