@@ -361,6 +361,7 @@ bool ParseGuidInRange(const char* text, KYVE_GUID& out) {
     for (int i = 0; i < 8; ++i)
         out.guid.Data4[i] = static_cast<std::uint8_t>(numbers[3 + i] & 0xFF);
     out.trailing = 0;
+    out = WithSavedFirstWord(out);
     return inRange;
 }
 

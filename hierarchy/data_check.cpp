@@ -91,6 +91,10 @@ void WarnOfMissingSounds(const CHierarchyObject& object) {
 void CheckNamedData(const CHierarchyObject& root) {
     for (CHierarchyTreeWalk walk(root.GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
          walk.Next()) {
+        // Only what a maker wrote: a binary form (a save, a package) is the engine's own, and
+        // keeps the keys of a compacted track, which others may name, in no object.
+        if (object->GetDataLine() == 0)
+            continue;
         ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
             if (!FindObjectByGuid(guid))
                 WarnOfMissingTarget(DataPlaceOf(*object), by, guid);

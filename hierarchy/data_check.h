@@ -1,8 +1,8 @@
 #pragma once
 // What a tree's objects name outside themselves, checked for the maker: an object reference
 // that finds no object, a sound file the game's files lack. The game runs the check on a
-// tree's first activation, while something listens to its warnings; the reports tool runs
-// its parts over the whole game.
+// tree's first activation, while something listens to its warnings, over the objects read
+// from the maker's text files; the reports tool runs its parts over the whole game.
 #include <functional>
 #include <string>
 
@@ -21,7 +21,8 @@ void ForEachObjectReference(const CHierarchyObject& object,
 void WarnOfMissingTarget(const std::string& place, const std::string& by, const KYVE_GUID& guid);
 // A warning for each sound file that a file field of the object names and the game's files lack.
 void WarnOfMissingSounds(const CHierarchyObject& object);
-// Both checks over the subtree; references are looked up where the game looks them up.
+// Both checks over the objects of the subtree read from a text file; references are looked up
+// where the game looks them up.
 void CheckNamedData(const CHierarchyObject& root);
 
 // While a start loads trees in the background, a tree's reference may name an object of one not

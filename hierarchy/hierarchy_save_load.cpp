@@ -487,6 +487,7 @@ std::string CHierarchy::GetBinaryCompanionPath(const std::string& path) {
 
 bool CHierarchy::LoadFile(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
                           SHierarchyLoadOptions& options) {
+    const CSavedFirstWordScope saved(options.savedFirstWord);
     const std::shared_ptr<IFileSystem> files = EngineFileSystem();
     if (!files)
         return false;
@@ -504,6 +505,7 @@ bool CHierarchy::LoadFile(const std::string& path, const std::shared_ptr<CHierar
 }
 
 bool CHierarchy::LoadHierarchyFile(const std::string& path, bool clearFirst, SHierarchyLoadOptions& options) {
+    const CSavedFirstWordScope saved(options.savedFirstWord);
     SetName(BaseFileName(path));
     const std::shared_ptr<IFileSystem> files = EngineFileSystem();
     if (!files)

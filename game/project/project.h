@@ -186,6 +186,10 @@ public:
     // content kind, or its backup name; without an active profile "developer" is created
     // first. Empty without a profile manager or when the profile has no save index.
     std::string GetSaveFileName(int contentKind, bool backup);
+    // The one first word of 2^31 and above among the project's GUIDs, which the saves and
+    // achievement files of older builds hold as 2147483647 (SHierarchyLoadOptions::
+    // savedFirstWord); 0 when the project has none, more than one, or 2147483647 itself.
+    std::uint32_t GetSavedFirstWord();
     // The current game content is finished: it writes no saved game from now on.
     void MarkGameContentFinished();
     void SetTagFlag(bool flag) { tagFlag_ = flag; }

@@ -395,6 +395,33 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
         EXPECT_EQ(std::find(captures.begin(), captures.end(), name), captures.end()) << name;
         ExpectGolden("continued", name);
     }
+
+    // An older build's profile, whose save (the tour's, as that build wrote it) and achievement
+    // file hold every first GUID number of 2^31 and above as 2147483647, continues the same; what
+    // it writes back names the objects as the data does.
+    fs::create_directories(folder_.File("older"));
+    fs::copy(folder_.File("first/data"), folder_.File("older/data"), fs::copy_options::recursive);
+    const fs::path profile = FindFile(folder_.File("older/data"), "Save_01.kyv").parent_path();
+    fs::copy_file(Velto::Test::DataFile("replay/Save_01_held_guids.kyv"), profile / "Save_01.kyv",
+                  fs::copy_options::overwrite_existing);
+    fs::path achievements;
+    for (const auto& entry : fs::directory_iterator(profile))
+        if (entry.path().extension() == ".ach")
+            achievements = entry.path();
+    ASSERT_FALSE(achievements.empty());
+    // The demo's first number, 2718281828, as the engine writes it.
+    const std::string written = "-1576685468:";
+    std::string text = Velto::Test::ReadFileBytes(achievements.string());
+    ASSERT_NE(text.find(written), std::string::npos) << text.substr(0, 400);
+    for (std::size_t at = text.find(written); at != std::string::npos; at = text.find(written, at))
+        text.replace(at, written.size(), "2147483647:");
+    Velto::Test::WriteFileBytes(achievements.string(), text);
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), kContinue, folder_.File("older")), 0) << Errors();
+    EXPECT_EQ(Errors().find(": warning: "), std::string::npos) << Errors();
+    for (const std::string& name : continued)
+        ExpectGolden("older", name);
+    EXPECT_EQ(Velto::Test::ReadFileBytes(achievements.string()).find("2147483647:"), std::string::npos);
+    EXPECT_NE(Velto::Test::ReadFileBytes(achievements.string()).find(written), std::string::npos);
 }
 
 // Pixels that differ between the rectangle of one frame at (left, top) and that of another at
