@@ -27,6 +27,7 @@
 #include "io/xml_sax_parser.h"
 #include "reflection/rtti_cast.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -175,7 +176,9 @@ std::string ReadWholeFile(const std::string& name) {
     return text;
 }
 
-bool HoldsLine(const std::string& values, const std::string& wanted) {
+// The values file's lines, each without its line end.
+std::vector<std::string> ValueLines(const std::string& values) {
+    std::vector<std::string> lines;
     for (std::size_t start = 0; start < values.size();) {
         std::size_t end = values.find('\n', start);
         if (end == std::string::npos)
@@ -183,27 +186,23 @@ bool HoldsLine(const std::string& values, const std::string& wanted) {
         std::string line = values.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line == wanted)
-            return true;
+        lines.push_back(std::move(line));
         start = end + 1;
     }
-    return false;
+    return lines;
+}
+
+bool HoldsLine(const std::string& values, const std::string& wanted) {
+    const std::vector<std::string> lines = ValueLines(values);
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
 }
 
 // A missing or damaged value keeps the current one.
 void ApplySavedValues(const std::string& values) {
-    std::size_t start = 0;
-    while (start < values.size()) {
-        std::size_t end = values.find('\n', start);
-        if (end == std::string::npos)
-            end = values.size();
-        std::string line = values.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : ValueLines(values)) {
         int seed = 0;
         if (line.compare(0, 4, "seed") == 0 && ParseHintSeedText(line, seed))
             SetHintSeed(seed);
-        start = end + 1;
     }
 }
 
