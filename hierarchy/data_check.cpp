@@ -83,7 +83,7 @@ void WarnOfMissingSounds(const CHierarchyObject& object) {
             continue;
         name.clear();
         if (field->ToString(static_cast<const CRttiClass*>(&object), name) && NamesSoundFile(name) && !files->Exists(name))
-            VELTO_LOG(LogWarning, "%s: \"%s\": no sound \"%s\" in the game's files; it plays nothing",
+            VELTO_LOG(LogWarning, "%s: \"%s\" plays the sound \"%s\", which is no file of the game's",
                       DataPlaceOf(object).c_str(), field->GetQualifiedName().c_str(), name.c_str());
     }
 }

@@ -682,8 +682,8 @@ TEST_F(ReplayTest, AMakersMistakesAreNamedOnStderrWithTheirFileLineAndObject) {
                  "the object is left out with its children [hierarchy/missing_class.cpp:",
              warning + at("<PROPERTY NAME=\"Texture Nam\">") + "garden.Scene.Background: CTextureOverlay has no property "
                  "\"Texture Nam\"; its value is dropped [reflection/xml_object_form.cpp:",
-             warning + at("<OBJECT NAME=\"Actions_Chime\"") + "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\": no "
-                 "sound \"Chime.snd\" in the game's files; it plays nothing [",
+             warning + at("<OBJECT NAME=\"Actions_Chime\"") + "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\" plays "
+                 "the sound \"Chime.snd\", which is no file of the game's [",
          })
         EXPECT_NE(loud.find(expected), std::string::npos) << expected << "\n" << loud;
     // Once each; the Fireflies' own chime went with them; the references that find their
