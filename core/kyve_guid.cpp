@@ -15,7 +15,25 @@ bool AllBytesAre(const GUID& g, unsigned char value) {
     return words[0] == pattern && words[1] == pattern;
 }
 
+thread_local std::uint32_t savedFirstWord = 0;
+
+// The largest word the reader of those saves gave a first number.
+constexpr std::uint32_t kHeldFirstWord = 0x7FFFFFFFu;
+
 } // namespace
+
+CSavedFirstWordScope::CSavedFirstWordScope(std::uint32_t word) : previous_(savedFirstWord) {
+    if (word != 0)
+        savedFirstWord = word;
+}
+
+CSavedFirstWordScope::~CSavedFirstWordScope() { savedFirstWord = previous_; }
+
+KYVE_GUID WithSavedFirstWord(KYVE_GUID guid) {
+    if (savedFirstWord != 0 && guid.guid.Data1 == kHeldFirstWord)
+        guid.guid.Data1 = savedFirstWord;
+    return guid;
+}
 
 bool IsNullGuid(const KYVE_GUID& g) {
     return AllBytesAre(g.guid, 0) && g.trailing == 0;

@@ -33,6 +33,23 @@ bool IsNullGuid(const KYVE_GUID& g);
 // so identifiers that differ only there hash alike.
 std::uint32_t HashGuid(const KYVE_GUID& g);
 
+// While a save written before a GUID's first word of 2^31 and above was read whole loads on
+// this thread (the reader held every such word to 2147483647), each GUID read, in the binary
+// forms and in text, takes the word the game's data has there in place of 2147483647. A word of
+// 0 changes nothing; scopes nest.
+class CSavedFirstWordScope {
+public:
+    explicit CSavedFirstWordScope(std::uint32_t word);
+    ~CSavedFirstWordScope();
+    CSavedFirstWordScope(const CSavedFirstWordScope&) = delete;
+    CSavedFirstWordScope& operator=(const CSavedFirstWordScope&) = delete;
+
+private:
+    std::uint32_t previous_;
+};
+// The GUID as the innermost scope of this thread reads it.
+KYVE_GUID WithSavedFirstWord(KYVE_GUID guid);
+
 // A fresh identifier from the system generator, never all zeros nor all 0xFF; trailing word 0.
 KYVE_GUID CreateGuid();
 // The same, as the hierarchy's GUID registry asks for it.

@@ -52,6 +52,11 @@ LogSink SetLogSink(LogSink sink) {
     return previous;
 }
 
+bool IsLogSinkSet() {
+    std::lock_guard lock(SinkMutex());
+    return static_cast<bool>(Sink());
+}
+
 LogSink MakeStderrLogSink(const std::string& program, int minimumLevel) {
     return [program, minimumLevel](int level, const char* file, int line, const char*, const std::string& message) {
         if (level < minimumLevel)

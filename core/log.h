@@ -15,6 +15,8 @@ using LogSink = std::function<void(int level, const char* file, int line, const 
                                    const std::string& message)>;
 // Returns the previous sink; an empty sink discards.
 LogSink SetLogSink(LogSink sink);
+// Whether a sink is set: checks that only warn may pass by without one.
+bool IsLogSinkSet();
 
 // A sink for a maker's tools: each message of minimumLevel or above as one line on stderr,
 // "<program>: warning: <message> [<file>:<line>]".

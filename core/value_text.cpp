@@ -1,5 +1,6 @@
 #include "core/value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -220,6 +221,11 @@ std::string FormatGuid(const KYVE_GUID& guid) {
     return text;
 }
 
+std::string FormatGuidAsWritten(const KYVE_GUID& guid) {
+    std::string text = FormatGuid(guid);
+    return UIntToString(guid.guid.Data1) + text.substr(text.find(':'));
+}
+
 std::int32_t CStrToInt(const char* text) {
     if (!text)
         return 0;
@@ -289,25 +295,74 @@ color ParseColor(const std::string& text) {
     return ParseColor(text.c_str());
 }
 
+namespace {
+
+// The widest number a GUID's word is read from: atoi's reading, held to 64 bits.
+std::int64_t ReadWideDecimal(const char* cursor) {
+    while (*cursor != '\0' && IsCSpace(*cursor))
+        ++cursor;
+    bool negative = false;
+    if (*cursor == '+' || *cursor == '-')
+        negative = *cursor++ == '-';
+    constexpr std::int64_t kLimit = std::int64_t{1} << 40;
+    std::int64_t magnitude = 0;
+    for (; *cursor >= '0' && *cursor <= '9'; ++cursor)
+        magnitude = std::min(magnitude * 10 + (*cursor - '0'), kLimit);
+    return negative ? -magnitude : magnitude;
+}
+
+// Eleven numbers as ParseGuid reads them; false when the text ends before the eleventh.
+bool ReadGuidNumbers(const char* text, std::int64_t (&numbers)[11]) {
+    const char* cursor = text;
+    for (int i = 0; i < 11; ++i) {
+        numbers[i] = ReadWideDecimal(cursor);
+        if (i < 10 && !SkipPastColon(cursor))
+            return false;
+    }
+    return true;
+}
+
+// Data1 holds 32 bits, Data2 and Data3 16, each of the last eight 8: a word takes a number in
+// its signed range or in its unsigned one.
+constexpr int kGuidWordBits[11] = {32, 16, 16, 8, 8, 8, 8, 8, 8, 8, 8};
+
+bool FitsWord(std::int64_t number, int bits) {
+    return number >= -(std::int64_t{1} << (bits - 1)) && number < (std::int64_t{1} << bits);
+}
+
+} // namespace
+
+const char* const kGuidRangesText =
+    "a GUID's first number is at most 4294967295, the next two at most 65535 and the last eight at most 255";
+
 KYVE_GUID ParseGuid(const char* text) {
     KYVE_GUID result{};
-    if (!text)
-        return result;
-    const char* cursor = text;
-    std::int32_t numbers[11];
-    for (int i = 0; i < 11; ++i) {
-        bool outOfRange = false;
-        numbers[i] = ReadDecimal(cursor, cursor + std::strlen(cursor), outOfRange);
-        if (i < 10 && !SkipPastColon(cursor))
-            return KYVE_GUID{};
-    }
-    result.guid.Data1 = static_cast<std::uint32_t>(numbers[0]);
-    result.guid.Data2 = static_cast<std::uint16_t>(numbers[1] & 0xFFFF);
-    result.guid.Data3 = static_cast<std::uint16_t>(numbers[2] & 0xFFFF);
-    for (int i = 0; i < 8; ++i)
-        result.guid.Data4[i] = static_cast<std::uint8_t>(numbers[3 + i] & 0xFF);
-    result.trailing = 0;
+    ParseGuidInRange(text, result);
     return result;
+}
+
+bool ParseGuidInRange(const char* text, KYVE_GUID& out) {
+    out = KYVE_GUID{};
+    std::int64_t numbers[11];
+    if (!text || !ReadGuidNumbers(text, numbers))
+        return true;
+    bool inRange = true;
+    for (int i = 0; i < 11; ++i)
+        inRange = FitsWord(numbers[i], kGuidWordBits[i]) && inRange;
+    // Beyond both of its ranges the first number is held to the signed one, as it always was;
+    // the others keep their low bits.
+    const std::int64_t first = FitsWord(numbers[0], 32)
+                                   ? numbers[0]
+                                   : std::clamp<std::int64_t>(numbers[0], std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max());
+    out.guid.Data1 = static_cast<std::uint32_t>(first);
+    out.guid.Data2 = static_cast<std::uint16_t>(numbers[1] & 0xFFFF);
+    out.guid.Data3 = static_cast<std::uint16_t>(numbers[2] & 0xFFFF);
+    for (int i = 0; i < 8; ++i)
+        out.guid.Data4[i] = static_cast<std::uint8_t>(numbers[3 + i] & 0xFF);
+    out.trailing = 0;
+    out = WithSavedFirstWord(out);
+    return inRange;
 }
 
 KYVE_GUID ParseGuid(const std::string& text) {

@@ -24,6 +24,9 @@ std::string ColorToString(const color& value); // "%g:%g:%g:%g", r g b a
 // Eleven decimal numbers joined by ':': Data1 as a signed 32-bit number, Data2, Data3,
 // then the eight Data4 bytes. The trailing word is not part of the text.
 std::string FormatGuid(const KYVE_GUID& guid);
+// The same with Data1 unsigned, as a maker writes it (2718281828, not -1576685468): what a
+// message that names a GUID of the game's files shows.
+std::string FormatGuidAsWritten(const KYVE_GUID& guid);
 
 // atoi (saturating at the 32-bit range) and atof.
 std::int32_t CStrToInt(const char* text);
@@ -45,9 +48,18 @@ vec3 ParseVec3(const char* text);
 // All zero (transparent black) when the text holds fewer than three ':'.
 color ParseColor(const std::string& text);
 color ParseColor(const char* text);
-// The null GUID when the text holds fewer than ten ':'; the trailing word is 0.
+// The null GUID when the text holds fewer than ten ':'; the trailing word is 0. Each word takes
+// a number of its signed or its unsigned range (Data1 -2^31 to 2^32 - 1, so both the writer's
+// form and a maker's; Data2 and Data3 -2^15 to 2^16 - 1; the bytes -128 to 255). A number
+// outside both is read as before: the first held to the signed range, the others cut to their
+// low bits.
 KYVE_GUID ParseGuid(const std::string& text);
 KYVE_GUID ParseGuid(const char* text);
+// What a message about a GUID out of range says of the ranges.
+extern const char* const kGuidRangesText;
+// ParseGuid's result in out; false when one of the eleven numbers lies outside both ranges of
+// its word (a text that is no GUID gives the null GUID and true).
+bool ParseGuidInRange(const char* text, KYVE_GUID& out);
 
 // The try parsers read the span [text, text + length), stopping early at a zero byte.
 // "true" / "1" give true and "false" / "0" false, the words in any letter case; a

@@ -56,7 +56,7 @@ void CGfxImage2D::WarnIfNoPicture(const std::string& name) {
     if (tree && tree->IsEditorMode())
         return;
     warnedName_ = name;
-    const std::string path = owner ? owner->GetFullPath() : std::string("an image");
+    const std::string path = owner ? DataPlaceOf(*owner) : std::string("an image");
     VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files; __NO_TEX__ is drawn", path.c_str(),
               name.c_str());
 }

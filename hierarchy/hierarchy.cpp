@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/string_utils.h"
 #include "core/thread.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
@@ -715,6 +716,12 @@ void CHierarchy::Activate() {
         object->OnActivate();
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
         object->OnActivatedLate();
+    // Once the tree's neighbours (the project, the HUD) are there too; only while the warnings
+    // go somewhere, as the walk visits every field.
+    if (!dataChecked_ && !IsEditorMode() && IsLogSinkSet()) {
+        dataChecked_ = true;
+        CheckNamedDataWhenLoaded(GetRoot());
+    }
 }
 
 void CHierarchy::Deactivate() {
@@ -738,6 +745,7 @@ void CHierarchy::DestroyAll() {
         }
     }
     nameRegistry_.clear();
+    dataChecked_ = false;
     root_ = nullptr;
 }
 

@@ -435,7 +435,8 @@ private:
     // The common tail: references rewritten, OnLoaded (and activation when
     // active) parents first; a damaged load instead takes back what it made.
     bool FinishLoad(SLoadState& state, CGuidReplacer&& replacer, SHierarchyLoadOptions& options, bool damaged);
-    void InitLoadedSubtree(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer);
+    void InitLoadedSubtree(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer,
+                           std::uint32_t dataFile);
     static void ResolveLoadedReferences(CHierarchyObject& object, const CGuidReplacer& replacer);
     static void ReleaseUnusedReservations(const std::vector<KYVE_GUID>& reserved);
     std::shared_ptr<CHierarchyObject> FinishClone(const std::shared_ptr<CHierarchyObject>& newParent,
@@ -483,6 +484,10 @@ private:
     bool binaryAllowedInEditorMode_;
     bool resourceScan_;
     bool active_ = false;
+    // The data's own checks ran on the tree's first activation.
+    bool dataChecked_ = false;
+    // The binary file a load reads while it runs (InternDataFile), which the bytes do not name.
+    std::uint32_t loadingFile_ = 0;
     std::weak_ptr<CHierarchyObject> owner_;
     bool collectionValid_ = true;
     CIterationRecordPool iterationRecords_;

@@ -14,6 +14,8 @@ struct CHierarchy::SLoadState {
     std::vector<std::shared_ptr<CHierarchyObject>> loaded;
     // The root before the load: a damaged load that made a new root gives it back.
     CHierarchyObject* previousRoot = nullptr;
+    // The data file the objects come from (InternDataFile), 0 when the bytes name none.
+    std::uint32_t dataFile = 0;
     bool damaged = false;
 };
 

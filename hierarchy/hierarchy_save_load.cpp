@@ -1,5 +1,6 @@
 // Saving a tree in the object-stream and raw record forms and loading it
 // back, and the tail every load shares (references, OnLoaded, activation).
+#include "core/data_source.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/thread.h"
@@ -108,9 +109,20 @@ std::string BaseFileName(const std::string& path) {
     return name;
 }
 
-bool IsReferenceField(const CClassField& field) {
-    return (field.GetEditorKind() & ~kEditorKindVectorBit) == kEditorKindObjectReference;
-}
+// A binary load names its file for the time it runs.
+class CLoadingFile {
+public:
+    CLoadingFile(std::uint32_t& slot, const std::string& path) : slot_(slot), previous_(slot) {
+        slot_ = InternDataFile(path);
+    }
+    ~CLoadingFile() { slot_ = previous_; }
+    CLoadingFile(const CLoadingFile&) = delete;
+    CLoadingFile& operator=(const CLoadingFile&) = delete;
+
+private:
+    std::uint32_t& slot_;
+    std::uint32_t previous_;
+};
 
 // The object and, in tree order, every descendant a save writes.
 template <class Each>
@@ -227,6 +239,7 @@ bool CHierarchy::LoadObjectStream(CObjectReadContext& context, const std::shared
     }
     SLoadState state;
     state.previousRoot = root_;
+    state.dataFile = loadingFile_;
     CGuidReplacer replacer = ReadGuidTable(context, state);
     std::uint32_t rootWord = 0;
     if (!state.damaged && context.ReadU32(rootWord) && rootWord == kRootWord) {
@@ -266,6 +279,7 @@ bool CHierarchy::LoadCompressedFile(const std::string& path, const std::shared_p
                                     SHierarchyLoadOptions& options) {
     const std::shared_ptr<IFileSystem> files = EngineFileSystem();
     const std::shared_ptr<IStreamReader> stream = files ? files->OpenForRead(path, false) : nullptr;
+    const CLoadingFile loading(loadingFile_, stream && stream->GetName() ? stream->GetName() : path);
     return stream && LoadCompressedStream(*stream, parent, false, options);
 }
 
@@ -286,6 +300,7 @@ bool CHierarchy::LoadFromMemory(IStreamReader& reader, bool clearFirst) {
 bool CHierarchy::LoadBinaryFile(const std::string& path, bool clearFirst, SHierarchyLoadOptions& options) {
     const std::shared_ptr<IFileSystem> files = EngineFileSystem();
     const std::shared_ptr<IStreamReader> stream = files ? files->OpenForRead(path, true) : nullptr;
+    const CLoadingFile loading(loadingFile_, stream && stream->GetName() ? stream->GetName() : path);
     return stream && LoadFromMemory(*stream, clearFirst, options);
 }
 
@@ -326,6 +341,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRawObject(IStreamReader& reade
         guid = replacer.Map(guid);
     const std::shared_ptr<CHierarchyObject> object = ReportMissingClass(*this, guid, name, className, parent, true);
     if (!object) {
+        WarnOfMissingClass(DataPlace(state.dataFile, 0), PathOfChild(parent.get(), name), className);
         reader.Seek(end);
         return nullptr;
     }
@@ -414,6 +430,7 @@ bool CHierarchy::LoadRawBytes(const std::vector<std::uint8_t>& bytes, const std:
     reader.Seek(tableStart);
     SLoadState state;
     state.previousRoot = root_;
+    state.dataFile = loadingFile_;
     std::uint32_t counter = 0;
     CGuidReplacer replacer = ReadRawGuidTable(reader, counter, &state.reserved);
     std::uint32_t rootWord = 0;
@@ -470,6 +487,7 @@ std::string CHierarchy::GetBinaryCompanionPath(const std::string& path) {
 
 bool CHierarchy::LoadFile(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
                           SHierarchyLoadOptions& options) {
+    const CSavedFirstWordScope saved(options.savedFirstWord);
     const std::shared_ptr<IFileSystem> files = EngineFileSystem();
     if (!files)
         return false;
@@ -487,21 +505,21 @@ bool CHierarchy::LoadFile(const std::string& path, const std::shared_ptr<CHierar
 }
 
 bool CHierarchy::LoadHierarchyFile(const std::string& path, bool clearFirst, SHierarchyLoadOptions& options) {
+    const CSavedFirstWordScope saved(options.savedFirstWord);
     SetName(BaseFileName(path));
     const std::shared_ptr<IFileSystem> files = EngineFileSystem();
     if (!files)
         return false;
     const std::string companion = GetBinaryCompanionPath(path);
-    if ((!IsEditorMode() || IsBinaryAllowedInEditorMode()) && !companion.empty() && files->Exists(companion)) {
-        const std::shared_ptr<IStreamReader> stream = files->OpenForRead(companion, true);
-        return stream && LoadFromMemory(*stream, clearFirst, options);
-    }
+    if ((!IsEditorMode() || IsBinaryAllowedInEditorMode()) && !companion.empty() && files->Exists(companion))
+        return LoadBinaryFile(companion, clearFirst, options);
     const std::shared_ptr<IStreamReader> stream = files->OpenForRead(path, false);
     const std::shared_ptr<IXMLNode> node = stream ? ParseXmlStream(stream) : nullptr;
     if (!stream)
-        VELTO_LOG(LogWarning, "%s: the file is not there", path.c_str());
+        VELTO_LOG(LogWarning, "%s: the file is not there", DataFileAsWritten(path).c_str());
     else if (!node)
-        VELTO_LOG(LogError, "%s: the file does not read as XML (cut short, or a tag left open?)", path.c_str());
+        VELTO_LOG(LogError, "%s: the file does not read as XML (cut short, or a tag left open?)",
+                  DataFileAsWritten(stream->GetName() ? stream->GetName() : path).c_str());
     // The text form hands back no GUID map: it loads with options of its own.
     options.guidMap.reset();
     return node && LoadFromXmlLocked(*node, clearFirst);
@@ -526,7 +544,7 @@ bool CHierarchy::FinishLoad(SLoadState& state, CGuidReplacer&& replacer, SHierar
         return false;
     }
     for (const auto& object : state.loaded)
-        InitLoadedSubtree(object, replacer);
+        InitLoadedSubtree(object, replacer, state.dataFile);
     if (active_) {
         for (const auto& object : state.loaded)
             RunSecondActivationHooks(*object);
@@ -537,7 +555,8 @@ bool CHierarchy::FinishLoad(SLoadState& state, CGuidReplacer&& replacer, SHierar
     return true;
 }
 
-void CHierarchy::InitLoadedSubtree(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer) {
+void CHierarchy::InitLoadedSubtree(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer,
+                                   std::uint32_t dataFile) {
     struct Frame {
         std::shared_ptr<CHierarchyObject> object;
         std::size_t nextChild;
@@ -546,6 +565,9 @@ void CHierarchy::InitLoadedSubtree(const std::shared_ptr<CHierarchyObject>& obje
     // a file may be deeper than the stack.
     std::vector<Frame> stack;
     const auto visit = [&](const std::shared_ptr<CHierarchyObject>& each) {
+        // The binary forms have no lines: the file alone, for what the load did not place.
+        if (dataFile != 0 && each->GetDataFile() == 0)
+            each->SetDataSource(dataFile, 0);
         ResolveLoadedReferences(*each, replacer);
         each->OnLoaded();
         if (active_)
@@ -575,7 +597,7 @@ void CHierarchy::ResolveLoadedReferences(CHierarchyObject& object, const CGuidRe
         CRttiClass& start = object;
         for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
             const std::shared_ptr<CClassField> field = info->GetField(index);
-            if (field && IsReferenceField(*field))
+            if (field && field->IsObjectReference())
                 field->RemapReferences(&start, replacer);
         }
     }

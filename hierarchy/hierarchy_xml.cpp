@@ -1,7 +1,9 @@
 // The XML form of a tree: "HIERARCHY" > "OBJECT" elements with the name,
 // class, identifier and hidden flag as attributes, the fields in "SCHEMA"
 // and the children as nested "OBJECT" elements.
+#include "core/data_source.h"
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/thread.h"
 #include "core/value_text.h"
 #include "hierarchy/hierarchy.h"
@@ -141,7 +143,9 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
                                                             const std::shared_ptr<CHierarchyObject>& parent,
                                                             CGuidReplacer& replacer, SLoadState& state,
                                                             std::size_t depth) {
-    KYVE_GUID guid = ParseGuid(element.GetAttribute("GUID"));
+    KYVE_GUID guid{};
+    const bool guidInRange = ParseGuidInRange(element.GetAttribute("GUID"), guid);
+    const KYVE_GUID stored = guid;
     if (IsNullGuid(guid))
         return nullptr;
     guid.trailing = GetGuidTag();
@@ -155,9 +159,17 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
         return nullptr;
     const std::string name = Text(element.GetAttribute("NAME"));
     const std::string className = Text(element.GetAttribute("CLASSNAME"));
+    const std::string place = DataPlace(state.dataFile, element.GetLine());
+    if (!guidInRange)
+        VELTO_LOG(LogError, "%s%s%s: GUID %s: %s; it is read as %s", place.c_str(), place.empty() ? "" : ": ",
+                  PathOfChild(parent.get(), name).c_str(), element.GetAttribute("GUID"), kGuidRangesText,
+                  FormatGuidAsWritten(stored).c_str());
     const std::shared_ptr<CHierarchyObject> object = ReportMissingClass(*this, guid, name, className, parent, true);
-    if (!object)
+    if (!object) {
+        WarnOfMissingClass(place, PathOfChild(parent.get(), name), className);
         return nullptr;
+    }
+    object->SetDataSource(state.dataFile, element.GetLine());
     const char* hidden = element.GetAttribute("HIDDEN");
     object->SetHidden(hidden != nullptr && std::strcmp(hidden, "1") == 0);
     std::shared_ptr<IXMLNode> schema;
@@ -181,6 +193,7 @@ bool CHierarchy::LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierar
     ScopedLock lock(HierarchyCreationLock());
     SLoadState state;
     state.previousRoot = root_;
+    state.dataFile = InternDataFile(node.GetSourceName() != nullptr ? node.GetSourceName() : "");
     CGuidReplacer replacer = ReadXmlGuids(node, state);
     const IXMLNode* top = &node;
     std::shared_ptr<IXMLNode> savedRoot;

@@ -1,6 +1,7 @@
 #include "hierarchy/missing_class.h"
 
 #include "core/editor_mode_listener.h"
+#include "core/log.h"
 #include "core/thread.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
@@ -12,6 +13,15 @@ namespace Velto {
 
 std::string MakeMissingClassText(const std::string& className, const std::string& objectName) {
     return MissingClassText(className, objectName);
+}
+
+std::string PathOfChild(const CHierarchyObject* parent, const std::string& name) {
+    return parent != nullptr ? parent->GetFullPath() + "." + name : name;
+}
+
+void WarnOfMissingClass(const std::string& place, const std::string& path, const std::string& className) {
+    VELTO_LOG(LogWarning, "%s%s%s: no class \"%s\"; the object is left out with its children", place.c_str(),
+              place.empty() ? "" : ": ", path.c_str(), className.c_str());
 }
 
 std::shared_ptr<CHierarchyObject> ReportMissingClass(CHierarchy& hierarchy, const KYVE_GUID& guid,

@@ -19,6 +19,12 @@ constexpr int kMissingClassMessageKind = 1;
 // editor has always shown it.
 std::string MakeMissingClassText(const std::string& className, const std::string& objectName);
 
+// The path an object of that name has, or would have, under the parent (none: the name alone).
+std::string PathOfChild(const CHierarchyObject* parent, const std::string& name);
+// The maker's warning for an object a load leaves out as its class is not registered: the
+// place in the data ("<file>:<line>", empty for none), then the path the object would have had.
+void WarnOfMissingClass(const std::string& place, const std::string& path, const std::string& className);
+
 // Created through CHierarchy::CreateObject when the class is registered
 // (old names resolve to their replacements); otherwise empty, after the
 // message, with nothing registered or attached.

@@ -46,6 +46,7 @@ std::uint32_t ReadGuid(IStreamReader& reader, KYVE_GUID& guid) {
     for (int i = 0; i < 8; ++i)
         guid.guid.Data4[i] = bytes[8 + i];
     guid.trailing = GetLittleEndian(bytes + 16, 4);
+    guid = WithSavedFirstWord(guid);
     return delivered;
 }
 

@@ -41,6 +41,12 @@ public:
     virtual const char* GetAttribute(const char* name) const = 0;
     virtual bool HasAttribute(const std::string& name) const = 0;
     virtual bool HasAttribute(const char* name) const = 0;
+    // The line of the element's start tag in the text it was parsed from, from 1; 0 for a node
+    // made in code.
+    virtual std::uint32_t GetLine() const { return 0; }
+    // The name of the stream the node was parsed from (a file's path as the file system names
+    // it); null for a node made in code.
+    virtual const char* GetSourceName() const { return nullptr; }
 };
 
 } // namespace Velto

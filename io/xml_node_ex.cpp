@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_source.h"
 #include "core/log.h"
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
@@ -168,6 +169,11 @@ struct DestroyInStore {
 
 } // namespace
 
+const char* CXMLNodeEx::GetSourceName() const {
+    const XmlTreeStore* store = textPool_.Get();
+    return store && !store->parser.GetName().empty() ? store->parser.GetName().c_str() : nullptr;
+}
+
 bool CXMLNodeEx::IsPooled(const char* text) const {
     const XmlTreeStore* store = textPool_.Get();
     return store && store->parser.InBuffer(text);
@@ -226,6 +232,7 @@ CXMLNodeEx::~CXMLNodeEx() {
 // The children are taken out first: their list may lie in the store the text pool holds.
 void CXMLNodeEx::ClearOwnData() {
     children_.clear();
+    line_ = 0;
     FreeString(name_);
     name_ = nullptr;
     FreeString(text_);
@@ -263,6 +270,7 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
 
     auto take = [store](CXMLNodeEx& node, const SXMLSaxEvent& event) {
         node.name_ = event.name;
+        node.line_ = event.line;
         const std::size_t attributeCount = event.attributes.size();
         if (attributeCount == 0) return;
         Attribute* list = store->AllocateArray<Attribute>(attributeCount);
@@ -334,7 +342,8 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
     // They close here, so the tree is what the text holds, but the maker is told.
     if (more && stack.size() > 1)
         VELTO_LOG(LogWarning, "%s: the XML ends with %zu elements still open (cut short, or a tag left open?)",
-                  stream && stream->GetName() ? stream->GetName() : "an XML text", stack.size() - 1);
+                  stream && stream->GetName() ? DataFileAsWritten(stream->GetName()).c_str() : "an XML text",
+                  stack.size() - 1);
     while (!stack.empty()) pop();
     adoptChildren(*this, 0);
 }

@@ -40,6 +40,8 @@ public:
     const char* GetAttribute(const char* name) const override;
     bool HasAttribute(const std::string& name) const override;
     bool HasAttribute(const char* name) const override;
+    std::uint32_t GetLine() const override { return line_; }
+    const char* GetSourceName() const override;
 
     // Frees the strings and attributes, clears every descendant and drops the
     // children and the text pool.
@@ -146,6 +148,7 @@ private:
     TextPool textPool_;
     const char* name_ = nullptr;
     const char* text_ = nullptr;
+    std::uint32_t line_ = 0;
     // Sorted by name as unsigned bytes.
     List<Attribute> attributes_;
     // Sharing a child changes its entry, also through the const getters.

@@ -166,6 +166,7 @@ void DecodeAttributeValue(char* firstAmpersand, char* end) {
 
 void SXMLSaxEvent::Clear() {
     kind = None;
+    line = 0;
     name = nullptr;
     text = nullptr;
     attributes.clear();
@@ -185,6 +186,7 @@ bool CXMLSaxParser::Load(IStreamReader* stream, std::uint32_t count) {
     buffer_.reset();
     size_ = 0;
     position_ = 0;
+    lineFeeds_.clear();
     name_.clear();
     if (!stream) return false;
     const std::uint32_t size = stream->GetSize();
@@ -196,6 +198,9 @@ bool CXMLSaxParser::Load(IStreamReader* stream, std::uint32_t count) {
     std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(count) + 1]);
     if (stream->Read(buffer.get(), count) != count) return false;
     buffer[count] = '\0';
+    for (const char* at = buffer.get(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(buffer.get() + count - at))));
+         ++at)
+        lineFeeds_.push_back(static_cast<std::uint32_t>(at - buffer.get()));
     buffer_ = std::move(buffer);
     size_ = count;
     const char* streamName = stream->GetName();
@@ -212,6 +217,12 @@ bool CXMLSaxParser::Begin(IStreamReader* stream, std::uint32_t count) {
     state_ = BetweenMarkup;
     lastElementName_ = nullptr;
     return true;
+}
+
+std::uint32_t CXMLSaxParser::LineAt(std::uint32_t position) const {
+    return static_cast<std::uint32_t>(std::lower_bound(lineFeeds_.begin(), lineFeeds_.end(), position) -
+                                      lineFeeds_.begin()) +
+           1;
 }
 
 bool CXMLSaxParser::Fail(SXMLSaxEvent& event) {
@@ -305,6 +316,7 @@ bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
         const char terminator = *cursor;
         *cursor = '\0';
         event.kind = SXMLSaxEvent::ElementStart;
+        event.line = LineAt(static_cast<std::uint32_t>(open - buffer));
         event.name = after;
         position_ = static_cast<std::uint32_t>(cursor - buffer) + 1;
         if (terminator == '>') {

@@ -20,6 +20,8 @@ struct SXMLSaxEvent {
     enum Kind : int { None = 0, ElementStart = 1, ElementEnd = 2, Text = 3 };
 
     int kind = None;
+    // An element start's line in the document, from 1; 0 for the other events.
+    std::uint32_t line = 0;
     const char* name = nullptr;
     const char* text = nullptr;
     XmlAttributeList attributes;
@@ -58,12 +60,16 @@ private:
     bool NextMarkup(SXMLSaxEvent& event);
     bool ReadAttributes(SXMLSaxEvent& event);
     bool Fail(SXMLSaxEvent& event);
+    // The line of the byte at the position, from 1.
+    std::uint32_t LineAt(std::uint32_t position) const;
 
     std::string name_;
     // One byte beyond size_ always holds a zero, so the last string is terminated.
     std::unique_ptr<char[]> buffer_;
     std::uint32_t size_ = 0;
     std::uint32_t position_ = 0;
+    // Where each line feed stood before the walk wrote its zero bytes, in order.
+    std::vector<std::uint32_t> lineFeeds_;
     bool error_ = false;
     int state_ = BetweenMarkup;
     const char* lastElementName_ = nullptr;

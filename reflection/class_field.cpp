@@ -55,6 +55,8 @@ bool CClassField::SetValue(void*, const void*, std::uint32_t) const { return fal
 
 bool CClassField::RemapReferences(void*, const CGuidReplacer&) const { return false; }
 
+void CClassField::VisitReferences(const void*, const std::function<void(const reference_ptr<CRttiClass>&)>&) const {}
+
 bool CClassField::SetFromVariant(void*, const ICastInterface&, std::uint32_t) const { return false; }
 
 bool CClassField::SetFromStringRemapped(void*, const std::string&, std::uint32_t, const CGuidReplacer&) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ class IStreamReader;
 class IStreamWriter;
 class IValue;
 class IVariant;
+class CRttiClass;
+template <class T>
+class reference_ptr;
 
 enum FieldFlag : std::uint32_t {
     kFieldFlagReported = 0x0001,
@@ -75,6 +79,9 @@ public:
     // as their trailing word.
     virtual bool SetValue(void* object, const void* value, std::uint32_t guidWord) const;
     virtual bool RemapReferences(void* object, const CGuidReplacer& replacer) const;
+    // Each object reference the field holds in the object, in order; none for other types.
+    virtual void VisitReferences(const void* object,
+                                 const std::function<void(const reference_ptr<CRttiClass>&)>& visit) const;
     virtual bool SetFromVariant(void* object, const ICastInterface& variant, std::uint32_t guidWord) const;
     virtual bool SetFromStringRemapped(void* object, const std::string& text, std::uint32_t guidWord,
                                        const CGuidReplacer& replacer) const;
@@ -150,6 +157,8 @@ public:
     bool NamesTextKey() const { return namesTextKey_; }
     std::uint32_t GetBitMask() const { return bitMask_; }
     std::int32_t GetEditorKind() const { return editorKind_; }
+    // A reference to an object, or a list of them.
+    bool IsObjectReference() const { return (editorKind_ & ~kEditorKindVectorBit) == kEditorKindObjectReference; }
     std::int32_t GetValueKind() const { return valueKind_; }
     float GetStep() const { return step_; }
     std::uint8_t GetPrecision() const { return precision_; }

@@ -267,7 +267,7 @@ bool CObjectReadContext::ReadGuid(KYVE_GUID& out) {
     KYVE_GUID guid{};
     if (view_->Read(&guid.guid, 16) != 16)
         return false;
-    out = guid;
+    out = WithSavedFirstWord(guid);
     return true;
 }
 

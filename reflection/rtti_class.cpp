@@ -1,5 +1,7 @@
 #include "reflection/rtti_class.h"
 
+#include "core/data_source.h"
+
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
@@ -109,6 +111,14 @@ std::shared_ptr<IHierarchy> CRttiClass::GetHierarchy() const { return nullptr; }
 std::shared_ptr<CHierarchyObject> CRttiClass::GetSelf() const { return nullptr; }
 bool CRttiClass::Rename(const std::string&) { return false; }
 std::string CRttiClass::GetFullPath() const { return std::string(); }
+
+std::string DataPlaceOf(const CRttiClass& object, std::uint32_t line) {
+    std::string path = object.GetFullPath();
+    if (path.empty())
+        path = "a " + object.GetClassName();
+    const std::string place = DataPlace(object.GetDataFile(), line != 0 ? line : object.GetDataLine());
+    return place.empty() ? path : place + ": " + path;
+}
 std::shared_ptr<CHierarchyObject> CRttiClass::GetParent() const { return nullptr; }
 std::size_t CRttiClass::GetChildCount() const { return 0; }
 std::shared_ptr<CHierarchyObject> CRttiClass::FindChild(const std::string&) const { return nullptr; }

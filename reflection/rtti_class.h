@@ -254,6 +254,15 @@ public:
         NoteHitDataChanged();
     }
 
+    // Where the object was read from: a data file (InternDataFile's number, 0 for none) and the
+    // line of its element in the file's text form (0 where the form has no lines).
+    void SetDataSource(std::uint32_t file, std::uint32_t line) {
+        dataFile_ = file;
+        dataLine_ = line;
+    }
+    std::uint32_t GetDataFile() const { return dataFile_; }
+    std::uint32_t GetDataLine() const { return dataLine_; }
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
@@ -265,6 +274,9 @@ protected:
     std::uint32_t objectFlags_ = 0;
 
 private:
+    // Beside the flags word, and below after the GUID, in what was padding: the data source
+    // costs an object no bytes.
+    std::uint32_t dataLine_ = 0;
     // The class test of the operations that take a definition.
     bool AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const;
     // The link holding the definition's instance, or an empty pointer.
@@ -277,9 +289,14 @@ private:
 
     std::weak_ptr<CRttiClass> self_;
     KYVE_GUID guid_;
+    std::uint32_t dataFile_ = 0;
     std::shared_ptr<CTrigger> firstTrigger_;
     std::uint32_t flags_ = 0;
 };
+
+// How a message about the object's data begins: "<file>:<line>: <path>" where the object was
+// read from a file (the line given, or the object's own where that is 0), else the path alone.
+std::string DataPlaceOf(const CRttiClass& object, std::uint32_t line = 0);
 
 // With a group: group "." name, else the name alone, in the class's map of
 // qualified field names; case matters.

@@ -14,6 +14,7 @@
 #include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
+#include "reflection/xml_object_form.h"
 
 #include <algorithm>
 #include <limits>
@@ -301,6 +302,9 @@ void ReadTriggersXml(CRttiClass& object, const IXMLNode& triggersNode, std::uint
         const std::shared_ptr<IXMLNode> child = triggersNode.GetChild(i);
         if (!child || !child->NameIs("TRIGGER"))
             continue;
+        for (int index = 0; index < child->GetChildCount(); ++index)
+            if (const std::shared_ptr<IXMLNode> function = child->GetChild(index); function && function->HasAttribute("GUID"))
+                CheckGuidText(object, child->GetAttribute("name"), function->GetAttribute("GUID"), function->GetLine());
         if (const std::shared_ptr<CTrigger> trigger = object.GetOrCreateTrigger(child->GetAttribute("name")))
             trigger->ReadXml(*child, guidTag);
     }

@@ -120,6 +120,13 @@ public:
         T* value = Locate(object);
         return value != nullptr && RemapValue(*value, replacer);
     }
+    void VisitReferences(const void* object,
+                         const std::function<void(const reference_ptr<CRttiClass>&)>& visit) const override {
+        if constexpr (kIsReference<T>) {
+            if (const T* value = Locate(object))
+                visit(*value);
+        }
+    }
     bool SetFromVariant(void* object, const ICastInterface& variant, std::uint32_t guidWord) const override {
         T* value = Locate(object);
         if (value == nullptr)
@@ -236,6 +243,14 @@ public:
     bool RemapReferences(void* object, const CGuidReplacer& replacer) const override {
         Vector* vector = Locate(object);
         return vector != nullptr && Ops::Remap(*vector, replacer);
+    }
+    void VisitReferences(const void* object,
+                         const std::function<void(const reference_ptr<CRttiClass>&)>& visit) const override {
+        if constexpr (kIsReference<T>) {
+            if (const Vector* vector = Locate(object))
+                for (const T& element : *vector)
+                    visit(element);
+        }
     }
     bool SetFromStringRemapped(void* object, const std::string& text, std::uint32_t guidWord,
                                const CGuidReplacer& replacer) const override {

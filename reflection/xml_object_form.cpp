@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/porting_manager_interface.h"
+#include "core/value_text.h"
 #include "io/xml_node.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
@@ -62,6 +64,20 @@ std::string SelectMultivaluedText(const IXMLNode& property) {
 
 void CRttiClass::ReadTriggersXml(const IXMLNode& triggers) {
     Velto::ReadTriggersXml(*this, triggers, GuidTagOf(*this));
+}
+
+void CheckGuidText(const CRttiClass& object, const std::string& by, const std::string& text, std::uint32_t line) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        KYVE_GUID read{};
+        if (!ParseGuidInRange(piece.c_str(), read))
+            VELTO_LOG(LogError, "%s: \"%s\" %s: %s; it is read as %s", DataPlaceOf(object, line).c_str(), by.c_str(),
+                      piece.c_str(), kGuidRangesText, FormatGuidAsWritten(read).c_str());
+        start = end + 1;
+    }
 }
 
 void XmlEscape(std::string_view text, std::string& out) {
@@ -169,8 +185,11 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
     const std::uint32_t tag = GuidTagOf(*this);
 
     if (const std::shared_ptr<CClassField> field = FindFieldQualified(classInfo, name, group)) {
-        if (!(field->GetFlags() & kNotReadFromXml))
-            field->SetFromStringRemapped(this, text, tag, replacer);
+        if (field->GetFlags() & kNotReadFromXml)
+            return;
+        if (field->IsObjectReference())
+            CheckGuidText(*this, field->GetQualifiedName(), text, property.GetLine());
+        field->SetFromStringRemapped(this, text, tag, replacer);
         return;
     }
     bool whole = false;
@@ -188,7 +207,10 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
         }
         return;
     }
-    ApplyUnknownProperty(name, group, text);
+    // What no field takes is dropped: the maker hears where, as a misspelt name looks right.
+    if (!ApplyUnknownProperty(name, group, text))
+        VELTO_LOG(LogWarning, "%s: %s has no property \"%s\"; its value is dropped",
+                  DataPlaceOf(*this, property.GetLine()).c_str(), GetClassName().c_str(), qualified.c_str());
 }
 
 } // namespace Velto

@@ -8,9 +8,11 @@ refused (exit 2), so a mistyped path never passes as a game with no clashes.
 Every object of the demo's project, scenes and templates is written with GUID="..."; an object
 is found by its GUID (a switcher's target, an item's reference, the saved game's entries), so a
 second object with the same GUID, in the same file or another, takes the first one's place.
-The engine reads the eleven numbers into a 32-bit word, two 16-bit words and eight bytes, so two
-texts that differ only past those widths are one GUID: each part must fit its width, and the
-GUIDs are compared as the engine reads them.
+The engine reads the eleven numbers into a 32-bit word, two 16-bit words and eight bytes, each
+taking a number of its signed or its unsigned range (the engine writes the first one signed, a
+maker mostly unsigned: -1576685468 and 2718281828 are the same first word), so two texts that
+differ only past those widths are one GUID: each part must fit its width, and the GUIDs are
+compared as the engine reads them.
 Prints each GUID defined more than once, or with a part too wide, with its files and lines, and
 exits 1 if there is one.
 """
@@ -19,19 +21,20 @@ import re
 import sys
 
 DEFINITION = re.compile(r'<OBJECT\b[^>]*\bGUID="([^"]+)"')
-# The widths of the parts after the first, which the engine reads as a signed 32-bit number
-# (every demo GUID starts with the same first part).
-WIDTHS = [16, 16] + [8] * 8
+WIDTHS = [32, 16, 16] + [8] * 8
 
 
 def as_read(guid):
     """The GUID as the engine keeps it, and the parts too wide for their place."""
     parts = guid.split(":")
-    if len(parts) != 11 or not all(p.strip().isdigit() for p in parts):
+    if len(parts) != 11 or not all(p.strip().lstrip("+-").isdigit() for p in parts):
         return guid, []
     numbers = [int(p) for p in parts]
-    wide = [i for i, (n, bits) in enumerate(zip(numbers[1:], WIDTHS), 1) if n >= 1 << bits]
-    key = (min(numbers[0], (1 << 31) - 1),) + tuple(n & ((1 << bits) - 1) for n, bits in zip(numbers[1:], WIDTHS))
+    wide = [i for i, (n, bits) in enumerate(zip(numbers, WIDTHS)) if not -(1 << (bits - 1)) <= n < 1 << bits]
+    # Past both ranges the engine holds the first number to the signed one and cuts the others.
+    if 0 in wide:
+        numbers[0] = max(-(1 << 31), min(numbers[0], (1 << 31) - 1))
+    key = tuple(n & ((1 << bits) - 1) for n, bits in zip(numbers, WIDTHS))
     return key, wide
 
 

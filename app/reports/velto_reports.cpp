@@ -4,30 +4,39 @@
 //
 //   velto_reports [--quiet] [--allow-warnings] <data folder> <output folder>
 //
-// The engine's warnings and errors while it loads the project go to stderr, each with its
-// source line and the object it concerns; --quiet drops them. So does each sound a scene
-// names that is no file of the game's and each text key it shows that the texts lack.
+// The engine's warnings and errors while it loads the project go to stderr, each once, with
+// the data file and line and the object it concerns; --quiet drops them. So does each sound a
+// scene names that is no file of the game's and each text key it shows that the texts lack.
+// Beside the scans the tool checks the whole game's data: every object reference against
+// every object that the project and its scenes define.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
 // dumps/usedTexts.xml), beside links "Game" and "game.json" to the data's
 // and the program's configuration. Nothing is written into the data folder.
 //
-//   velto_reports [--quiet] --pack <data folder> <output folder>
+//   velto_reports [--quiet] [--allow-warnings] --pack <data folder> <output folder>
 //
 // writes the data as the game ships it instead: the output folder's "Game.kyv", a data package
 // of every file of the data's game folder that the package writer takes (the scenes as their
 // binary ".kyvebin" forms, the pictures and sounds the project uses), and beside it a folder
 // "Game" of the files it leaves out (the scenes' text forms, the fonts' faces). The game runs
 // from the two with its settings' "NoPacks" off.
-// Exit codes: 0 when every referenced texture, sound and text exists; 1 when some are missing
-// (named on stderr; with --allow-warnings only textures count); 2 for bad arguments, a core
-// that does not start, a project that does not load or a report that cannot be written.
+// Exit codes: 0 when every referenced texture exists and the engine warned of nothing in the
+// data; 1 when some are missing (listed on stderr) or the engine warned of the data (a sound
+// or a text the files lack, a class or a property no class has, a reference that finds no
+// object...; --allow-warnings leaves those out of the code); 2 for bad arguments, a core that
+// does not start, a project that does not load or a report that cannot be written.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +48,11 @@
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
+#include "game/project/project_nodes.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "io/data_file_source.h"
 #include "io/file_stream_writer.h"
 #include "io/file_system.h"
@@ -47,6 +60,7 @@
 #include "io/package_creator.h"
 #include "io/resource_use_query.h"
 #include "tools/resourceinfo/resource_information_manager.h"
+#include "tools/resourceinfo/scan_hierarchy.h"
 #include "tools/resourceinfo/texture_information_manager.h"
 
 namespace Velto {
@@ -108,28 +122,106 @@ std::shared_ptr<CHierarchy> LoadProject(IKyve& core, std::string& outProjectFile
     return nullptr;
 }
 
-// Names each sound and text key the scenes name that the game's files lack; true when there
-// is none.
-bool ReportMissingResources(const CResourceInformationManager& resources) {
-    for (const SMissingResource& missing : resources.GetMissing()) {
-        const std::string by = missing.field.empty() ? "its class's code" : "\"" + missing.field + "\"";
-        if (missing.sound)
-            VELTO_LOG(LogWarning, "%s: %s: %s plays the sound \"%s\", which is no file of the game's", missing.file.c_str(),
-                      missing.objectPath.c_str(), by.c_str(), missing.name.c_str());
-        else
-            VELTO_LOG(LogWarning, "%s: %s: %s shows the text key \"%s\", which the texts lack", missing.file.c_str(),
-                      missing.objectPath.c_str(), by.c_str(), missing.name.c_str());
+// Each warning and error once, however many scans load the scene that has it, and counted:
+// what the engine finds wrong in the data sets the exit code.
+class CountingSink {
+public:
+    explicit CountingSink(bool print) : print_(print ? MakeStderrLogSink("velto_reports", LogWarning) : LogSink()) {}
+
+    void operator()(int level, const char* file, int line, const char* function, const std::string& message) {
+        if (level < LogWarning)
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            if (!seen_.insert(std::to_string(level) + message).second)
+                return;
+        }
+        count_.fetch_add(1, std::memory_order_relaxed);
+        if (print_)
+            print_(level, file, line, function, message);
     }
-    return resources.GetMissing().empty();
+    std::size_t Count() const { return count_.load(std::memory_order_relaxed); }
+
+private:
+    LogSink print_;
+    std::mutex mutex_;
+    std::set<std::string> seen_;
+    std::atomic<std::size_t> count_{0};
+};
+
+// The whole game's object references. The game names what a scene it shows lacks,
+// once it shows it; here every scene of the project is loaded in turn, so a reference into
+// another scene is looked up among every object the data defines. Answers where in the data
+// each object read from a file stands, by its path.
+std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
+    struct SReference {
+        std::string place;
+        std::string by;
+        KYVE_GUID guid;
+    };
+    // The first 16 bytes: the trailing word is each tree's own.
+    const auto key = [](const KYVE_GUID& guid) {
+        return std::string(reinterpret_cast<const char*>(&guid.guid), sizeof(guid.guid));
+    };
+    std::set<std::string> defined;
+    std::vector<SReference> references;
+    std::map<std::string, std::string> places;
+    const auto collect = [&](CHierarchy& tree) {
+        for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
+             walk.Next()) {
+            defined.insert(key(object->GetGuid()));
+            if (object->GetDataFile() != 0)
+                places.emplace(object->GetFullPath(), DataPlaceOf(*object));
+            ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
+                references.push_back({DataPlaceOf(*object), by, guid});
+            });
+        }
+    };
+    collect(project);
+    if (const std::shared_ptr<CHierarchyObject> root = project.GetRoot()) {
+        if (const auto nodes = root->CollectDescendantsOfClass(CProject_Hierarchy::StaticClassInfo())) {
+            for (std::size_t index = 0; index < nodes->GetCount(); ++index) {
+                const auto node = DynamicCast<CProject_Hierarchy>(nodes->GetItem(index));
+                const auto tree = CreateScanHierarchy();
+                if (!node || !tree || node->GetHierarchyFileName().empty())
+                    continue;
+                tree->LoadHierarchyFile(node->GetHierarchyFileName(), true);
+                collect(*tree);
+                tree->Clear();
+            }
+        }
+    }
+    for (const SReference& reference : references)
+        if (!defined.count(key(reference.guid)))
+            WarnOfMissingTarget(reference.place, reference.by, reference.guid);
+    return places;
 }
 
-int Reports(IKyve& core, const fs::path& output, bool allowWarnings) {
+// Names each sound and text key the scenes name that the game's files lack, where the data
+// has the object (places as CheckGameData gives them).
+void ReportMissingResources(const CResourceInformationManager& resources,
+                            const std::map<std::string, std::string>& places) {
+    for (const SMissingResource& missing : resources.GetMissing()) {
+        const std::string by = missing.field.empty() ? "its class's code" : "\"" + missing.field + "\"";
+        const auto place = places.find(missing.objectPath);
+        const std::string where = place != places.end() ? place->second : missing.file + ": " + missing.objectPath;
+        if (missing.sound)
+            VELTO_LOG(LogWarning, "%s: %s plays the sound \"%s\", which is no file of the game's", where.c_str(),
+                      by.c_str(), missing.name.c_str());
+        else
+            VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", where.c_str(), by.c_str(),
+                      missing.name.c_str());
+    }
+}
+
+int Reports(IKyve& core, const fs::path& output) {
     const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
     const std::shared_ptr<CTextureInformationManager> textures = core.GetTextureInformationManager();
     std::string projectFile;
     const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
     if (!project)
         return 2;
+    const std::map<std::string, std::string> places = CheckGameData(*project);
     std::shared_ptr<IHierarchy> resources =
         files->Exists("resources.kyveres") ? textures->LoadResourcesHierarchy("resources.kyveres") : nullptr;
     if (!resources)
@@ -156,8 +248,11 @@ int Reports(IKyve& core, const fs::path& output, bool allowWarnings) {
         std::fprintf(stderr, "%s\n", message.c_str());
     // Which objects name each missing picture, for the maker to mend.
     for (const auto& [name, descriptor] : textures->GetMissingMap())
-        for (const std::string& user : descriptor->users)
-            VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files", user.c_str(), descriptor->name.c_str());
+        for (const std::string& user : descriptor->users) {
+            const auto place = places.find(user);
+            VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files",
+                      (place != places.end() ? place->second : user).c_str(), descriptor->name.c_str());
+        }
     project->Clear();
 
     // The sounds, music, texts and items of the project, with their four reports.
@@ -166,8 +261,7 @@ int Reports(IKyve& core, const fs::path& output, bool allowWarnings) {
         std::printf("resources: %zu used\n", resourceUse->GetUsedResources().size());
         for (const std::string& message : resourceUse->GetMessages())
             std::fprintf(stderr, "%s\n", message.c_str());
-        if (!ReportMissingResources(*resourceUse) && !allowWarnings && status == 0)
-            status = 1;
+        ReportMissingResources(*resourceUse, places);
         if (!resourceUse->GetMessages().empty())
             status = 2;
     }
@@ -203,7 +297,7 @@ int Pack(IKyve& core, const fs::path& output) {
     project->Clear();
     if (resourceUse) {
         resourceUse->CollectProjectResources(projectFile, false, false, false);
-        ReportMissingResources(*resourceUse);
+        ReportMissingResources(*resourceUse, {});
     }
 
     // Each scene's binary form beside its text, which the game loads in its place.
@@ -290,8 +384,10 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "usage: velto_reports [--quiet] [--allow-warnings] [--pack] <data folder> <output folder>\n");
         return 2;
     }
-    if (!quiet)
-        SetLogSink(MakeStderrLogSink("velto_reports", LogWarning));
+    auto sink = std::make_shared<CountingSink>(!quiet);
+    SetLogSink([sink](int level, const char* file, int line, const char* function, const std::string& message) {
+        (*sink)(level, file, line, function, message);
+    });
     std::error_code error;
     const fs::path data = fs::absolute(argv[1], error);
     const fs::path output = fs::absolute(argv[2], error);
@@ -321,8 +417,13 @@ int Run(int argc, char** argv) {
     }
     engine->RegisterObjectLibraries();
     IKyve* core = GetEngineCore();
-    const int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output, allowWarnings);
+    int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output);
     engine->Destroy();
+    if (status == 0 && sink->Count() != 0 && !allowWarnings) {
+        std::fprintf(stderr, "velto_reports: %zu warnings and errors about the data (--allow-warnings exits 0 on them)\n",
+                     sink->Count());
+        status = 1;
+    }
     return status;
 }
 

@@ -319,10 +319,11 @@ void CItemObject::OnLoaded() {
 void CItemObject::OnActivatedLate() {
     CGameObject::OnActivatedLate();
     const CHierarchy* tree = GetOwningHierarchy();
-    if (item_.IsNull() || !tree || tree->IsEditorMode() || GetItem())
+    // A reference that finds no object at all is the tree's own check's to name.
+    if (item_.IsNull() || !tree || tree->IsEditorMode() || GetItem() || !item_.LockUnchecked())
         return;
-    VELTO_LOG(LogWarning, "%s: \"Item reference\" %s names no item; a click collects nothing", GetFullPath().c_str(),
-              FormatGuid(item_.GetGuid()).c_str());
+    VELTO_LOG(LogWarning, "%s: \"Item reference\" %s names no item; a click collects nothing",
+              DataPlaceOf(*this).c_str(), FormatGuidAsWritten(item_.GetGuid()).c_str());
 }
 
 void CItemObject::Destroy() {

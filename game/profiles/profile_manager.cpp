@@ -429,7 +429,8 @@ bool CProfileManager::LoadProfiles() {
             VELTO_LOG(LogWarning, "The global profile file \"%s%s\" is damaged; looking for every profile file",
                       folder.c_str(), kGlobalProfileFile);
         else
-            VELTO_LOG(LogWarning, "No global profile file \"%s%s\"; looking for every profile file",
+            // A first start has none: nothing for the maker to mend.
+            VELTO_LOG(LogInfo, "No global profile file \"%s%s\"; looking for every profile file",
                       folder.c_str(), kGlobalProfileFile);
         LoadProfileFiles(folder, kMaxProfileFiles, 0);
         // A file that is there but unreadable starts nothing: its id may still be recovered.

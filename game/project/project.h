@@ -7,6 +7,7 @@
 #include "game/project/project_display.h"
 #include "game/project/project_nodes.h"
 #include "game/project/project_peers.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
@@ -185,6 +186,10 @@ public:
     // content kind, or its backup name; without an active profile "developer" is created
     // first. Empty without a profile manager or when the profile has no save index.
     std::string GetSaveFileName(int contentKind, bool backup);
+    // The one first word of 2^31 and above among the project's GUIDs, which the saves and
+    // achievement files of older builds hold as 2147483647 (SHierarchyLoadOptions::
+    // savedFirstWord); 0 when the project has none, more than one, or 2147483647 itself.
+    std::uint32_t GetSavedFirstWord();
     // The current game content is finished: it writes no saved game from now on.
     void MarkGameContentFinished();
     void SetTagFlag(bool flag) { tagFlag_ = flag; }
@@ -535,6 +540,8 @@ private:
     struct SPreload;
     std::shared_ptr<SPreload> preload_;
     std::shared_ptr<IAsyncTask> preloadTask_;
+    // The data checks of trees shown before the preload ends wait for it.
+    std::unique_ptr<CDataCheckHold> dataCheckHold_;
     std::shared_ptr<CProject_Hierarchy> mainMenuNode_;
     std::map<std::int32_t, std::shared_ptr<CHierarchy>> dialogHierarchies_;
     std::weak_ptr<CCursorObject> cursorObject_;

@@ -229,6 +229,10 @@ bool CProject_Achievements::ReadProgressFile(const std::string& folder, const st
         return false;
     if (IsWholeHierarchyDocument(bytes)) {
         hierarchy_->DestroyAll();
+        // The engine writes a first word of 2^31 and above as a negative number: 2147483647 is
+        // an older build's.
+        const std::shared_ptr<CProject> project = GetProject();
+        const CSavedFirstWordScope saved(project ? project->GetSavedFirstWord() : 0);
         CMemoryStreamReader reader(bytes);
         const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
         if (node && hierarchy_->LoadFromXml(*node) && hierarchy_->HasRoot())

@@ -27,6 +27,7 @@
 #include "io/xml_sax_parser.h"
 #include "reflection/rtti_cast.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -65,6 +66,10 @@ constexpr const char* kBinaryExtension = ".kyvebin";
 constexpr const char* kXmlExtension = ".kyvemap";
 // The project's own values inside the package, beside the scenes.
 constexpr const char* kSavedValuesEntry = "values.txt";
+// The values line of every save whose GUIDs keep first words of 2^31 and above; an older save
+// holds 2147483647 for each of them.
+constexpr const char* kWholeGuidsLine = "guids whole";
+constexpr std::uint32_t kHeldFirstWord = 0x7FFFFFFFu;
 // Beside the save, until the verified package replaces it.
 constexpr const char* kScratchSuffix = "_new";
 
@@ -171,24 +176,53 @@ std::string ReadWholeFile(const std::string& name) {
     return text;
 }
 
-// A missing or damaged value keeps the current one.
-void ApplySavedValues(const std::string& values) {
-    std::size_t start = 0;
-    while (start < values.size()) {
+// The values file's lines, each without its line end.
+std::vector<std::string> ValueLines(const std::string& values) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < values.size();) {
         std::size_t end = values.find('\n', start);
         if (end == std::string::npos)
             end = values.size();
         std::string line = values.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool HoldsLine(const std::string& values, const std::string& wanted) {
+    const std::vector<std::string> lines = ValueLines(values);
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+// A missing or damaged value keeps the current one.
+void ApplySavedValues(const std::string& values) {
+    for (const std::string& line : ValueLines(values)) {
         int seed = 0;
         if (line.compare(0, 4, "seed") == 0 && ParseHintSeedText(line, seed))
             SetHintSeed(seed);
-        start = end + 1;
     }
 }
 
 } // namespace
+
+std::uint32_t CProject::GetSavedFirstWord() {
+    std::uint32_t word = 0;
+    CHierarchy* tree = GetOwningHierarchy();
+    for (CHierarchyTreeWalk walk(tree ? tree->GetRoot() : nullptr); const std::shared_ptr<CHierarchyObject> object =
+                                                                        walk.Current();
+         walk.Next()) {
+        const std::uint32_t first = object->GetGuid().guid.Data1;
+        // A game that names 2147483647 itself cannot tell an older file's from its own.
+        if (first == kHeldFirstWord || (first > kHeldFirstWord && word != 0 && word != first))
+            return 0;
+        if (first > kHeldFirstWord)
+            word = first;
+    }
+    return word;
+}
 
 std::string CProject::GetSaveFileName(int contentKind, bool backup) {
     const std::shared_ptr<CProfileManager> manager = ProfileManager();
@@ -295,11 +329,16 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         if (restoring)
             prefix = plan.saveName + "_";
         restoredValues_ = restoring ? ReadWholeFile(prefix + kSavedValuesEntry) : std::string();
+        const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+        savedFirstWord_ =
+            restoring && project && !HoldsLine(restoredValues_, kWholeGuidsLine) ? project->GetSavedFirstWord() : 0;
         VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
                   GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
     }
 
     savedPrefix_ = prefix;
+    if (!restoring)
+        savedFirstWord_ = 0;
     mountedSave_.clear();
     if (restoreOutcome_ == ERestoreOutcome::FromSave)
         mountedSave_ = plan.folder + plan.saveName;
@@ -350,6 +389,7 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     // starts fresh rather than empty.
     const std::string saved = prefix + entry.fileName;
     const bool fromSave = !prefix.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
+    options.savedFirstWord = fromSave ? savedFirstWord_ : 0;
     hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
     if (IsZoomListingNode(*entry.node)) {
         // Built again from the node at every load.
@@ -490,7 +530,7 @@ bool CProject_GameContent::PrepareSaveContent(bool deferred, SContentSavePlan& o
     outPlan.saveName = saveName;
     outPlan.backupName = project->GetSaveFileName(contentType_, true);
     outPlan.backupsEnabled = manager->AreBackupsEnabled();
-    outPlan.savedValues = FormatHintSeedText(GetHintSeed()) + "\n";
+    outPlan.savedValues = FormatHintSeedText(GetHintSeed()) + "\n" + kWholeGuidsLine + "\n";
     return true;
 }
 

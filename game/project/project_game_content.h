@@ -272,6 +272,9 @@ private:
     // and the package mounted for it: a content loading on demand keeps both until it is
     // loaded again, and its own saves move them to the package they wrote.
     std::string savedPrefix_;
+    // For a save written before GUIDs' first words of 2^31 and above were read whole: the
+    // word the game's data has there (SHierarchyLoadOptions::savedFirstWord); else 0.
+    std::uint32_t savedFirstWord_ = 0;
     std::string mountedSave_;
     // That package's entry names.
     std::set<std::string> savedScenes_;

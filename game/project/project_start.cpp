@@ -126,6 +126,8 @@ void CProject::StartPreload() {
     // Even with nothing to load, the contents are prepared when the preload is taken over.
     if (!preload_)
         preload_ = std::make_shared<SPreload>();
+    if (!dataCheckHold_)
+        dataCheckHold_ = std::make_unique<CDataCheckHold>();
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IIOManager> io = core != nullptr ? core->GetIOManager() : nullptr;
     std::shared_ptr<IAsyncTask> task = io ? io->CreateAsyncTask() : nullptr;
@@ -157,6 +159,8 @@ void CProject::WaitForPreload() {
 }
 
 void CProject::TakeOverPreload() {
+    // Ends when the preloaded trees are all in place, below.
+    const std::unique_ptr<CDataCheckHold> hold = std::move(dataCheckHold_);
     const std::shared_ptr<SPreload> preload = std::move(preload_);
     preload_.reset();
     if (!preload)
@@ -206,6 +210,9 @@ void CProject::TakeOverPreload() {
 }
 
 void CProject::Destroy() {
+    if (dataCheckHold_)
+        dataCheckHold_->Abandon();
+    dataCheckHold_.reset();
     if (preloadTask_)
         preloadTask_->WaitUntilFinished();
     preloadTask_.reset();

@@ -5,6 +5,7 @@
 
 #include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/file_system.h"
 #include "reflection/field_property.h"
@@ -48,7 +49,10 @@ void CProject_GameContent::LoadTopScene() {
         return;
     if (CHierarchy* own = GetOwningHierarchy())
         topHierarchy_->SetOwner(own->GetOwner());
-    topHierarchy_->LoadFile(topFile_, nullptr);
+    SHierarchyLoadOptions options;
+    if (!savedPrefix_.empty() && topFile_.rfind(savedPrefix_, 0) == 0)
+        options.savedFirstWord = savedFirstWord_;
+    topHierarchy_->LoadFile(topFile_, nullptr, options);
     RaiseToTop(*topHierarchy_, kTopScene2D);
     if (topFile_ != hudFile_)
         return;

@@ -351,6 +351,9 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
         GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
     ASSERT_EQ(secondStatus, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
+    // The demo's data is whole: the tour through every place warns of nothing.
+    EXPECT_EQ(Errors().find(": warning: "), std::string::npos) << Errors();
+    EXPECT_EQ(Errors().find(": error: "), std::string::npos) << Errors();
     const std::vector<std::string> captures = CapturesOf(kTour);
     ASSERT_FALSE(captures.empty());
     for (const std::string& name : captures)
@@ -392,6 +395,33 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
         EXPECT_EQ(std::find(captures.begin(), captures.end(), name), captures.end()) << name;
         ExpectGolden("continued", name);
     }
+
+    // An older build's profile, whose save (the tour's, as that build wrote it) and achievement
+    // file hold every first GUID number of 2^31 and above as 2147483647, continues the same; what
+    // it writes back names the objects as the data does.
+    fs::create_directories(folder_.File("older"));
+    fs::copy(folder_.File("first/data"), folder_.File("older/data"), fs::copy_options::recursive);
+    const fs::path profile = FindFile(folder_.File("older/data"), "Save_01.kyv").parent_path();
+    fs::copy_file(Velto::Test::DataFile("replay/Save_01_held_guids.kyv"), profile / "Save_01.kyv",
+                  fs::copy_options::overwrite_existing);
+    fs::path achievements;
+    for (const auto& entry : fs::directory_iterator(profile))
+        if (entry.path().extension() == ".ach")
+            achievements = entry.path();
+    ASSERT_FALSE(achievements.empty());
+    // The demo's first number, 2718281828, as the engine writes it.
+    const std::string written = "-1576685468:";
+    std::string text = Velto::Test::ReadFileBytes(achievements.string());
+    ASSERT_NE(text.find(written), std::string::npos) << text.substr(0, 400);
+    for (std::size_t at = text.find(written); at != std::string::npos; at = text.find(written, at))
+        text.replace(at, written.size(), "2147483647:");
+    Velto::Test::WriteFileBytes(achievements.string(), text);
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), kContinue, folder_.File("older")), 0) << Errors();
+    EXPECT_EQ(Errors().find(": warning: "), std::string::npos) << Errors();
+    for (const std::string& name : continued)
+        ExpectGolden("older", name);
+    EXPECT_EQ(Velto::Test::ReadFileBytes(achievements.string()).find("2147483647:"), std::string::npos);
+    EXPECT_NE(Velto::Test::ReadFileBytes(achievements.string()).find(written), std::string::npos);
 }
 
 // Pixels that differ between the rectangle of one frame at (left, top) and that of another at
@@ -603,14 +633,32 @@ TEST_F(ReplayTest, TheAtticsGameMatchesItsGoldensTwiceOver) {
         << Velto::Test::ReadFileBytes(global.string());
 }
 
-// What a maker breaks is named on stderr with the object that names it: an item object whose
-// item reference finds no item, and a picture name with no file. --quiet drops the warnings.
-TEST_F(ReplayTest, ABrokenItemReferenceAndAMisspelledPictureAreNamedOnStderr) {
+// What a maker breaks in the garden is named on stderr with the data file, its line and the
+// object: an item reference and a switcher's target that find no object, a picture name with no
+// file, a class name no class has (its object and children left out), a property name no class
+// has, a sound whose file is gone. --quiet drops the warnings.
+TEST_F(ReplayTest, AMakersMistakesAreNamedOnStderrWithTheirFileLineAndObject) {
     PutDriverBesideTheDemo();
-    ASSERT_TRUE(Edit("scenes/garden.kyvemap", "<PROPERTY NAME=\"Texture Name\">tree_trunk.png<",
+    const std::string garden = "scenes/garden.kyvemap";
+    const std::string hall = "2718281828:4590:4523:53:60:28:74:71:35:66:";
+    const std::string note = "2718281828:4590:4523:53:60:28:74:71:240:1:";
+    ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Texture Name\">tree_trunk.png<",
                      "<PROPERTY NAME=\"Texture Name\">tree_trunc.png<"));
-    ASSERT_TRUE(Edit("scenes/garden.kyvemap", "<PROPERTY NAME=\"Item reference\">2718281828:4590:4523:53:60:28:74:71:240:1:1<",
-                     "<PROPERTY NAME=\"Item reference\">2718281828:4590:4523:53:60:28:74:71:240:1:99<"));
+    ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Item reference\">" + note + "1<",
+                     "<PROPERTY NAME=\"Item reference\">" + note + "99<"));
+    ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Target\">" + hall + "4<", "<PROPERTY NAME=\"Target\">" + hall + "99<"));
+    ASSERT_TRUE(Edit(garden, "CLASSNAME=\"CMorphingObjectsManager\"", "CLASSNAME=\"CMorphingObjectsManagr\""));
+    ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Texture Name\">garden.png<", "<PROPERTY NAME=\"Texture Nam\">garden.png<"));
+    fs::remove(folder_.File("Game/Sounds/Chime.snd"));
+    // Where the copy's garden has each: the line of a text in it.
+    const std::string text = Velto::Test::ReadFileBytes(folder_.File("Game/" + garden));
+    const auto at = [&text](const std::string& what) {
+        const std::size_t found = text.find(what);
+        EXPECT_NE(found, std::string::npos) << what;
+        return "Game/scenes/garden.kyvemap:" +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(found), '\n') + 1) +
+               ": ";
+    };
     // The tour as far as the garden.
     std::string script;
     std::istringstream tour(Velto::Test::ReadFileBytes(kTour));
@@ -622,20 +670,26 @@ TEST_F(ReplayTest, ABrokenItemReferenceAndAMisspelledPictureAreNamedOnStderr) {
 
     ASSERT_EQ(Replay(folder_.File("velto_replay"), folder_.File("garden.replay"), folder_.File("loud")), 0) << Errors();
     const std::string loud = Errors();
-    // The GUID as the engine reads it, its first number held to 32 bits.
-    EXPECT_NE(loud.find("velto_replay: warning: garden.Scene.Torn note left: \"Item reference\" "
-                        "2147483647:4590:4523:53:60:28:74:71:240:1:99 names no item; a click collects nothing ["),
-              std::string::npos)
-        << loud;
-    EXPECT_EQ(loud.find("elements still open"), std::string::npos) << "the demo's files are whole: " << loud;
-    // The references that do find their items say nothing.
-    EXPECT_EQ(loud.find("names no item", loud.find("names no item") + 1), std::string::npos) << loud;
-    EXPECT_NE(loud.find("velto_replay: warning: garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" "
-                        "in the game's files; __NO_TEX__ is drawn [gfx/image_2d.cpp:"),
-              std::string::npos)
-        << loud;
-    // Each warning gives its source line.
-    EXPECT_NE(loud.find(" [game/inventory/item_object.cpp:"), std::string::npos) << loud;
+    const std::string warning = "velto_replay: warning: ";
+    for (const std::string& expected : {
+             warning + at("<OBJECT NAME=\"Torn note left\"") + "garden.Scene.Torn note left: \"Item reference\" " + note +
+                 "99 finds no object [hierarchy/data_check.cpp:",
+             warning + at("<OBJECT NAME=\"To hall\"") + "garden.Scene.To hall: \"Target\" " + hall +
+                 "99 finds no object [",
+             warning + at("<OBJECT NAME=\"Tree by the path trunk\"") + "garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" "
+                 "in the game's files; __NO_TEX__ is drawn [gfx/image_2d.cpp:",
+             warning + at("<OBJECT NAME=\"Fireflies\"") + "garden.Scene.Fireflies: no class \"CMorphingObjectsManagr\"; "
+                 "the object is left out with its children [hierarchy/missing_class.cpp:",
+             warning + at("<PROPERTY NAME=\"Texture Nam\">") + "garden.Scene.Background: CTextureOverlay has no property "
+                 "\"Texture Nam\"; its value is dropped [reflection/xml_object_form.cpp:",
+             warning + at("<OBJECT NAME=\"Actions_Chime\"") + "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\" plays "
+                 "the sound \"Chime.snd\", which is no file of the game's [",
+         })
+        EXPECT_NE(loud.find(expected), std::string::npos) << expected << "\n" << loud;
+    // Once each; the Fireflies' own chime went with them; the references that find their
+    // objects and the whole files say nothing.
+    EXPECT_EQ(std::count(loud.begin(), loud.end(), '\n'), 6) << loud;
+    EXPECT_EQ(loud.find("OnCollectAll_Chime"), std::string::npos) << loud;
 
     ASSERT_EQ(Replay(folder_.File("velto_replay"), folder_.File("garden.replay"), folder_.File("quiet"), "1", "--quiet"),
               0)

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -128,17 +129,32 @@ TEST_F(ProgramTest, AStartUpWithoutAProjectEndsSilentlyWithMinusOne) {
     EXPECT_EQ(Output("err.txt").find("Error:"), std::string::npos) << Output("err.txt");
 }
 
-TEST_F(ProgramTest, HeadlessRunEndsWithZeroWhenItsWindowCloses) {
-    EXPECT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
+// A first start of the demo, with everything logged: notes only, no error and no warning.
+TEST_F(ProgramTest, HeadlessRunEndsWithZeroWhenItsWindowClosesAndWarnsOfNothing) {
+    EXPECT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_LOG=info VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0)
+        << Output("err.txt");
+    const std::string errors = Output("err.txt");
+    EXPECT_NE(errors.find("velto_game: info: "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(": error: "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(": warning: "), std::string::npos) << errors;
 }
 
 // The engine's warnings reach stderr only when VELTO_LOG asks for them: a splash screen's
-// picture misspelled in the game's settings is named with the object that draws it.
+// picture misspelled in the game's settings is named with the object that draws it, a
+// property name misspelled in the main menu with its file and line.
 TEST_F(ProgramTest, VeltoLogPrintsTheWarningsOfItsLevelAndAbove) {
     ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() +
                                    "' && sed 's/splash_engine.png/splash_engnie.png/' game.json > settings && "
-                                   "rm game.json && mv settings game.json && grep -q splash_engnie game.json"),
+                                   "rm game.json && mv settings game.json && grep -q splash_engnie game.json && "
+                                   "sed -i 's/\"Texture Name\">main_menu.png/\"Texture Nam\">main_menu.png/' "
+                                   "Game/scenes/main_menu.kyvemap && grep -q 'Texture Nam\"' Game/scenes/main_menu.kyvemap"),
               0);
+    const std::string menu = Velto::Test::ReadFileBytes(folder_.File("Game/scenes/main_menu.kyvemap"));
+    const std::string property =
+        "velto_game: warning: Game/scenes/main_menu.kyvemap:" +
+        std::to_string(std::count(menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(menu.find("Texture Nam\"")), '\n') +
+                       1) +
+        ": main_menu.Scene.Background: CTextureOverlay has no property \"Texture Nam\"; its value is dropped [";
     const struct {
         const char* log;
         bool warned;
@@ -152,7 +168,8 @@ TEST_F(ProgramTest, VeltoLogPrintsTheWarningsOfItsLevelAndAbove) {
         const std::string errors = Output("err.txt");
         const bool warned = errors.find("velto_game: warning: ") != std::string::npos &&
                             errors.find(": no picture \"splash_engnie.png\" in the game's files; __NO_TEX__ is drawn [") !=
-                                std::string::npos;
+                                std::string::npos &&
+                            errors.find(property) != std::string::npos;
         EXPECT_EQ(warned, c.warned) << errors;
         if (!c.warned)
             EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;

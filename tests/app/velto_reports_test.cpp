@@ -211,66 +211,98 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
         EXPECT_FALSE(loose.count(lowered(sound))) << sound << " is left out of the package";
 }
 
-// What a maker's copy of the demo names but lacks: a puzzle's help text taken out of the text
-// sheet, and a sound file a plain text field of the maze names. Each is named on stderr with its
-// scene file, object and field, and the run fails; --allow-warnings names them and passes.
-TEST(VeltoReportsMakerTest, AHelpTextTheSheetLacksAndASoundThatIsNoFileFailTheRun) {
+// A maker's mistakes in a copy of the demo, each named on stderr once with the data file, its
+// line and the object, and the exit code 1: a misspelled picture (missing, with the object that
+// names it), a scene file cut short, a class name and a property name no class has, a switcher's
+// target and a list's reference that find no object, the latter with a GUID number too wide for
+// its word, a sound file deleted that a file field names and one a plain text field of the maze
+// names, a puzzle's help text taken out of the text sheet. With --allow-warnings, and the picture
+// mended, they are named and it exits 0.
+TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetTheExitCode) {
     TempDir folder;
     const std::string data = folder.File("data");
-    ASSERT_EQ(RunTool("mkdir '" + data + "' && cp -r '" VELTO_DEMO_DIR "/Game' '" + data + "/' && rm '" + data +
-                      "/Game/Sounds/Maze_Key.snd' && /usr/bin/python3 -c \"import re, sys; p = sys.argv[1]; "
-                      "t = open(p).read(); open(p, 'w').write(re.sub(r'<Row>\\s*<Cell><Data ss:Type=\\\"String\\\">"
-                      "HelpText_MG_Maze</Data>.*?</Row>', '', t, flags=re.S))\" '" + data + "/Game/text.xml'"),
+    ASSERT_EQ(RunTool("mkdir '" + data + "' && cp -r '" VELTO_DEMO_DIR "/Game' '" + data + "/' && head -c 9000 '" VELTO_DEMO_DIR
+                      "/Game/scenes/shed.kyvemap' > '" + data + "/Game/scenes/shed.kyvemap' && rm '" + data +
+                      "/Game/Sounds/Chime.snd' '" + data + "/Game/Sounds/Maze_Key.snd' && /usr/bin/python3 -c \"import re, "
+                      "sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(re.sub(r'<Row>\\s*<Cell><Data "
+                      "ss:Type=\\\"String\\\">HelpText_MG_Maze</Data>.*?</Row>', '', t, flags=re.S))\" '" + data +
+                      "/Game/text.xml'"),
               0);
     ASSERT_EQ(ReadFileBytes(data + "/Game/text.xml").find("HelpText_MG_Maze"), std::string::npos);
-    const struct {
-        const char* options;
-        int exitCode;
-    } runs[] = {{"", 1}, {"--allow-warnings ", 0}};
-    for (const auto& run : runs) {
-        const std::string errors = folder.File("stderr.txt");
-        EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' " + std::string(run.options) + "'" + data + "' '" + folder.File("out") +
-                          "' > /dev/null 2> '" + errors + "'"),
-                  run.exitCode << 8)
-            << run.options;
-        const std::string text = ReadFileBytes(errors);
-        EXPECT_NE(text.find("velto_reports: warning: maze.kyvemap: maze.Scene.Maze: \"Help Text\" shows the text key "
-                            "\"HelpText_MG_Maze\", which the texts lack ["),
-                  std::string::npos)
-            << text;
-        EXPECT_NE(text.find("velto_reports: warning: maze.kyvemap: maze.Scene.Maze: \"Key collected sound\" plays the "
-                            "sound \"Maze_Key.snd\", which is no file of the game's ["),
-                  std::string::npos)
-            << text;
-        EXPECT_NE(ReadFileBytes(folder.File("out") + "/dumps/missingTexts.html").find("<b>HelpText_MG_Maze</b>"),
-                  std::string::npos);
-    }
-}
-
-// A misspelled picture in a copy of the demo: missing, and named with the object that names
-// it; a scene file cut short is named with the elements it leaves open.
-TEST(VeltoReportsMakerTest, AMissingPictureIsNamedWithItsObjectAndACutSceneFileWithItsName) {
-    TempDir folder;
-    const std::string shed = folder.File("data") + "/Game/scenes/shed.kyvemap";
-    ASSERT_EQ(RunTool("mkdir '" + folder.File("data") + "' && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder.File("data") +
-                      "/' && sed -i '0,/tree_trunk.png/s//tree_trunc.png/' '" + folder.File("data") +
-                      "/Game/scenes/garden.kyvemap' && head -c 9000 '" VELTO_DEMO_DIR "/Game/scenes/shed.kyvemap' > '" +
-                      shed + "'"),
-              0);
-    EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' '" + folder.File("data") + "' '" + folder.File("out") + "' > /dev/null 2> '" +
+    const std::string prefix = "2718281828:4590:4523:53:60:28:74:71:";
+    // Replaces the first place of a text in a scene of the copy and answers where the mark (the
+    // text itself when empty) then stands, as "Game/scenes/<scene>:<line>: ".
+    const auto edit = [&](const std::string& scene, const std::string& from, const std::string& to,
+                          const std::string& mark = "") {
+        const std::string path = data + "/Game/scenes/" + scene;
+        std::string text = ReadFileBytes(path);
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at == std::string::npos)
+            return std::string();
+        text.replace(at, from.size(), to);
+        WriteFileBytes(path, text);
+        const std::size_t place = mark.empty() ? at : text.rfind(mark, at);
+        return "Game/scenes/" + scene + ":" +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(place), '\n') + 1) + ": ";
+    };
+    const std::string tree = edit("garden.kyvemap", "tree_trunk.png", "tree_trunc.png", "<OBJECT");
+    const std::string box = edit("hall.kyvemap", "CLASSNAME=\"CItemBox\"", "CLASSNAME=\"CItemBx\"", "<OBJECT");
+    const std::string property = edit("attic.kyvemap", "<PROPERTY NAME=\"Texture Name\">arrow_left.png",
+                                      "<PROPERTY NAME=\"Texture Nam\">arrow_left.png");
+    const std::string target = edit("hall.kyvemap", "\"Target\">" + prefix + "35:66:3<", "\"Target\">" + prefix + "35:66:98<",
+                                    "<OBJECT");
+    const std::string wide = edit("hall.kyvemap", "\"Objects List\">" + prefix + "161:1:20<",
+                                  "\"Objects List\">" + prefix + "161:1:300<");
+    const std::string swing = edit("hall.kyvemap", "<OBJECT NAME=\"Lantern swing\"", "<OBJECT NAME=\"Lantern swing\"");
+    const std::string chime = edit("hall.kyvemap", "<OBJECT NAME=\"OnExpired_Chime\"", "<OBJECT NAME=\"OnExpired_Chime\"");
+    const std::string maze = edit("puzzles/maze.kyvemap", "<OBJECT NAME=\"Maze\"", "<OBJECT NAME=\"Maze\"");
+    EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' '" + data + "' '" + folder.File("out") + "' > /dev/null 2> '" +
                       folder.File("stderr.txt") + "'"),
               1 << 8);
     const std::string errors = ReadFileBytes(folder.File("stderr.txt"));
-    EXPECT_NE(errors.find("Missing texture: \"tree_trunc.png\"!\n"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("velto_reports: warning: garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" in "
-                          "the game's files [app/reports/velto_reports.cpp:"),
-              std::string::npos)
-        << errors;
-    EXPECT_NE(errors.find("velto_reports: warning: Game\\scenes\\shed.kyvemap: the XML ends with 5 elements still "
-                          "open (cut short, or a tag left open?) [io/xml_node_ex.cpp:"),
-              std::string::npos)
-        << errors;
+    const std::string warning = "velto_reports: warning: ";
+    for (const std::string& expected : {
+             std::string("Missing texture: \"tree_trunc.png\"!\n"),
+             warning + tree + "garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" in the game's files "
+                              "[app/reports/velto_reports.cpp:",
+             warning + "Game/scenes/shed.kyvemap: the XML ends with 5 elements still open (cut short, or a tag left "
+                       "open?) [io/xml_node_ex.cpp:",
+             warning + box + "hall.Scene.Pedestal: no class \"CItemBx\"; the object is left out with its children [",
+             warning + property + "attic.Scene.To hall: CHierarchySwitcher has no property \"Texture Nam\"; its value is "
+                                  "dropped [",
+             warning + target + "hall.Scene.To garden: \"Target\" " + prefix + "35:66:98 finds no object [",
+             "velto_reports: error: " + wide + "hall.Scene.Lantern swing: \"Objects List\" " + prefix +
+                 "161:1:300: a GUID's first number is at most 4294967295, the next two at most 65535 and the last eight "
+                 "at most 255; it is read as " + prefix + "161:1:44 [",
+             warning + swing + "hall.Scene.Lantern swing: \"Objects List\" " + prefix + "161:1:44 finds no object [",
+             warning + chime + "hall.Scene.Deeds.OnExpired_Chime: \"Sound\" plays the sound \"Chime.snd\", which is no "
+                               "file of the game's [",
+             warning + maze + "maze.Scene.Maze: \"Key collected sound\" plays the sound \"Maze_Key.snd\", which is no file "
+                              "of the game's [",
+             warning + maze + "maze.Scene.Maze: \"Help Text\" shows the text key \"HelpText_MG_Maze\", which the texts "
+                              "lack [",
+             // What the dropped pedestal leaves: the gardener's talk asks for it in another scene.
+             std::string("\"ItemBox\" 2718281828:4590:4523:53:60:28:74:71:91:91:1 finds no object ["),
+         })
+        EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
     EXPECT_EQ(errors.find("garden.kyvemap: the XML ends"), std::string::npos) << "only the file cut short: " << errors;
+    // Each once, though the scans load every scene more than once; the pedestal's own chime
+    // went with it.
+    const Strings lines = Lines(errors);
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    EXPECT_EQ(errors.find("Pedestal.Item Inserted_Chime"), std::string::npos) << errors;
+
+    edit("garden.kyvemap", "tree_trunc.png", "tree_trunk.png");
+    EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' --allow-warnings '" + data + "' '" + folder.File("out") + "' > /dev/null 2> '" +
+                      folder.File("stderr.txt") + "'"),
+              0)
+        << ReadFileBytes(folder.File("stderr.txt"));
+    EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find("CItemBx"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(folder.File("stderr.txt")).find("\"HelpText_MG_Maze\", which the texts lack"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(folder.File("out") + "/dumps/missingTexts.html").find("<b>HelpText_MG_Maze</b>"),
+              std::string::npos);
 }
 
 } // namespace

@@ -180,6 +180,47 @@ TEST(ValueTextTest, MalformedGuidTextGivesTheNullGuid) {
     EXPECT_EQ(cut.guid.Data4[0], 1u);
 }
 
+// Each word takes a number of its signed or its unsigned range: the writer's signed first
+// number and a maker's unsigned one are the same GUID. Only a number outside both is out of
+// range, and it is read as it always was.
+TEST(ValueTextTest, GuidWordsTakeTheirSignedAndUnsignedRanges) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool inRange;
+        std::uint32_t data1;
+        std::uint16_t data2;
+        std::uint8_t last;
+    } cases[] = {
+        {"a maker's first number above 2^31", "2718281828:4590:4523:53:60:28:74:71:35:66:4", true, 2718281828u, 4590, 4},
+        {"the writer's signed form of it", "-1576685468:4590:4523:53:60:28:74:71:35:66:4", true, 2718281828u, 4590, 4},
+        {"the largest first number", "4294967295:65535:0:0:0:0:0:0:0:0:255", true, 0xFFFFFFFFu, 65535, 255},
+        {"the smallest first number", "-2147483648:-32768:0:0:0:0:0:0:0:0:-128", true, 0x80000000u, 0x8000, 0x80},
+        {"a first number past 32 bits is held, as before", "4294967296:1:0:0:0:0:0:0:0:0:1", false, 0x7FFFFFFFu, 1, 1},
+        {"one below the signed range", "-2147483649:1:0:0:0:0:0:0:0:0:1", false, 0x80000000u, 1, 1},
+        {"a 16-bit word past its range keeps its low bits", "1:65537:0:0:0:0:0:0:0:0:1", false, 1, 1, 1},
+        {"a byte past its range keeps its low bits", "1:2:0:0:0:0:0:0:0:0:300", false, 1, 2, 44},
+        {"a very long number", "99999999999999999999999:2:0:0:0:0:0:0:0:0:3", false, 0x7FFFFFFFu, 2, 3},
+    };
+    for (const Case& c : cases) {
+        KYVE_GUID read{};
+        EXPECT_EQ(ParseGuidInRange(c.text, read), c.inRange) << c.name;
+        EXPECT_EQ(read.guid.Data1, c.data1) << c.name;
+        EXPECT_EQ(read.guid.Data2, c.data2) << c.name;
+        EXPECT_EQ(read.guid.Data4[7], c.last) << c.name;
+        EXPECT_TRUE(GuidEquals(ParseGuid(c.text), read)) << c.name;
+    }
+    // No GUID at all is not out of range.
+    KYVE_GUID none{};
+    EXPECT_TRUE(ParseGuidInRange("1:2:3", none));
+    EXPECT_TRUE(IsNullGuid(none));
+    // What the writer writes reads back, and a message shows it as the maker writes it.
+    const KYVE_GUID maker = ParseGuid("2718281828:4590:4523:53:60:28:74:71:35:66:4");
+    EXPECT_EQ(FormatGuid(maker), "-1576685468:4590:4523:53:60:28:74:71:35:66:4");
+    EXPECT_EQ(FormatGuidAsWritten(maker), "2718281828:4590:4523:53:60:28:74:71:35:66:4");
+    EXPECT_TRUE(GuidEquals(ParseGuid(FormatGuid(maker)), maker));
+}
+
 TEST(ValueTextTest, TryParseBool) {
     struct Case {
         const char* text;

@@ -125,7 +125,7 @@ TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
     for (const SPackageFileEntry& entry : contents.entries)
         if (entry.name.ends_with("_values.txt"))
             values.assign(entry.bytes.begin(), entry.bytes.end());
-    EXPECT_EQ(values, FormatHintSeedText(seed) + "\n");
+    EXPECT_EQ(values.substr(0, values.find('\n') + 1), FormatHintSeedText(seed) + "\n") << values;
 }
 
 // The ring under the lamp fills from faint (alpha 0.15) to full over the five seconds of

@@ -1,5 +1,9 @@
+#include "core/data_source.h"
+#include "core/log.h"
 #include "core/value_text.h"
 #include "hierarchy/hierarchy.h"
+#include "io/file_system.h"
+#include "io/file_stream_writer.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -204,6 +208,110 @@ TEST_F(HierarchyXmlTest, WrittenMapFilesPassXmllint) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->label, odd->label);
     EXPECT_TRUE(copy->IsHidden());
+}
+
+// What a scene file's maker got wrong, each named with the file as the maker writes it, the
+// line and the object's path: a property no class has (dropped), a class name no class has (the
+// object left out with its children), a GUID number no word holds (an error; read as before), and
+// once the tree shows, each reference that finds no object. GUIDs whose first numbers differ
+// above 2^31 are two objects, and keep their numbers through the binary and the text form.
+TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
+    const std::string hall = "2718281828:1:2:3:4:5:6:7:8:9:";
+    const std::string twin = "2718281829:1:2:3:4:5:6:7:8:9:1";
+    folder.Put("Game/scenes/hall.kyvemap",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<HIERARCHY>\n"
+               "\t<OBJECT NAME=\"Hall\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + hall + "1\">\n"
+               "\t\t<SCHEMA>\n"
+               "\t\t\t<PROPERTY NAME=\"Cuont\">3</PROPERTY>\n"
+               "\t\t\t<PROPERTY NAME=\"Partner\">" + hall + "99</PROPERTY>\n"
+               "\t\t\t<PROPERTY NAME=\"Partners\">" + twin + "|2718281828:1:2:3:4:5:6:7:8:300:1</PROPERTY>\n"
+               "\t\t\t<TRIGGERS>\n"
+               "\t\t\t\t<TRIGGER name=\"OnClick\" connections=\"1\">\n"
+               "\t\t\t\t\t<FUNCTION empty=\"0\" FunID=\"void CTestLinkedObject::Ping()\" GUID=\"" + hall + "55\"/>\n"
+               "\t\t\t\t</TRIGGER>\n"
+               "\t\t\t</TRIGGERS>\n"
+               "\t\t</SCHEMA>\n"
+               // A line break ends the element's name: the lines after it still count.
+               "\t\t<OBJECT\n"
+               "\t\t\tNAME=\"Box\" CLASSNAME=\"CTestLinkedObjct\" GUID=\"" + hall + "2\">\n"
+               "\t\t\t<OBJECT NAME=\"Inside\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + hall + "3\"/>\n"
+               "\t\t</OBJECT>\n"
+               "\t\t<OBJECT NAME=\"Twin\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + twin + "\"/>\n"
+               "\t\t<OBJECT NAME=\"Wide\" CLASSNAME=\"CTestLinkedObject\" GUID=\"4294967296:1:2:3:4:5:6:7:8:9:4\"/>\n"
+               "\t</OBJECT>\n"
+               "</HIERARCHY>\n");
+    StartFiles();
+    std::vector<std::string> told;
+    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
+        told.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
+    });
+    const auto scene = MakeHierarchy("hall");
+    const bool loaded = scene->LoadHierarchyFile("hall.kyvemap", true);
+    const std::vector<std::string> whileLoading = told;
+    scene->Activate();
+    SetLogSink(previous);
+    ASSERT_TRUE(loaded);
+    const std::string file = "Game/scenes/hall.kyvemap:";
+    const std::string ranges = std::string(": ") + kGuidRangesText + "; it is read as ";
+    EXPECT_EQ(whileLoading, (std::vector<std::string>{
+                                "warning: " + file + "5: hall.Hall: CTestLinkedObject has no property \"Cuont\"; its value "
+                                "is dropped",
+                                "error: " + file + "7: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:300:1" + ranges +
+                                    "2718281828:1:2:3:4:5:6:7:8:44:1",
+                                "warning: " + file + "14: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out "
+                                "with its children",
+                                "error: " + file + "19: hall.Hall.Wide: GUID 4294967296:1:2:3:4:5:6:7:8:9:4" + ranges +
+                                    "2147483647:1:2:3:4:5:6:7:8:9:4",
+                            }));
+    EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(whileLoading.size()), told.end()),
+              (std::vector<std::string>{
+                  "warning: " + file + "3: hall.Hall: \"Partner\" " + hall + "99 finds no object",
+                  "warning: " + file + "3: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:44:1 finds no object",
+                  "warning: " + file + "3: hall.Hall: \"OnClick\" " + hall + "55 finds no object",
+              }));
+    ASSERT_TRUE(scene->GetRoot());
+    const auto root = std::dynamic_pointer_cast<CLinkedObject>(scene->GetRoot()->FindChild("Hall"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->count, 0);
+    EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"Twin", "Wide"}));
+    const auto other = root->FindChild("Twin");
+    EXPECT_EQ(root->GetGuid().guid.Data1, 2718281828u);
+    EXPECT_EQ(other->GetGuid().guid.Data1, 2718281829u);
+    ASSERT_EQ(root->partners.size(), 2u);
+    EXPECT_EQ(root->partners[0].Lock(), other);
+    EXPECT_EQ(DataFileName(other->GetDataFile()), "Game/scenes/hall.kyvemap");
+    EXPECT_EQ(other->GetDataLine(), 18u);
+
+    // The binary form keeps each GUID and names its own file; the text form writes the first
+    // number as the writer always has (signed), and reads it back to the same object.
+    const KYVE_GUID hallGuid = root->GetGuid();
+    const KYVE_GUID twinGuid = other->GetGuid();
+    const std::string binary = folder.Program() + "Game/scenes/hall.kyvebin";
+    {
+        auto writer = std::make_shared<CStreamWriter>(binary);
+        ASSERT_TRUE(writer->Open(FileHandle::kWrite) && scene->SaveCompressed(writer));
+    }
+    CXMLNodeEx text;
+    ASSERT_TRUE(scene->SaveToXml(text));
+    const std::string written = Text(text);
+    EXPECT_NE(written.find("GUID=\"-1576685468:1:2:3:4:5:6:7:8:9:1\""), std::string::npos) << written;
+    scene->Clear();
+    StartFiles().Refresh(nullptr);
+    for (const bool fromBinary : {true, false}) {
+        const auto again = MakeHierarchy("hall");
+        ASSERT_TRUE(fromBinary ? again->LoadHierarchyFile("hall.kyvemap", true) : again->LoadFromXml(*Parse(written)))
+            << fromBinary;
+        const auto top = again->GetRoot() ? again->GetRoot()->FindChild("Hall") : nullptr;
+        ASSERT_TRUE(top && top->FindChild("Twin")) << fromBinary;
+        EXPECT_TRUE(GuidEquals(top->GetGuid(), hallGuid)) << fromBinary;
+        EXPECT_TRUE(GuidEquals(top->FindChild("Twin")->GetGuid(), twinGuid)) << fromBinary;
+        if (fromBinary) {
+            EXPECT_EQ(DataFileName(top->GetDataFile()), "Game/scenes/hall.kyvebin");
+            EXPECT_EQ(top->GetDataLine(), 0u);
+        }
+        again->Clear();
+    }
 }
 
 } // namespace

@@ -64,6 +64,36 @@ TEST(XmlNodeParse, ReadsTheEnginesSubset) {
     }
 }
 
+// Each element knows the line of its start tag, as a message about the data names it; the
+// parser's zero bytes where a line break ended a name, and an attribute that decodes shorter,
+// move no later line.
+TEST(XmlNodeParse, EachElementKnowsItsLine) {
+    const std::string xml = "<?xml version=\"1.0\"?>\n"
+                            "<r>\n"
+                            "\t<a x=\"&amp;\n&lt;\"/>\n"
+                            "\t<b\n"
+                            "\t\ty=\"1\">text\n"
+                            "\t</b><c/>\n"
+                            "\t<!-- <d/>\n -->\n"
+                            "\t<e\n/>\n"
+                            "</r>\n";
+    std::string lines;
+    const auto describe = [&lines](const IXMLNode& node, auto&& self) -> void {
+        lines += std::string(node.GetName()) + ":" + std::to_string(node.GetLine()) + " ";
+        for (int i = 0; i < node.GetChildCount(); ++i) self(*node.GetChild(i), self);
+    };
+    describe(*ParseText(xml), describe);
+    EXPECT_EQ(lines, "r:2 a:3 b:5 c:7 e:10 ");
+    support::ByteStringReader named(xml, "Game\\scenes\\room.kyvemap");
+    const auto fromFile = LoadXML(&named);
+    EXPECT_STREQ(fromFile->GetSourceName(), "Game\\scenes\\room.kyvemap");
+    EXPECT_STREQ(fromFile->GetChild(0)->GetSourceName(), "Game\\scenes\\room.kyvemap");
+    // A node made in code has neither.
+    const auto made = CreateXMLNode();
+    EXPECT_EQ(made->GetLine(), 0u);
+    EXPECT_EQ(made->GetSourceName(), nullptr);
+}
+
 TEST(XmlNodeParse, AttributesAreReadDecodedAndFirstWins) {
     auto node = ParseText(
         "<a x='1' y = \"2\" x=\"3\" e=\"\" v=\"&lt;&amp;&gt;&quot;&apos;&#65;&#x263A;&#10;\""

@@ -44,6 +44,11 @@ class CheckGuidsTest(unittest.TestCase):
         cases = [
             ("the same GUID twice", G + "1:1", "defined 2 times: Game/scenes/room.kyvemap:2, Game/scenes/shed.kyvemap:2"),
             ("a part too wide for its byte", G + "1:258", "has parts wider than the engine reads (part 11)"),
+            # The engine writes the first number signed: the same object as the maker's unsigned one.
+            ("the writer's form of a first number", "-1576685468:4590:4523:53:60:28:74:72:18:1:1",
+             "defined 2 times: Game/scenes/room.kyvemap:2, Game/scenes/shed.kyvemap:2"),
+            ("a first number past 32 bits", "4294967296:4590:4523:53:60:28:74:72:18:1:1",
+             "has parts wider than the engine reads (part 1)"),
         ]
         for name, guid, expected in cases:
             with self.subTest(name):
@@ -53,6 +58,13 @@ class CheckGuidsTest(unittest.TestCase):
                 self.assertEqual(status, 1, out)
                 self.assertIn(expected, out)
                 os.remove(shed)
+
+    def test_first_numbers_above_two_to_the_31_are_guids_of_their_own(self):
+        shed = os.path.join(self.game, "Game", "scenes", "shed.kyvemap")
+        write(shed, [("Shed", "2718281829:4590:4523:53:60:28:74:72:18:1:1")])
+        status, out = run(self.game)
+        self.assertEqual(status, 0, out)
+        self.assertIn("4 objects, each with a GUID of its own", out)
 
     def test_a_folder_with_no_game_is_refused(self):
         empty = os.path.join(self.dir.name, "empty")

@@ -104,7 +104,8 @@ bool cD3D9RenderWindow::Create(int width, int height) {
         return false;
     IDirect3DDevice9* device = renderer->GetDevice();
     if (isDefault_) {
-        VELTO_LOG(LogError, "Recreating of default window");
+        // Every start and resize comes here: a note, not an error.
+        VELTO_LOG(LogInfo, "Recreating of default window");
         if (!renderer->ResizeBackBuffer(width, height))
             return true;
         if (surface_ && swapChain_)

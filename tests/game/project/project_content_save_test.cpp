@@ -611,7 +611,8 @@ TEST_F(ContentSaveTest, TheSavedGameCarriesTheHintSeedAndARestoreTakesItBack) {
     const auto entries = ReadEntries(SavePath());
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().first, "Save_03_values.txt");
-    EXPECT_EQ(entries.back().second, "seed1234\n");
+    // And the line that tells a save whose GUIDs keep their first words whole.
+    EXPECT_EQ(entries.back().second, "seed1234\nguids whole\n");
     mainGame->UnloadContent();
 
     SetHintSeed(7);

@@ -1,0 +1,45 @@
+#pragma once
+// What a tree's objects name outside themselves, checked for the maker: an object reference
+// that finds no object, a sound file the game's files lack. The game runs the check on a
+// tree's first activation, while something listens to its warnings, over the objects read
+// from the maker's text files; the reports tool runs its parts over the whole game.
+#include <functional>
+#include <string>
+
+#include "core/kyve_guid.h"
+
+namespace Velto {
+
+class CHierarchyObject;
+
+// Each object the object names by GUID, with what names it: a field's reference (the field's
+// name) or a trigger's connection (the trigger's name); null GUIDs left out.
+void ForEachObjectReference(const CHierarchyObject& object,
+                            const std::function<void(const std::string& by, const KYVE_GUID& guid)>& visit);
+// The warning for a reference that finds no object; the place is DataPlaceOf the object that
+// holds it.
+void WarnOfMissingTarget(const std::string& place, const std::string& by, const KYVE_GUID& guid);
+// A warning for each sound file that a file field of the object names and the game's files lack.
+void WarnOfMissingSounds(const CHierarchyObject& object);
+// Both checks over the objects of the subtree read from a text file; references are looked up
+// where the game looks them up.
+void CheckNamedData(const CHierarchyObject& root);
+
+// While a start loads trees in the background, a tree's reference may name an object of one not
+// there yet: a hold defers the checks of the trees activated meanwhile to its end.
+class CDataCheckHold {
+public:
+    CDataCheckHold();
+    ~CDataCheckHold();
+    CDataCheckHold(const CDataCheckHold&) = delete;
+    CDataCheckHold& operator=(const CDataCheckHold&) = delete;
+    // For a start given up: the trees waiting are not checked at the end.
+    void Abandon() { check_ = false; }
+
+private:
+    bool check_ = true;
+};
+// CheckNamedData of the subtree now, or at the end of the holds when one is on.
+void CheckNamedDataWhenLoaded(const std::shared_ptr<CHierarchyObject>& root);
+
+} // namespace Velto
