@@ -320,8 +320,10 @@ TEST(TrackingTransportTest, TheCloseWaitsNoLongerThanTheBound) {
         const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
         EXPECT_LE(took, std::chrono::milliseconds(c.settings.exitWaitMs)) << ms << " ms";
         if (c.road != Road::Refused) {
-            // Held to the posts' end, not cut before it.
-            EXPECT_GE(took, std::chrono::milliseconds(c.settings.exitWaitMs - c.settings.exitReserveMs)) << ms << " ms";
+            // Held to the posts' end, not cut before it. The service counts whole milliseconds
+            // from its own start, which may lie up to one before this clock's.
+            EXPECT_GE(took, std::chrono::milliseconds(c.settings.exitWaitMs - c.settings.exitReserveMs - 1))
+                << ms << " ms";
             EXPECT_EQ(silent.WholeRequests(), 1);
         }
     }
