@@ -4,6 +4,7 @@
 // tree's first activation, while something listens to its warnings, over the objects read
 // from the maker's text files; the reports tool runs its parts over the whole game.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/kyve_guid.h"
