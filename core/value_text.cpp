@@ -32,15 +32,16 @@ bool IsCSpace(char c) {
 
 // atoi's reading over [cursor, end): blanks, a sign, digits as far as they go.
 // The value saturates at the 32-bit range; outOfRange tells.
-std::int32_t ReadDecimal(const char* cursor, const char* end, bool& outOfRange) {
+// atoi's reading of a decimal number, its magnitude held to the limit of its sign.
+std::int64_t ReadHeldDecimal(const char* cursor, const char* end, std::int64_t negativeLimit,
+                             std::int64_t positiveLimit, bool& outOfRange) {
     outOfRange = false;
     while (cursor < end && IsCSpace(*cursor))
         ++cursor;
     bool negative = false;
     if (cursor < end && (*cursor == '+' || *cursor == '-'))
         negative = *cursor++ == '-';
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                                        : std::numeric_limits<std::int32_t>::max();
+    const std::int64_t limit = negative ? negativeLimit : positiveLimit;
     std::int64_t magnitude = 0;
     for (; cursor < end && *cursor >= '0' && *cursor <= '9'; ++cursor) {
         magnitude = magnitude * 10 + (*cursor - '0');
@@ -49,7 +50,13 @@ std::int32_t ReadDecimal(const char* cursor, const char* end, bool& outOfRange) 
             magnitude = limit;
         }
     }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return negative ? -magnitude : magnitude;
+}
+
+std::int32_t ReadDecimal(const char* cursor, const char* end, bool& outOfRange) {
+    return static_cast<std::int32_t>(ReadHeldDecimal(cursor, end,
+                                                     -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min()),
+                                                     std::numeric_limits<std::int32_t>::max(), outOfRange));
 }
 
 // Length of the span up to length or the first zero byte.
@@ -297,18 +304,11 @@ color ParseColor(const std::string& text) {
 
 namespace {
 
-// The widest number a GUID's word is read from: atoi's reading, held to 64 bits.
+// The widest number a GUID's word is read from: atoi's reading, held to 2^40 either way.
 std::int64_t ReadWideDecimal(const char* cursor) {
-    while (*cursor != '\0' && IsCSpace(*cursor))
-        ++cursor;
-    bool negative = false;
-    if (*cursor == '+' || *cursor == '-')
-        negative = *cursor++ == '-';
     constexpr std::int64_t kLimit = std::int64_t{1} << 40;
-    std::int64_t magnitude = 0;
-    for (; *cursor >= '0' && *cursor <= '9'; ++cursor)
-        magnitude = std::min(magnitude * 10 + (*cursor - '0'), kLimit);
-    return negative ? -magnitude : magnitude;
+    bool outOfRange = false;
+    return ReadHeldDecimal(cursor, cursor + std::strlen(cursor), kLimit, kLimit, outOfRange);
 }
 
 // Eleven numbers as ParseGuid reads them; false when the text ends before the eleventh.

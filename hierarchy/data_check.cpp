@@ -70,6 +70,11 @@ void WarnOfMissingTarget(const std::string& place, const std::string& by, const 
     VELTO_LOG(LogWarning, "%s: \"%s\" %s finds no object", place.c_str(), by.c_str(), FormatGuidAsWritten(guid).c_str());
 }
 
+void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name) {
+    VELTO_LOG(LogWarning, "%s: %s plays the sound \"%s\", which is no file of the game's", place.c_str(), by.c_str(),
+              name.c_str());
+}
+
 void WarnOfMissingSounds(const CHierarchyObject& object) {
     const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     IKyve* core = GetEngineCore();
@@ -83,8 +88,7 @@ void WarnOfMissingSounds(const CHierarchyObject& object) {
             continue;
         name.clear();
         if (field->ToString(static_cast<const CRttiClass*>(&object), name) && NamesSoundFile(name) && !files->Exists(name))
-            VELTO_LOG(LogWarning, "%s: \"%s\" plays the sound \"%s\", which is no file of the game's",
-                      DataPlaceOf(object).c_str(), field->GetQualifiedName().c_str(), name.c_str());
+            WarnOfMissingSound(DataPlaceOf(object), "\"" + field->GetQualifiedName() + "\"", name);
     }
 }
 

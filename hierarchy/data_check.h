@@ -20,6 +20,9 @@ void ForEachObjectReference(const CHierarchyObject& object,
 // The warning for a reference that finds no object; the place is DataPlaceOf the object that
 // holds it.
 void WarnOfMissingTarget(const std::string& place, const std::string& by, const KYVE_GUID& guid);
+// The warning for a sound file the game's files lack; by is what names it ("\"<field>\"", or
+// the class's code).
+void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name);
 // A warning for each sound file that a file field of the object names and the game's files lack.
 void WarnOfMissingSounds(const CHierarchyObject& object);
 // Both checks over the objects of the subtree read from a text file; references are looked up

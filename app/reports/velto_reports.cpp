@@ -206,8 +206,7 @@ void ReportMissingResources(const CResourceInformationManager& resources,
         const auto place = places.find(missing.objectPath);
         const std::string where = place != places.end() ? place->second : missing.file + ": " + missing.objectPath;
         if (missing.sound)
-            VELTO_LOG(LogWarning, "%s: %s plays the sound \"%s\", which is no file of the game's", where.c_str(),
-                      by.c_str(), missing.name.c_str());
+            WarnOfMissingSound(where, by, missing.name);
         else
             VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", where.c_str(), by.c_str(),
                       missing.name.c_str());
