@@ -25,13 +25,13 @@ std::atomic<bool> g_manualClock{false};
 
 void SetAudioOnManualClock(bool manual) { g_manualClock.store(manual); }
 
-bool AdvanceAudioClock(std::uint32_t frames) {
+bool AdvanceAudioClock(std::uint32_t frames, std::int16_t* outMix) {
     const std::shared_ptr<cDSAudioSystem> system = std::dynamic_pointer_cast<cDSAudioSystem>(GetCurrentAudioSystem());
     if (!system)
         return false;
     ScopedLock lock(system->GetLock());
     IDirectSound* device = system->GetDirectSound();
-    if (!device || !device->AdvanceClock(frames, nullptr))
+    if (!device || !device->AdvanceClock(frames, outMix))
         return false;
     system->Update();
     return true;

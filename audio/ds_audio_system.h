@@ -41,8 +41,9 @@ private:
 // between the same two frames on every machine.
 void SetAudioOnManualClock(bool manual);
 // Mixes that many frames of the current audio system's manual clock, then runs one pass;
-// false when there is no such system.
-bool AdvanceAudioClock(std::uint32_t frames);
+// false when there is no such system. outMix, when given, takes the mix (interleaved stereo,
+// two samples a frame).
+bool AdvanceAudioClock(std::uint32_t frames, std::int16_t* outMix = nullptr);
 // Frames per second of the current system's output; 0 without one.
 std::uint32_t GetAudioOutputRate();
 

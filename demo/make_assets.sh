@@ -28,9 +28,10 @@ song() {
 song song_a 220 330
 song song_b 262 392
 
-# The Help book's page turn: a quarter second of soft, falling noise.
+# The Help book's page turn: a quarter second of soft, falling noise, and its sound script.
 [ -f "$out/Sounds/page_flip.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/page_flip.wav" synth 0.25 pinknoise \
   lowpass 3000 fade q 0.02 0.25 0.18 vol 0.4
+sound_script Page_Flip page_flip.wav
 
 # A button's soft tick under the pointer.
 [ -f "$out/Sounds/button_over.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/button_over.wav" synth 0.04 sine 880 fade 0 0.04 0.03 vol 0.3
@@ -237,11 +238,14 @@ sound_script Charcoal_Scrape charcoal_scrape.wav
   lowpass 1500 fade q 0.15 0.55 0.3 vol 0.5
 sound_script Switch switch.wav
 
-# The harbor's ships: a low horn as a ship sets off and a short splash as it docks.
+# The harbor's ships: a low horn as a ship sets off and a short splash as it docks, with their
+# sound scripts.
 [ -f "$out/Sounds/harbor_horn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/harbor_horn.wav" synth 0.6 sawtooth 110 \
   sawtooth 165 lowpass 900 fade q 0.05 0.6 0.2 vol 0.4
 [ -f "$out/Sounds/harbor_splash.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/harbor_splash.wav" synth 0.35 brownnoise \
   highpass 300 fade q 0.01 0.35 0.3 vol 0.5
+sound_script Harbor_Horn harbor_horn.wav
+sound_script Harbor_Splash harbor_splash.wav
 # The claw machine's move: a short rising whirr of a small motor, and its sound script.
 [ -f "$out/Sounds/claw_whirr.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/claw_whirr.wav" synth 0.35 sawtooth 90-140 \
   lowpass 900 tremolo 30 40 fade q 0.03 0.35 0.1 vol 0.4
@@ -366,6 +370,10 @@ done
   fade q 0.05 0.5 0.2 vol 0.3
 [ -f "$out/Sounds/lantern_turn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/lantern_turn.wav" synth 0.3 pinknoise \
   lowpass 900 fade q 0.05 0.3 0.15 vol 0.3
+# The puzzles play their sounds as sound scripts.
+sound_script Safe_Notch safe_notch.wav
+sound_script Safe_Spin safe_spin.wav
+sound_script Lantern_Turn lantern_turn.wav
 
 # The spoke gear's turn: a short dry ratchet click, played at most once a "Sound length", and
 # its sound script.

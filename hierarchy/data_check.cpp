@@ -39,6 +39,11 @@ bool NamesSoundFile(std::string name) {
     return text.ends_with(".snd") || text.ends_with(".wav") || text.ends_with(".ogg");
 }
 
+bool NamesSoundScript(std::string name) {
+    ToLowerAscii(name);
+    return std::string_view(name).ends_with(".snd");
+}
+
 } // namespace
 
 void ForEachObjectReference(const CHierarchyObject& object,
@@ -92,6 +97,46 @@ void WarnOfMissingSounds(const CHierarchyObject& object) {
     }
 }
 
+void ForEachNamedSound(const CHierarchyObject& object,
+                       const std::function<void(const CClassField& field, const std::string& name)>& visit) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    if (!info)
+        return;
+    const auto* values = static_cast<const CRttiClass*>(&object);
+    std::string value;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (!field)
+            continue;
+        const std::int32_t kind = field->GetEditorKind() & ~kEditorKindVectorBit;
+        if (kind == kEditorKindString14 || field->NamesTextKey() ||
+            (kind != kEditorKindFileName && !field->NamesSound()))
+            continue;
+        const bool soundFilter = field->NamesSound() || field->GetSecondText().find("*.snd") != std::string::npos;
+        const auto named = [&](const std::string& name) {
+            if (!name.empty() && (soundFilter || name.find(".snd") != std::string::npos))
+                visit(*field, name);
+        };
+        if (field->IsVector()) {
+            for (std::size_t element = 0; element < field->GetCount(values); ++element)
+                if (field->ElementToString(values, element, value))
+                    named(value);
+        } else if (field->ToString(values, value)) {
+            named(value);
+        }
+    }
+}
+
+void WarnOfAudioFilesForScripts(const CHierarchyObject& object) {
+    ForEachNamedSound(object, [&](const CClassField& field, const std::string& name) {
+        if (!field.PlaysSoundFiles() && NamesSoundFile(name) && !NamesSoundScript(name))
+            VELTO_LOG(LogWarning,
+                      "%s: \"%s\" plays sound scripts only, and \"%s\" is an audio file: nothing is heard; name a "
+                      "\".snd\" that plays it",
+                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), name.c_str());
+    });
+}
+
 void CheckNamedData(const CHierarchyObject& root) {
     for (CHierarchyTreeWalk walk(root.GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
          walk.Next()) {
@@ -104,6 +149,7 @@ void CheckNamedData(const CHierarchyObject& root) {
                 WarnOfMissingTarget(DataPlaceOf(*object), by, guid);
         });
         WarnOfMissingSounds(*object);
+        WarnOfAudioFilesForScripts(*object);
     }
 }
 

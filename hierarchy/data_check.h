@@ -11,6 +11,7 @@
 
 namespace Velto {
 
+class CClassField;
 class CHierarchyObject;
 
 // Each object the object names by GUID, with what names it: a field's reference (the field's
@@ -25,7 +26,15 @@ void WarnOfMissingTarget(const std::string& place, const std::string& by, const 
 void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name);
 // A warning for each sound file that a file field of the object names and the game's files lack.
 void WarnOfMissingSounds(const CHierarchyObject& object);
-// Both checks over the objects of the subtree read from a text file; references are looked up
+// Each sound a field of the object names (each element of a list), as the tools that list a
+// game's sounds read the fields: one marked as naming a sound, or a file field whose filter or
+// value is a sound script's. The field's PlaysSoundFiles tells the road its class plays it by.
+void ForEachNamedSound(const CHierarchyObject& object,
+                       const std::function<void(const CClassField& field, const std::string& name)>& visit);
+// A warning for each audio file (".wav", ".ogg") named by a field whose class plays sound
+// scripts only: it is read as a broken script, and nothing is heard.
+void WarnOfAudioFilesForScripts(const CHierarchyObject& object);
+// The checks over the objects of the subtree read from a text file; references are looked up
 // where the game looks them up.
 void CheckNamedData(const CHierarchyObject& root);
 

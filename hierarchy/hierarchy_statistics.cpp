@@ -5,6 +5,7 @@
 #include "core/kyve_interface.h"
 #include "core/string_utils.h"
 #include "core/thread.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
@@ -29,7 +30,6 @@ namespace {
 SOptimizeTotals runningTotals;
 
 constexpr std::int32_t kPropertyKindGroup = 1;
-constexpr std::int32_t kPropertyKindFileName = 12;
 constexpr std::int32_t kPropertyKindTextKey = 14;
 constexpr std::size_t kLongestSoundKey = 200;
 
@@ -252,9 +252,7 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
             if (!field)
                 continue;
             const std::int32_t kind = field->GetEditorKind() & ~kEditorKindVectorBit;
-            const bool textKeyField = kind == kPropertyKindTextKey || field->NamesTextKey();
-            const bool fileField = kind == kPropertyKindFileName;
-            if (!textKeyField && !fileField && !field->NamesSound())
+            if (kind != kPropertyKindTextKey && !field->NamesTextKey())
                 continue;
             // Each element of a list, or the one value.
             std::vector<std::string> texts;
@@ -266,18 +264,12 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
             } else {
                 texts.push_back(field->ToString(values, value) ? value : std::string());
             }
-            const std::string& name = field->GetQualifiedName();
-            for (const std::string& text : texts) {
-                if (textKeyField) {
-                    textKey(*object, name, text);
-                    continue;
-                }
-                // A file field names a sound by its sound file filter or by a sound script.
-                if (field->NamesSound() || field->GetSecondText().find("*.snd") != std::string::npos ||
-                    text.find(".snd") != std::string::npos)
-                    namedSound(*object, name, text);
-            }
+            for (const std::string& text : texts)
+                textKey(*object, field->GetQualifiedName(), text);
         }
+        ForEachNamedSound(*object, [&](const CClassField& field, const std::string& name) {
+            namedSound(*object, field.GetQualifiedName(), name);
+        });
         codeSounds.clear();
         codeKeys.clear();
         object->CollectCodeResourceNames(codeSounds, codeKeys);

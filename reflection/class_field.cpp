@@ -215,6 +215,12 @@ std::shared_ptr<CClassField> MarkTextKeyField(std::shared_ptr<CClassField> field
     return field;
 }
 
+std::shared_ptr<CClassField> MarkSoundFileField(std::shared_ptr<CClassField> field) {
+    if (field)
+        field->playsSoundFiles_ = true;
+    return field;
+}
+
 std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> field, std::uint8_t decimals) {
     if (field)
         field->precision_ = decimals;

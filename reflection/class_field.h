@@ -154,6 +154,9 @@ public:
     bool MarksHitData() const { return hitData_; }
     // Its value names a sound, or a text key the game shows (MarkSoundNameField, MarkTextKeyField).
     bool NamesSound() const { return namesSound_; }
+    // Its class plays the sound it names as a sound script or as an audio file, by the name's
+    // ending (MarkSoundFileField); other fields that name a sound play sound scripts only.
+    bool PlaysSoundFiles() const { return playsSoundFiles_; }
     bool NamesTextKey() const { return namesTextKey_; }
     std::uint32_t GetBitMask() const { return bitMask_; }
     std::int32_t GetEditorKind() const { return editorKind_; }
@@ -190,6 +193,7 @@ protected:
     friend std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField>);
     friend std::shared_ptr<CClassField> MarkSoundNameField(std::shared_ptr<CClassField>);
     friend std::shared_ptr<CClassField> MarkTextKeyField(std::shared_ptr<CClassField>);
+    friend std::shared_ptr<CClassField> MarkSoundFileField(std::shared_ptr<CClassField>);
 
     TypeRef valueType_;
     std::uint32_t flags_ = 0;
@@ -209,6 +213,7 @@ protected:
     std::uint8_t precision_ = 2;
     bool hitData_ = false;
     bool namesSound_ = false;
+    bool playsSoundFiles_ = false;
     bool namesTextKey_ = false;
     std::string name_;
     std::string groupPrefix_;
@@ -242,6 +247,9 @@ std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField> field
 // uses read its value, each element of a list, as such a name. Nothing else changes.
 std::shared_ptr<CClassField> MarkSoundNameField(std::shared_ptr<CClassField> field);
 std::shared_ptr<CClassField> MarkTextKeyField(std::shared_ptr<CClassField> field);
+// For a sound field its class plays by the name's ending (a ".snd" as a sound script, any other
+// name as an audio file); the data check warns of an audio file only in the other sound fields.
+std::shared_ptr<CClassField> MarkSoundFileField(std::shared_ptr<CClassField> field);
 
 // Remembers one field by id, for the field-changed hooks.
 class CFieldHandle {

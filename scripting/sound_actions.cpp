@@ -59,10 +59,9 @@ ILocationTarget* ResolveLocation(const reference_ptr<CHierarchyObject>& referenc
 
 std::shared_ptr<CClassField> AddSoundNameField(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name,
                                                std::uint16_t offset) {
-    // Chosen in the editor from the game's sound files.
-    return SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField("", name, offset)),
-                                              kFieldFlagFileName),
-                              kSoundFilter);
+    // Chosen in the editor from the game's sound files; played (or stopped) by the name's ending.
+    return MarkSoundFileField(SetFieldSecondText(
+        ApplyFieldFlags(classInfo->AddField(CreateStringField("", name, offset)), kFieldFlagFileName), kSoundFilter));
 }
 
 } // namespace

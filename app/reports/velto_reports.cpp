@@ -170,8 +170,10 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
             defined.insert(key(object->GetGuid()));
-            if (object->GetDataFile() != 0)
+            if (object->GetDataFile() != 0) {
                 places.emplace(object->GetFullPath(), DataPlaceOf(*object));
+                WarnOfAudioFilesForScripts(*object);
+            }
             ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
                 references.push_back({DataPlaceOf(*object), by, guid});
             });

@@ -37,11 +37,12 @@ bool IsSwitchPendingFor(const CHierarchyObject& object) {
 bool CAmbientSound::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CAmbientSound;
     CClassTypeInfo::BeginGroup("");
-    bool ok = SetFieldDescription(SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
-                                                                         "", "Sound", VELTO_FIELD_OFFSET(C, sound))),
-                                                                     kFieldFlagFileName),
-                                                     kSoundFilter),
-                                  "") != nullptr;
+    bool ok = MarkSoundFileField(SetFieldDescription(
+                  SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
+                                                         "", "Sound", VELTO_FIELD_OFFSET(C, sound))),
+                                                     kFieldFlagFileName),
+                                     kSoundFilter),
+                  "")) != nullptr;
     ok = classInfo->AddField(CreateFloatField("", kPan, VELTO_FIELD_OFFSET(C, pan))) != nullptr && ok;
     ok = classInfo->AddField(CreateFloatField("", kZoomPan, VELTO_FIELD_OFFSET(C, zoomPan))) != nullptr && ok;
     ok = classInfo->AddField(CreateFloatField("", "Pitch", VELTO_FIELD_OFFSET(C, pitch))) != nullptr && ok;

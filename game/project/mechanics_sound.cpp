@@ -30,12 +30,12 @@ std::weak_ptr<CProject_MechanicsSounds>& TableSlot() {
 
 bool CMechanicsSound::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return SetFieldDescription(SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
-                                                                      "", "Sound File",
-                                                                      VELTO_FIELD_OFFSET(CMechanicsSound, soundFile))),
-                                                                  kFieldFlagFileName),
-                                                  kSoundFilter),
-                               "") != nullptr;
+    return MarkSoundFileField(SetFieldDescription(
+               SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
+                                                      "", "Sound File", VELTO_FIELD_OFFSET(CMechanicsSound, soundFile))),
+                                                  kFieldFlagFileName),
+                                  kSoundFilter),
+               "")) != nullptr;
 }
 
 CMechanicsSound::~CMechanicsSound() = default;

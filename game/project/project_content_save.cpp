@@ -67,8 +67,10 @@ constexpr const char* kXmlExtension = ".kyvemap";
 // The project's own values inside the package, beside the scenes.
 constexpr const char* kSavedValuesEntry = "values.txt";
 // The values line of every save whose GUIDs keep first words of 2^31 and above; an older save
-// holds 2147483647 for each of them.
+// holds 2147483647 for each of them. A scene such a save held, carried unopened into a newer
+// one, keeps its bytes and is named on a line of its own after the held mark.
 constexpr const char* kWholeGuidsLine = "guids whole";
+constexpr const char* kHeldGuidsMark = "guids held ";
 constexpr std::uint32_t kHeldFirstWord = 0x7FFFFFFFu;
 // Beside the save, until the verified package replaces it.
 constexpr const char* kScratchSuffix = "_new";
@@ -195,6 +197,16 @@ std::vector<std::string> ValueLines(const std::string& values) {
 bool HoldsLine(const std::string& values, const std::string& wanted) {
     const std::vector<std::string> lines = ValueLines(values);
     return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+// The scenes a save names as carried with their first words held.
+std::set<std::string> HeldSceneLines(const std::string& values) {
+    std::set<std::string> scenes;
+    const std::string mark = kHeldGuidsMark;
+    for (const std::string& line : ValueLines(values))
+        if (line.size() > mark.size() && line.compare(0, mark.size(), mark) == 0)
+            scenes.insert(line.substr(mark.size()));
+    return scenes;
 }
 
 // A missing or damaged value keeps the current one.
@@ -330,15 +342,19 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
             prefix = plan.saveName + "_";
         restoredValues_ = restoring ? ReadWholeFile(prefix + kSavedValuesEntry) : std::string();
         const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
-        savedFirstWord_ =
-            restoring && project && !HoldsLine(restoredValues_, kWholeGuidsLine) ? project->GetSavedFirstWord() : 0;
+        savedWhole_ = HoldsLine(restoredValues_, kWholeGuidsLine);
+        heldScenes_ = savedWhole_ ? HeldSceneLines(restoredValues_) : std::set<std::string>();
+        savedFirstWord_ = restoring && project && (!savedWhole_ || !heldScenes_.empty()) ? project->GetSavedFirstWord() : 0;
         VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
                   GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
     }
 
     savedPrefix_ = prefix;
-    if (!restoring)
+    if (!restoring) {
         savedFirstWord_ = 0;
+        savedWhole_ = true;
+        heldScenes_.clear();
+    }
     mountedSave_.clear();
     if (restoreOutcome_ == ERestoreOutcome::FromSave)
         mountedSave_ = plan.folder + plan.saveName;
@@ -389,7 +405,7 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     // starts fresh rather than empty.
     const std::string saved = prefix + entry.fileName;
     const bool fromSave = !prefix.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
-    options.savedFirstWord = fromSave ? savedFirstWord_ : 0;
+    options.savedFirstWord = fromSave ? HeldWordOf(entry.fileName) : 0;
     hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
     if (IsZoomListingNode(*entry.node)) {
         // Built again from the node at every load.
@@ -401,6 +417,10 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     }
     entry.hierarchy = hierarchy;
     return hierarchy->FindObjectByPath(kHUDScene);
+}
+
+std::uint32_t CProject_GameContent::HeldWordOf(const std::string& fileName) const {
+    return !savedWhole_ || heldScenes_.count(fileName) != 0 ? savedFirstWord_ : 0;
 }
 
 bool CProject_GameContent::LoadsScenesOnDemand() const { return contentType_ == CProject::kExtrasGameContent; }
@@ -551,6 +571,8 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
     };
 
     std::vector<std::string> names;
+    std::string savedValues = plan.savedValues;
+    std::set<std::string> heldScenes;
     {
         const std::shared_ptr<IPackageFactory> package = files->CreatePackageFactory(scratchName, plan.folder);
         if (!package)
@@ -567,8 +589,12 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         const auto workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
         for (const auto& [position, entry] : registry_) {
             if (!entry.hierarchy) {
+                const std::size_t carried = names.size();
                 if (LoadsScenesOnDemand() && !CarrySavedScene(*files, *package, entry.fileName, plan.saveName, names))
                     return fail("a scene of the previous save was not carried over");
+                // Its bytes keep the words it was saved with: the next load must still map them.
+                if (names.size() != carried && HeldWordOf(entry.fileName) != 0 && heldScenes.insert(entry.fileName).second)
+                    savedValues += kHeldGuidsMark + entry.fileName + "\n";
                 continue;
             }
             auto writer = std::make_shared<CMemoryStreamWriter>();
@@ -580,7 +606,7 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         }
         {
             names.push_back(plan.saveName + "_" + kSavedValuesEntry);
-            const std::vector<std::uint8_t> bytes(plan.savedValues.begin(), plan.savedValues.end());
+            const std::vector<std::uint8_t> bytes(savedValues.begin(), savedValues.end());
             if (!package->AddStream(std::make_shared<CMemoryStreamReader>(bytes, names.back().c_str())))
                 return fail("the saved values were not written");
         }
@@ -615,6 +641,8 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         mountedSave_ = target;
         savedPrefix_ = plan.saveName + "_";
         savedScenes_ = std::set<std::string>(names.begin(), names.end());
+        savedWhole_ = true;
+        heldScenes_ = std::move(heldScenes);
     }
     return saveOutcome_;
 }

@@ -237,6 +237,9 @@ private:
     void LetGoOfSave();
     // The name is a scene entry of the save the content's scenes load from.
     bool SaveHolds(const std::string& name) const;
+    // The word to map the held first words of the scene's saved form to; 0 when it holds
+    // them whole.
+    std::uint32_t HeldWordOf(const std::string& fileName) const;
     // A scene never loaded goes into the new package as the save it was restored from held
     // it; nothing when that save has none. False when its bytes do not read.
     bool CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& fileName,
@@ -272,9 +275,14 @@ private:
     // and the package mounted for it: a content loading on demand keeps both until it is
     // loaded again, and its own saves move them to the package they wrote.
     std::string savedPrefix_;
-    // For a save written before GUIDs' first words of 2^31 and above were read whole: the
-    // word the game's data has there (SHierarchyLoadOptions::savedFirstWord); else 0.
+    // For a save written before GUIDs' first words of 2^31 and above were read whole, or one
+    // that carries scenes of such a save: the word the game's data has there
+    // (SHierarchyLoadOptions::savedFirstWord); else 0.
     std::uint32_t savedFirstWord_ = 0;
+    // Whether the save's scenes hold those words whole, but for the scenes (by entry file name)
+    // it carried unopened from an older save, which still hold them at 2147483647.
+    bool savedWhole_ = true;
+    std::set<std::string> heldScenes_;
     std::string mountedSave_;
     // That package's entry names.
     std::set<std::string> savedScenes_;

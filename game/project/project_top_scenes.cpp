@@ -51,7 +51,7 @@ void CProject_GameContent::LoadTopScene() {
         topHierarchy_->SetOwner(own->GetOwner());
     SHierarchyLoadOptions options;
     if (!savedPrefix_.empty() && topFile_.rfind(savedPrefix_, 0) == 0)
-        options.savedFirstWord = savedFirstWord_;
+        options.savedFirstWord = HeldWordOf(hudFile_);
     topHierarchy_->LoadFile(topFile_, nullptr, options);
     RaiseToTop(*topHierarchy_, kTopScene2D);
     if (topFile_ != hudFile_)

@@ -408,6 +408,16 @@ void CZoomScene::MouseClick(std::int32_t button, const vec2& position) {
 
 void CZoomScene::OnLoaded() {
     CPanel::OnLoaded();
+    // A saved game keeps an open content shown but not which one is open: the one shown under
+    // the scene's nodes is open again, so that what closes it (its shade, Escape, the return to
+    // its place) finds it.
+    if (!activeContent_ && IsVisible()) {
+        activeContent_ = FirstVisibleOfClass(popUpNode_.Lock(), CPopUpContent::StaticClassInfo());
+        if (!activeContent_)
+            activeContent_ = GetVisibleMiniZoom();
+        if (!activeContent_)
+            activeContent_ = GetVisibleZoomContent();
+    }
     auto& list = SceneList();
     const CZoomScene* self = this;
     // A second load of the same scene keeps its first place.

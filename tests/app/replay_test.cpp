@@ -636,7 +636,8 @@ TEST_F(ReplayTest, TheAtticsGameMatchesItsGoldensTwiceOver) {
 // What a maker breaks in the garden is named on stderr with the data file, its line and the
 // object: an item reference and a switcher's target that find no object, a picture name with no
 // file, a class name no class has (its object and children left out), a property name no class
-// has, a sound whose file is gone. --quiet drops the warnings.
+// has, a sound whose file is gone, an audio file named where the charcoal plays sound scripts only.
+// --quiet drops the warnings.
 TEST_F(ReplayTest, AMakersMistakesAreNamedOnStderrWithTheirFileLineAndObject) {
     PutDriverBesideTheDemo();
     const std::string garden = "scenes/garden.kyvemap";
@@ -649,6 +650,8 @@ TEST_F(ReplayTest, AMakersMistakesAreNamedOnStderrWithTheirFileLineAndObject) {
     ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Target\">" + hall + "4<", "<PROPERTY NAME=\"Target\">" + hall + "99<"));
     ASSERT_TRUE(Edit(garden, "CLASSNAME=\"CMorphingObjectsManager\"", "CLASSNAME=\"CMorphingObjectsManagr\""));
     ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Texture Name\">garden.png<", "<PROPERTY NAME=\"Texture Nam\">garden.png<"));
+    ASSERT_TRUE(Edit(garden, "<PROPERTY NAME=\"Drag Sound\">Charcoal_Scrape.snd<",
+                     "<PROPERTY NAME=\"Drag Sound\">charcoal_scrape.wav<"));
     fs::remove(folder_.File("Game/Sounds/Chime.snd"));
     // Where the copy's garden has each: the line of a text in it.
     const std::string text = Velto::Test::ReadFileBytes(folder_.File("Game/" + garden));
@@ -684,11 +687,14 @@ TEST_F(ReplayTest, AMakersMistakesAreNamedOnStderrWithTheirFileLineAndObject) {
                  "\"Texture Nam\"; its value is dropped [reflection/xml_object_form.cpp:",
              warning + at("<OBJECT NAME=\"Actions_Chime\"") + "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\" plays "
                  "the sound \"Chime.snd\", which is no file of the game's [",
+             warning + at("<OBJECT NAME=\"Charcoal stick\"") + "garden.Scene.Charcoal stick: \"Drag Sound\" plays sound "
+                 "scripts only, and \"charcoal_scrape.wav\" is an audio file: nothing is heard; name a \".snd\" that "
+                 "plays it [hierarchy/data_check.cpp:",
          })
         EXPECT_NE(loud.find(expected), std::string::npos) << expected << "\n" << loud;
     // Once each; the Fireflies' own chime went with them; the references that find their
     // objects and the whole files say nothing.
-    EXPECT_EQ(std::count(loud.begin(), loud.end(), '\n'), 6) << loud;
+    EXPECT_EQ(std::count(loud.begin(), loud.end(), '\n'), 7) << loud;
     EXPECT_EQ(loud.find("OnCollectAll_Chime"), std::string::npos) << loud;
 
     ASSERT_EQ(Replay(folder_.File("velto_replay"), folder_.File("garden.replay"), folder_.File("quiet"), "1", "--quiet"),

@@ -216,8 +216,9 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
 // names it), a scene file cut short, a class name and a property name no class has, a switcher's
 // target and a list's reference that find no object, the latter with a GUID number too wide for
 // its word, a sound file deleted that a file field names and one a plain text field of the maze
-// names, a puzzle's help text taken out of the text sheet. With --allow-warnings, and the picture
-// mended, they are named and it exits 0.
+// names, a puzzle's help text taken out of the text sheet, an audio file named where the harbor
+// plays sound scripts only. With --allow-warnings, and the picture mended, they are named and it
+// exits 0.
 TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetTheExitCode) {
     TempDir folder;
     const std::string data = folder.File("data");
@@ -257,6 +258,8 @@ TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetThe
     const std::string swing = edit("hall.kyvemap", "<OBJECT NAME=\"Lantern swing\"", "<OBJECT NAME=\"Lantern swing\"");
     const std::string chime = edit("hall.kyvemap", "<OBJECT NAME=\"OnExpired_Chime\"", "<OBJECT NAME=\"OnExpired_Chime\"");
     const std::string maze = edit("puzzles/maze.kyvemap", "<OBJECT NAME=\"Maze\"", "<OBJECT NAME=\"Maze\"");
+    edit("puzzles/harbor.kyvemap", ">Harbor_Horn.snd<", ">harbor_horn.wav<");
+    const std::string harbor = edit("puzzles/harbor.kyvemap", "<OBJECT NAME=\"Harbor\"", "<OBJECT NAME=\"Harbor\"");
     EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' '" + data + "' '" + folder.File("out") + "' > /dev/null 2> '" +
                       folder.File("stderr.txt") + "'"),
               1 << 8);
@@ -282,6 +285,9 @@ TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetThe
                               "of the game's [",
              warning + maze + "maze.Scene.Maze: \"Help Text\" shows the text key \"HelpText_MG_Maze\", which the texts "
                               "lack [",
+             warning + harbor + "harbor.Scene.Harbor: \"Ship Start Sound\" plays sound scripts only, and "
+                                "\"harbor_horn.wav\" is an audio file: nothing is heard; name a \".snd\" that plays it "
+                                "[hierarchy/data_check.cpp:",
              // What the dropped pedestal leaves: the gardener's talk asks for it in another scene.
              std::string("\"ItemBox\" 2718281828:4590:4523:53:60:28:74:71:91:91:1 finds no object ["),
          })

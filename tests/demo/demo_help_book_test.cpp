@@ -82,7 +82,7 @@ TEST_F(DemoHelpBookTest, TheBookFindsItsPagesPicturesAndSwitchers) {
         EXPECT_EQ(switcher->GetBook(), book);
         EXPECT_TRUE(std::filesystem::exists(kDemoGame + "pictures/" + switcher->GetTextureName()));
     }
-    EXPECT_TRUE(std::filesystem::exists(kDemoGame + "Sounds/page_flip.wav"));
+    EXPECT_TRUE(std::filesystem::exists(kDemoGame + "Sounds/Page_Flip.snd"));
     // Closed on its front cover, the book sits where its cover is centred.
     EXPECT_EQ(book->GetCurrentPage(), 0);
     EXPECT_EQ(book->GetPosition().x, 362.0f);
@@ -106,7 +106,7 @@ TEST_F(DemoHelpBookTest, TheCoverOpensTheBookAndTheSwitchersTurnIt) {
     previous->MouseClick(0, {});
     Frames(64);
     EXPECT_EQ(book->GetCurrentPage(), 2);
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{"page_flip.wav", "page_flip.wav", "page_flip.wav"}));
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"Page_Flip.snd", "Page_Flip.snd", "Page_Flip.snd"}));
 }
 
 } // namespace Velto::Test

@@ -6,7 +6,8 @@
 // visit the hall is normal, shows its action marker and the objective's flag while something
 // is left to do there, grows under the pointer with its name beside it, and a click travels
 // there. A golden frame of the open map, and the road's state after closing the game and
-// continuing.
+// continuing; the garden, left by the map, comes back with the map closed, and its thumbnail
+// and Escape open and close it as before.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -192,6 +193,20 @@ TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
     EXPECT_TRUE(roadAgain->IsVisibleLocal());
     EXPECT_TRUE(hallAgain->visited);
     EXPECT_TRUE(hallAgain->reachable);
+    // The garden, left by the map before the restart, shows as it does without one: the map
+    // waits for the thumbnail's click, and Escape closes it instead of opening the menu.
+    const auto mapAgain = TheMap();
+    ASSERT_TRUE(mapAgain);
+    const auto popUpAgain = mapAgain->GetParent();
+    ASSERT_TRUE(popUpAgain);
+    EXPECT_FALSE(mapAgain->IsMapVisible()) << "open before any click";
+    EXPECT_FALSE(popUpAgain->IsVisible()) << "its shade is up before any click";
+    ASSERT_TRUE(OpenTheMap());
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(FramesUntil([&] { return !mapAgain->IsMapVisible(); }));
+    EXPECT_TRUE(FramesUntil([&] { return !popUpAgain->IsVisible(); }));
+    Frames(20);
+    EXPECT_FALSE(TopDialog()) << "the key went to the map, not to the menu";
 }
 
 } // namespace

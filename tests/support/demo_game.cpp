@@ -1,5 +1,6 @@
 #include "support/demo_game.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
@@ -179,8 +180,12 @@ void DemoGame::Frame() {
         if (const std::uint32_t rate = GetAudioOutputRate(); rate > 0) {
             // The sound device's frames up to the game's time.
             const std::uint64_t due = static_cast<std::uint64_t>(clock_) * rate / 1000;
-            if (due > audioFrames_)
-                AdvanceAudioClock(static_cast<std::uint32_t>(due - audioFrames_));
+            if (due > audioFrames_) {
+                mix_.resize(static_cast<std::size_t>(due - audioFrames_) * 2);
+                AdvanceAudioClock(static_cast<std::uint32_t>(due - audioFrames_), mix_.data());
+                for (const std::int16_t sample : mix_)
+                    audioPeak_ = std::max(audioPeak_, std::abs(static_cast<int>(sample)));
+            }
             audioFrames_ = due;
         }
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
@@ -154,8 +155,12 @@ protected:
     bool pictureDecodeMemo_ = true;
     // The sound device's frames mixed so far on that clock.
     std::uint64_t audioFrames_ = 0;
+    // The loudest sample of the device's mix on that clock since a case last set it to 0: what
+    // a player hears, whatever the game asked to play.
+    int audioPeak_ = 0;
 
 private:
+    std::vector<std::int16_t> mix_;
     SourceFirstWindow window_;
     std::string savedDataHome_;
     std::string noDevice_;

@@ -1,0 +1,142 @@
+// An Extras save as a build before GUIDs' first words were read whole wrote it (every first
+// word of the demo's GUIDs held as 2147483647, no "guids whole" line), over two sessions: the
+// first opens visit once and not the harbor, whose scene its save carries unopened; the second
+// opens the harbor, whose ships sail to their harbors and whose Back arrow leads to the Puzzles
+// page, as the links its held words name are mapped to the data's word.
+#include <gtest/gtest.h>
+
+#include "minigames/pack_a/harbor_minigame.h"
+#include "reflection/rtti_cast.h"
+#include "support/puzzle_game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Velto::Test {
+namespace {
+namespace older_save {
+
+namespace fs = std::filesystem;
+
+constexpr int kHarborTileX = 132 + 32 + 48, kHarborTileY = 60 + 416 + 36;
+constexpr int kStonesTileX = 132 + 32 + 48, kStonesTileY = 60 + 32 + 36;
+// Every puzzle scene's "Back" arrow to the Extras.
+constexpr int kBackX = 64, kBackY = 704;
+// The demo's first GUID word as its data writes it, as the engine's text forms write it, and
+// as the older build held it.
+constexpr const char* kDataWord = "2718281828:";
+constexpr const char* kWrittenWord = "-1576685468:";
+constexpr const char* kHeldWord = "2147483647:";
+
+class OlderExtrasSavePlayTest : public PuzzleGame {
+protected:
+    fs::path FindSave(const std::string& name) const {
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.File("data")))
+            if (entry.path().filename() == name)
+                return entry.path();
+        return {};
+    }
+    // The package's entries (name, bytes) as the independent reader lists them.
+    std::vector<std::pair<std::string, std::string>> Entries(const fs::path& package) const {
+        const std::string listing = dir_.File("listing.txt");
+        EXPECT_EQ(RunTool("/usr/bin/python3 '" + DataFile("io/read_package.py") + "' '" + package.string() +
+                          "' --form scrambled > '" + listing + "'"),
+                  0);
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::istringstream lines(ReadFileBytes(listing));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, size, hex;
+            std::getline(fields, name, '\t');
+            std::getline(fields, size, '\t');
+            std::getline(fields, hex);
+            std::string bytes;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            entries.emplace_back(name, bytes);
+        }
+        return entries;
+    }
+    static std::string Held(std::string text) {
+        for (const std::string word : {kDataWord, kWrittenWord})
+            for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+                text.replace(at, word.size(), kHeldWord);
+        return text;
+    }
+};
+
+TEST_F(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLinks) {
+    // A first game opens both puzzles, so that the save has their scenes; it is then written
+    // again as the older build wrote it, each scene in its text form with its words held.
+    if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
+        return;
+    Stop();
+    if (!OpenPuzzle("PZ_VisitOnce", kStonesTileX, kStonesTileY, "Scene.Stones", 4))
+        return;
+    Stop();
+    const fs::path save = FindSave("SaveExtras_01.kyv");
+    ASSERT_FALSE(save.empty());
+    const std::string prefix = "SaveExtras_01_";
+    std::vector<std::string> arguments;
+    int written = 0;
+    for (const auto& [name, bytes] : Entries(save)) {
+        std::string entry = name;
+        std::string content = bytes;
+        if (name.ends_with("_values.txt")) {
+            ASSERT_NE(content.find("guids whole\n"), std::string::npos) << content;
+            content.erase(content.find("guids whole\n"), 12);
+        } else if (name.ends_with(".kyvebin")) {
+            // The scene's text form, from the game's own copy of the data.
+            entry = name.substr(0, name.size() - 8) + ".kyvemap";
+            const std::string scene = entry.substr(prefix.size());
+            std::string text;
+            for (const auto& found : fs::recursive_directory_iterator(dir_.File("Game")))
+                if (found.path().filename() == fs::path(scene).filename())
+                    text = ReadFileBytes(found.path().string());
+            ASSERT_FALSE(text.empty()) << scene;
+            content = Held(text);
+        } else {
+            content = Held(content);
+        }
+        const std::string file = dir_.File("entry" + std::to_string(++written));
+        WriteFileBytes(file, content);
+        arguments.push_back("'" + entry + "=" + file + "'");
+    }
+    ASSERT_GE(written, 3) << "both scenes and the values";
+    std::string command = "/usr/bin/python3 '" + DataFile("io/write_package.py") + "' '" + save.string() +
+                          "' --form scrambled";
+    for (const std::string& argument : arguments)
+        command += " " + argument;
+    ASSERT_EQ(RunTool(command), 0) << command;
+    fs::copy_file(save, save.parent_path() / "SaveExtras_01_bak.kyv", fs::copy_options::overwrite_existing);
+    for (const auto& [name, bytes] : Entries(save))
+        ASSERT_TRUE(bytes.find(kDataWord) == std::string::npos && bytes.find(kWrittenWord) == std::string::npos)
+            << name << " holds its words held";
+
+    // The first session after the update opens visit once only, and saves at its close.
+    if (!OpenPuzzle("PZ_VisitOnce", kStonesTileX, kStonesTileY, "Scene.Stones", 4))
+        return;
+    Stop();
+
+    // The second opens the harbor, carried unopened through the first.
+    if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
+        return;
+    const auto ship = Find<CHarborMGShip>("Scene.Harbor.Ship Red");
+    ASSERT_TRUE(ship);
+    const vec2 at = ship->GetPositionAbsolute();
+    Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    EXPECT_TRUE(ship->IsSailing()) << "the ship finds the harbors it links to";
+    FramesUntil([&] { return !ship->IsSailing(); }, 120);
+    Click(kBackX, kBackY);
+    EXPECT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }, 80))
+        << "the Back arrow leads to the Extras; the current node is " << Current();
+}
+
+} // namespace older_save
+} // namespace
+} // namespace Velto::Test
