@@ -151,7 +151,7 @@ void PrepareForBinarySave(const std::shared_ptr<CHierarchyObject>& root) {
         const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
         const CRttiClass& holder = *object;
         for (std::size_t index = 0; info && index < info->GetFieldCount(); ++index)
-            if (const std::shared_ptr<CClassField> field = info->GetField(index))
+            if (const std::shared_ptr<CClassField> field = info->GetField(index); field && field->IsObjectReference())
                 field->VisitReferences(&holder, [&](const reference_ptr<CRttiClass>& reference) {
                     if (!reference.IsNull())
                         if (const std::shared_ptr<CRttiClass> target = reference.Lock())
