@@ -1022,7 +1022,7 @@ bool CTrack::WriteCustomData(CObjectWriteContext& context) const {
 }
 
 void CTrack::PrepareForBinarySave() {
-    if (!compactKeys_ && !keysReferenced_ && IsMainThread() && CanCompact())
+    if (IsMainThread() && !compactKeys_ && !keysReferenced_ && CanCompact())
         ConvertKeysToStore();
 }
 
