@@ -769,13 +769,20 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsC
     ASSERT_EQ(packed, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
     const std::vector<std::string> captures = CapturesOf(kGuide);
     ASSERT_GT(captures.size(), 60u);
+    ASSERT_EQ(Frame("loose_guide", captures.front()).width, 1024);
+    ASSERT_EQ(Frame("packed_guide", captures.front()).width, 1024);
+    // Compared as files: one encoder writes both runs' pictures, so their bytes follow their
+    // pixels alone, and the 150 decodes are spared.
+    const auto png = [&](const std::string& output, const std::string& name) {
+        return Velto::Test::ReadFileBytes(folder_.File(output + "/" + name + ".png"));
+    };
     for (const std::string& name : captures) {
-        const Velto::Test::SFrame frame = Frame("loose_guide", name);
-        ASSERT_EQ(frame.width, 1024) << name;
-        EXPECT_TRUE(Frame("packed_guide", name).rgba == frame.rgba) << name << " differs from the packages";
+        const std::string loose = png("loose_guide", name);
+        ASSERT_FALSE(loose.empty()) << name;
+        EXPECT_TRUE(png("packed_guide", name) == loose) << name << " differs from the packages";
     }
     for (const char* output : {"loose_guide", "packed_guide"}) {
-        const auto same = [&](const char* a, const char* b) { return Frame(output, a).rgba == Frame(output, b).rgba; };
+        const auto same = [&](const char* a, const char* b) { return png(output, a) == png(output, b); };
         EXPECT_FALSE(same("guide_page_1", "guide_next_2")) << output;
         EXPECT_FALSE(same("guide_next_2", "guide_next_3")) << output;
         EXPECT_FALSE(same("guide_next_3", "guide_next_4")) << output;
