@@ -100,6 +100,11 @@ CHierarchy::CHierarchy(bool editorMode, bool binaryAllowedInEditorMode)
 
 CHierarchy::~CHierarchy() = default;
 
+bool IsInInspectionHierarchy(const CHierarchyObject& object) {
+    const CHierarchy* hierarchy = object.GetOwningHierarchy();
+    return hierarchy != nullptr && (hierarchy->IsEditorMode() || hierarchy->IsResourceScan());
+}
+
 std::shared_ptr<CHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {
     auto hierarchy = std::make_shared<CHierarchy>(editorMode, binaryAllowedInEditorMode);
     hierarchy->SetSelf(hierarchy);

@@ -507,6 +507,12 @@ private:
 // The engine core's hierarchy factory: a new hierarchy that holds itself.
 std::shared_ptr<CHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode);
 
+// Whether the object's hierarchy is opened only to inspect or convert content (the editor's,
+// the reports' and the packing's, the resource scans), never to play. What an object wires
+// or builds on load for play (trigger connections, children) is left out there: the packing
+// would write it into the binary form, and the game's load would do it once more.
+bool IsInInspectionHierarchy(const CHierarchyObject& object);
+
 // Every object of the subtree from start, parent before children, children in
 // list order. Holds weak pointers: objects destroyed before they are reached
 // are skipped, objects added under one not reached yet are visited.

@@ -29,9 +29,11 @@
 #include "reflection/guid_replacer.h"
 #include "reflection/object_read_context.h"
 #include "reflection/object_write_context.h"
+#include "reflection/reference_ptr.h"
 #include "reflection/trigger.h"
 
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 #include <utility>
 
@@ -143,8 +145,24 @@ void PrepareForBinarySave(const std::shared_ptr<CHierarchyObject>& root) {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     for (CHierarchyTreeWalk walk(root); auto object = walk.Current(); walk.Next())
         objects.push_back(std::move(object));
+    // Held by what they resolve to: a reference's stored words and its object's may differ.
+    std::unordered_set<const CRttiClass*> referenced;
+    for (const std::shared_ptr<CHierarchyObject>& object : objects) {
+        const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
+        const CRttiClass& holder = *object;
+        for (std::size_t index = 0; info && index < info->GetFieldCount(); ++index)
+            if (const std::shared_ptr<CClassField> field = info->GetField(index); field && field->IsObjectReference())
+                field->VisitReferences(&holder, [&](const reference_ptr<CRttiClass>& reference) {
+                    if (!reference.IsNull())
+                        if (const std::shared_ptr<CRttiClass> target = reference.Lock())
+                            referenced.insert(target.get());
+                });
+    }
+    const auto isReferenced = [&referenced](const CHierarchyObject& object) {
+        return referenced.contains(static_cast<const CRttiClass*>(&object));
+    };
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
-        hooks->PrepareForBinarySave(*object);
+        hooks->PrepareForBinarySave(*object, isReferenced);
 }
 
 } // namespace

@@ -36,9 +36,10 @@ public:
 // Tracks make their compact stores before the save lists the tree.
 class CSceneSaveHooks final : public ISaveHooks {
 public:
-    void PrepareForBinarySave(CHierarchyObject& object) override {
+    void PrepareForBinarySave(CHierarchyObject& object,
+                              const std::function<bool(const CHierarchyObject&)>& referenced) override {
         if (object.IsKindOf(CTrack::StaticClassInfo()))
-            static_cast<CTrack&>(object).PrepareForBinarySave();
+            static_cast<CTrack&>(object).PrepareForBinarySave(referenced);
     }
 };
 

@@ -1022,8 +1022,13 @@ bool CTrack::WriteCustomData(CObjectWriteContext& context) const {
 }
 
 void CTrack::PrepareForBinarySave() {
-    if (!compactKeys_ && IsMainThread() && CanCompact())
+    if (IsMainThread() && !compactKeys_ && !keysReferenced_ && CanCompact())
         ConvertKeysToStore();
+}
+
+void CTrack::PrepareForBinarySave(const std::function<bool(const CHierarchyObject&)>& referenced) {
+    keysReferenced_ = std::any_of(keys_.begin(), keys_.end(), [&](const CKey* key) { return referenced(*key); });
+    PrepareForBinarySave();
 }
 
 bool CTrack::WriteCustomBytes(IStreamWriter& writer) const {

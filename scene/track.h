@@ -9,6 +9,7 @@
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,8 +112,12 @@ public:
     // store first when the parent allows it.
     bool WriteCustomData(CObjectWriteContext& context) const override;
     // That turn on its own: the hierarchy's save runs it before it lists the
-    // tree's identifiers, which must not name the deleted key children.
+    // tree's identifiers, which must not name the deleted key children. A track
+    // one of whose keys is referenced, as the hierarchy's save last found, keeps
+    // its key children.
     void PrepareForBinarySave();
+    // The hierarchy's save: referenced tells whether a reference of the tree names a key child.
+    void PrepareForBinarySave(const std::function<bool(const CHierarchyObject&)>& referenced);
     // The store's block, when there is a store.
     bool WriteCustomBytes(IStreamWriter& writer) const override;
     bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) override;
@@ -232,6 +237,8 @@ private:
     mutable NotifyDelivery notifyDelivery_ = kNotifyThroughHook;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;
+    // A reference of the tree named a key child at the hierarchy's last save.
+    bool keysReferenced_ = false;
 
     void ForgetKeyKind() const {
         checkedKeyKind_ = -1;

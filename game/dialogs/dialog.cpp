@@ -277,10 +277,7 @@ void CDialog::SwapOkCancel(const reference_ptr<CWidget>& ok, const reference_ptr
     SwapWidgetPositions(DynamicCast<CWidget>(ok.Lock()), DynamicCast<CWidget>(cancel.Lock()));
 }
 
-bool CDialog::IsInspectionHierarchy() const {
-    const CHierarchy* hierarchy = GetOwningHierarchy();
-    return hierarchy != nullptr && hierarchy->IsEditorMode();
-}
+bool CDialog::IsInspectionHierarchy() const { return IsInInspectionHierarchy(*this); }
 
 void CDialog::ConnectWidget(const std::shared_ptr<CWidget>& widget, const char* clickFunction) {
     const std::shared_ptr<CRttiClass> self = LockSelf();

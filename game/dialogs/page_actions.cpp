@@ -104,8 +104,7 @@ void CPageNumberLabel::OnEnter() {
 
 void CPageNumberLabel::OnLoaded() {
     CDynamicLabel::OnLoaded();
-    const CHierarchy* hierarchy = GetOwningHierarchy();
-    if (hierarchy != nullptr && hierarchy->IsEditorMode())
+    if (IsInInspectionHierarchy(*this))
         return;
     if (const std::shared_ptr<CPageContainer> container = FindPageContainer())
         container->ConnectTriggerOnce("OnShowNewPage", LockSelf(), "UpdatePageNumber", false);

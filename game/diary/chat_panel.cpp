@@ -46,8 +46,7 @@ std::shared_ptr<CLabel> CChatPanel::OptionLabel(std::size_t index) const {
 
 void CChatPanel::OnLoaded() {
     CPanel::OnLoaded();
-    const CHierarchy* hierarchy = GetOwningHierarchy();
-    if (hierarchy == nullptr || !hierarchy->IsResourceScan()) {
+    if (!IsInInspectionHierarchy(*this)) {
         const std::shared_ptr<CRttiClass> self = LockSelf();
         for (const auto& entry : optionLabels) {
             const std::shared_ptr<CLabel> label = entry.Lock();

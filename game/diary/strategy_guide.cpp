@@ -221,11 +221,6 @@ bool CStrategyGuide::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     return AddActionGroupField(classInfo, "Events", "OnChapterNotAvailable") != nullptr && ok;
 }
 
-bool CStrategyGuide::IsResourceScanHierarchy() const {
-    const CHierarchy* hierarchy = GetOwningHierarchy();
-    return hierarchy != nullptr && hierarchy->IsResourceScan();
-}
-
 std::vector<std::shared_ptr<CStrategyGuideChapter>> CStrategyGuide::CollectChapters() {
     std::vector<std::shared_ptr<CStrategyGuideChapter>> chapters;
     CollectChaptersBelow(*this, chapters);
@@ -502,7 +497,7 @@ void CStrategyGuide::RequestFlickGesture(bool deferred) {
     if (!useFlickGesture)
         return;
     flickWanted_ = true;
-    if (deferred || flickRegistered_ || IsResourceScanHierarchy())
+    if (deferred || flickRegistered_ || IsInInspectionHierarchy(*this))
         return;
     const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
     if (!manager)
@@ -522,7 +517,7 @@ void CStrategyGuide::ReleaseFlickGesture() {
 
 void CStrategyGuide::Update(float seconds) {
     CPanel::Update(seconds);
-    if (!IsResourceScanHierarchy() && flickWanted_ && !flickRegistered_)
+    if (!IsInInspectionHierarchy(*this) && flickWanted_ && !flickRegistered_)
         RequestFlickGesture(false);
 }
 
@@ -554,7 +549,7 @@ void CStrategyGuide::Destroy() {
 
 void CStrategyGuide::OnLoaded() {
     CPanel::OnLoaded();
-    if (IsResourceScanHierarchy())
+    if (IsInInspectionHierarchy(*this))
         return;
     const std::pair<reference_ptr<CWidget>*, const char*> wiring[] = {
         {&prevPageWidget, "OnPrevWidgetClick"},
@@ -562,7 +557,7 @@ void CStrategyGuide::OnLoaded() {
         {&backToTableWidget, "OnBackToTableWidgetClick"}};
     for (const auto& [reference, function] : wiring)
         if (const std::shared_ptr<CWidget> widget = reference->Lock())
-            widget->ConnectTrigger("OnClick", GetSelf(), function, false);
+            widget->ConnectTriggerOnce("OnClick", GetSelf(), function, false);
 }
 
 void CStrategyGuide::OnGestureRecognized(const std::shared_ptr<CHierarchyObject>& widget,

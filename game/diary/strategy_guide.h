@@ -130,7 +130,6 @@ private:
     void UpdatePageNumberLabel(std::int32_t index);
     void RequestFlickGesture(bool deferred);
     void ReleaseFlickGesture();
-    bool IsResourceScanHierarchy() const;
     std::int32_t PageCount() const { return static_cast<std::int32_t>(pages_.size()); }
 
     std::weak_ptr<CStrategyGuidePage> pageBuffers_[2];

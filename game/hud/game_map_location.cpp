@@ -39,11 +39,6 @@ namespace {
 constexpr float kMarkerDefaultSize = 100.0f;
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-bool LocationInEditor(const CHierarchyObject& object) {
-    const CHierarchy* hierarchy = object.GetOwningHierarchy();
-    return hierarchy != nullptr && hierarchy->IsEditorMode();
-}
-
 std::shared_ptr<ICursor> MapCursor() { return GetCoreCursor(); }
 
 Matrix4 Translation(float x, float y) { return Matrix4::MakeTranslation(vec3{x, y, 0.0f}); }
@@ -165,7 +160,7 @@ void CGameMapLocationBase::OnLoaded() {
     map_ = map;
     if (!map)
         return;
-    if (firstLoad && !LocationInEditor(*this)) {
+    if (firstLoad && !IsInInspectionHierarchy(*this)) {
         ApplyFirstLoadDefaults();
         firstLoad = false;
     }
@@ -442,7 +437,8 @@ void CGameMapLocation::RefreshLook() {
 
 void CGameMapLocation::OnLoaded() {
     CGameMapLocationBase::OnLoaded();
-    if (const std::shared_ptr<CGameMapMacroLocation> macro = macroLocation.Lock())
+    if (const std::shared_ptr<CGameMapMacroLocation> macro = macroLocation.Lock();
+        macro && !IsInInspectionHierarchy(*this))
         macro->AddSubLocation(DynamicCast<CGameMapLocation>(GetSelf()));
     CollectSwitchers();
 }

@@ -15,10 +15,7 @@ inline constexpr const char* kMMAnimationFilter = "KYVE image (*.kyveimage)";
 inline constexpr const char* kMMSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 
 // The trees the editor's reports open only to inspect content: nothing is built in them.
-inline bool InInspectionTree(const CHierarchyObject& object) {
-    const CHierarchy* hierarchy = object.GetOwningHierarchy();
-    return hierarchy != nullptr && hierarchy->IsEditorMode();
-}
+inline bool InInspectionTree(const CHierarchyObject& object) { return IsInInspectionHierarchy(object); }
 
 // The name followed directly by the GUID's text, unique among the new siblings.
 void RenameWithGuid(CHierarchyObject& object);

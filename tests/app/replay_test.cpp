@@ -310,11 +310,15 @@ protected:
     // takes the time of one on two cores; the exit codes, and Errors() of the first.
     std::pair<int, int> ReplayDemoTwice(const std::string& script, const std::string& first,
                                         const std::string& second) {
-        const std::string driver = folder_.File("velto_replay");
-        const std::string command = "(" + Command(driver, script, folder_.File(first), "1", "run") + "; echo $? > '" +
-                                    folder_.File("first.rc") + "') & (" +
-                                    Command(driver, script, folder_.File(second), "1", "second") + "; echo $? > '" +
-                                    folder_.File("second.rc") + "') & wait";
+        return ReplayTwice(folder_.File("velto_replay"), folder_.File("velto_replay"), script, first, second);
+    }
+    // The same with a driver each, as beside the loose files and beside the data packages.
+    std::pair<int, int> ReplayTwice(const std::string& firstDriver, const std::string& secondDriver,
+                                    const std::string& script, const std::string& first, const std::string& second) {
+        const std::string command = "(" + Command(firstDriver, script, folder_.File(first), "1", "run") +
+                                    "; echo $? > '" + folder_.File("first.rc") + "') & (" +
+                                    Command(secondDriver, script, folder_.File(second), "1", "second") +
+                                    "; echo $? > '" + folder_.File("second.rc") + "') & wait";
         Velto::Test::RunTool(command);
         const auto code = [this](const char* name) {
             const std::string text = Velto::Test::ReadFileBytes(folder_.File(name));
@@ -342,6 +346,7 @@ constexpr const char* kContinue = VELTO_DEMO_DIR "/replay/continue.replay";
 constexpr const char* kShed = VELTO_DEMO_DIR "/replay/shed.replay";
 constexpr const char* kAttic = VELTO_DEMO_DIR "/replay/attic.replay";
 constexpr const char* kAutoPlay = VELTO_DEMO_DIR "/replay/autoplay.replay";
+constexpr const char* kGuide = VELTO_DEMO_DIR "/replay/guide.replay";
 constexpr const char* kNoDevice = "no OpenGL 3.3 device";
 
 TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall) {
@@ -708,7 +713,9 @@ TEST_F(ReplayTest, AMakersMistakesAreNamedOnStderrWithTheirFileLineAndObject) {
 // stand-in picture and every frame stays its golden, with the pictures and the scenes (in their
 // binary form) read from the package, as the loose folder beside it holds only what the
 // package leaves out. One run of the tour answers for both: a picture wrongly called unused is
-// missing from the package too, and the tour from the loose files is the first test's.
+// missing from the package too, and the tour from the loose files is the first test's. The
+// guide's replay, which the tour does not reach, then runs once from each form, frame for frame
+// the same.
 TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsCallUnusedDeleted) {
     PutDriverBesideTheDemo();
     ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet '" + folder_.Path().string() + "' '" +
@@ -757,6 +764,39 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsC
     EXPECT_EQ(Errors().find("__NO_TEX__"), std::string::npos) << Errors();
     for (const std::string& name : CapturesOf(kTour))
         ExpectGolden("packed_tour", name);
+
+    // The strategy guide's pages by their arrows both ways, a step's picture opened and closed,
+    // and the garden's map opened and closed, from the loose files and from the packages side by
+    // side: each frame the same in both. In each, an arrow turns one page: a page reached going
+    // back is the frame it was going forward.
+    const auto [loose, packed] =
+        ReplayTwice(folder_.File("velto_replay"), play + "/velto_replay", kGuide, "loose_guide", "packed_guide");
+    ASSERT_EQ(loose, 0) << Errors();
+    ASSERT_EQ(packed, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
+    const std::vector<std::string> captures = CapturesOf(kGuide);
+    ASSERT_GT(captures.size(), 60u);
+    ASSERT_EQ(Frame("loose_guide", captures.front()).width, 1024);
+    ASSERT_EQ(Frame("packed_guide", captures.front()).width, 1024);
+    // Compared as files: one encoder writes both runs' pictures, so their bytes follow their
+    // pixels alone, and the 150 decodes are spared.
+    const auto png = [&](const std::string& output, const std::string& name) {
+        return Velto::Test::ReadFileBytes(folder_.File(output + "/" + name + ".png"));
+    };
+    for (const std::string& name : captures) {
+        const std::string loose = png("loose_guide", name);
+        ASSERT_FALSE(loose.empty()) << name;
+        EXPECT_TRUE(png("packed_guide", name) == loose) << name << " differs from the packages";
+    }
+    for (const char* output : {"loose_guide", "packed_guide"}) {
+        const auto same = [&](const char* a, const char* b) { return png(output, a) == png(output, b); };
+        EXPECT_FALSE(same("guide_page_1", "guide_next_2")) << output;
+        EXPECT_FALSE(same("guide_next_2", "guide_next_3")) << output;
+        EXPECT_FALSE(same("guide_next_3", "guide_next_4")) << output;
+        EXPECT_TRUE(same("guide_next_3", "guide_previous_3")) << output;
+        EXPECT_TRUE(same("guide_next_2", "guide_previous_2")) << output;
+        EXPECT_TRUE(same("guide_page_1", "guide_previous_1")) << output;
+        EXPECT_TRUE(same("guide_next_2", "guide_picture_closed")) << output << ": the picture closed, its page as it was";
+    }
 }
 
 // The tester's auto-play from a new game: the first start's name is a tester's, F9 in the

@@ -227,6 +227,44 @@ TEST_F(CompactKeysTest, KeysStayChildrenWhenNoStoreCanBeMade) {
     EXPECT_FALSE(MakeTrack(MakeTarget(), "Alpha")->CanCompact());
 }
 
+// A key that a reference of the tree names (as a zoom scene names its pop-up's keys) stays an
+// object through the binary save, so the reference finds it once the tree is loaded; its
+// track keeps all its key children, and a track whose keys nothing names still compacts.
+TEST_F(CompactKeysTest, AKeyAReferenceNamesStaysAnObjectAndIsFoundAfterALoad) {
+    const auto named = MakeThreeKeyTrack(MakeScenario());
+    const std::vector<std::string> before = Samples(*named, "Alpha");
+    const auto pointer = Make<CTrack>("CTrack", "Pointer");
+    pointer->SetTargetObject(named->GetKey(1));
+    MakeThreeKeyTrack(Make<CScenario>("CScenario", "Unnamed"));
+
+    const auto loaded = Load(SavePlain());
+    EXPECT_EQ(named->GetChildCount(), 3u) << "the live tree keeps the keys too";
+    EXPECT_FALSE(named->GetCompactKeys());
+    ASSERT_TRUE(loaded);
+    const auto keys = std::dynamic_pointer_cast<CTrack>(FindNamed(loaded->GetRoot(), "Scenario")->GetChild(0));
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->GetChildCount(), 3u);
+    EXPECT_FALSE(keys->GetCompactKeys());
+    EXPECT_EQ(Samples(*keys, "Alpha"), before);
+    const auto reloadedPointer = std::dynamic_pointer_cast<CTrack>(FindNamed(loaded->GetRoot(), "Pointer"));
+    ASSERT_TRUE(reloadedPointer);
+    const std::shared_ptr<CHierarchyObject> key = reloadedPointer->GetTargetObject();
+    ASSERT_TRUE(key) << "the reference finds the key";
+    EXPECT_EQ(key->GetParentObject(), keys.get());
+    EXPECT_EQ(key.get(), static_cast<CHierarchyObject*>(keys->GetKey(1).get()));
+
+    const auto unnamed = std::dynamic_pointer_cast<CTrack>(FindNamed(loaded->GetRoot(), "Unnamed")->GetChild(0));
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->GetChildCount(), 0u);
+    EXPECT_TRUE(unnamed->GetCompactKeys());
+
+    // Once nothing names the key, the next save compacts the track.
+    pointer->SetTargetObject(nullptr);
+    SavePlain();
+    EXPECT_EQ(named->GetChildCount(), 0u);
+    EXPECT_TRUE(named->GetCompactKeys());
+}
+
 TEST_F(CompactKeysTest, KeyTypeIdTable) {
     struct Case {
         std::vector<const char*> classes;

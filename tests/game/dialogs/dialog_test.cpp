@@ -447,11 +447,15 @@ TEST_F(DialogTest, TheExitWidgetIsWiredOnceAndCancels) {
     struct Case {
         const char* what;
         bool inspection;
+        bool resourceScan;
         int connections;
     };
-    for (const Case& c : {Case{"a game hierarchy", false, 2}, Case{"an inspection hierarchy", true, 0}}) {
+    for (const Case& c : {Case{"a game hierarchy", false, false, 2}, Case{"an inspection hierarchy", true, false, 0},
+                          Case{"a resource scan", false, true, 0}}) {
         SCOPED_TRACE(c.what);
-        const auto tree = c.inspection ? made.emplace_back(CreateHierarchy(true, false)) : dialogs;
+        const auto tree = c.inspection || c.resourceScan ? made.emplace_back(CreateHierarchy(c.inspection, false))
+                                                         : dialogs;
+        tree->SetResourceScan(c.resourceScan);
         const auto dialog = Add<CDialog>(tree, std::string("D ") + c.what, "CDialog");
         const auto exit = Add<CWidget>(tree, "Exit", "CWidget", dialog);
         dialog->exitWidget = exit;

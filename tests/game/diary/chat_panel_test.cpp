@@ -32,6 +32,26 @@ TEST_F(ChatPanelTest, LoadingHidesThePanelAndItsLabelsConnectsThemOnceAndMakesIt
     EXPECT_EQ(GetChatPanel(), later) << "the panel loaded last wins";
 }
 
+// A tree opened only to inspect or convert content (the packing's, whose binary form the game
+// then loads, or a resource scan) connects no answer label and leaves the labels as they are.
+TEST_F(ChatPanelTest, AnInspectionHierarchyConnectsNoAnswerLabel) {
+    for (const bool editor : {true, false}) {
+        SCOPED_TRACE(editor ? "an editor-mode tree" : "a resource scan");
+        const std::shared_ptr<CHierarchy> tree = CreateHierarchy(editor, false);
+        tree->SetOwner(owner);
+        tree->SetResourceScan(!editor);
+        const auto inspected = DynamicCast<CChatPanel>(tree->NewObject("Inspected", "CChatPanel", tree->GetRoot()));
+        ASSERT_TRUE(inspected);
+        const auto label = DynamicCast<CLabel>(tree->NewObject("Answer", "CLabel", inspected));
+        ASSERT_TRUE(label);
+        inspected->optionLabels.emplace_back(label);
+        inspected->OnLoaded();
+        EXPECT_FALSE(label->FindTrigger("OnClick"));
+        EXPECT_TRUE(label->IsVisibleLocal());
+        tree->Clear();
+    }
+}
+
 TEST_F(ChatPanelTest, StartingFiresTheStateThenThePanelThenTheChatAndShowsTheTextsAtOnce) {
     auto chat = MakeChat("Talk");
     auto hello = MakeState("Hello");

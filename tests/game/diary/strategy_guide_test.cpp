@@ -11,6 +11,9 @@
 #include "gfx/gfx_renderer.h"
 #include "input/gesture_event_info.h"
 #include "io/file_system_fixture.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "reflection/trigger.h"
 #include "scripting/condition.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
@@ -138,6 +141,9 @@ protected:
         installation.emplace(renderer);
     }
     void TearDown() override {
+        for (const auto& tree : trees_)
+            tree->Clear();
+        trees_.clear();
         core.input.reset();
         core.fileSystem.reset();
         GameKit::TearDown();
@@ -221,6 +227,8 @@ protected:
     std::shared_ptr<CGfxRenderer> renderer;
     std::optional<RendererInstallation> installation;
     std::shared_ptr<CStrategyGuide> guide;
+    // Trees of other kinds than the kit's, cleared at tear-down.
+    std::vector<std::shared_ptr<CHierarchy>> trees_;
 };
 
 TEST_F(StrategyGuideTest, TheLabelBreaksAtBackslashNAndMeasuresLinesAfterItsAlignment) {
@@ -448,6 +456,51 @@ TEST_F(StrategyGuideTest, OpeningAThumbnailShowsTheFullPicture) {
     EXPECT_FALSE(guide->templatePage.Lock()->SetPopupImage(5, "step_thumb.png", "step.png"));
     thumbnail->OpenZoom();
     EXPECT_EQ(content->GetTextureName(), "step.png");
+}
+
+// The arrows are wired for play, once however often the load runs and when the saved form
+// already holds the connections (a save, or a binary form written before this rule); never in
+// a tree opened only to inspect or convert content, such as the packing's, whose binary form
+// the game's load would wire again.
+TEST_F(StrategyGuideTest, TheArrowsAreWiredOnceForPlayAndNeverInAnInspectionHierarchy) {
+    const auto connections = [](const std::shared_ptr<CHierarchyObject>& widget) {
+        const std::shared_ptr<CTrigger> trigger = widget ? widget->FindTrigger("OnClick") : nullptr;
+        return trigger ? trigger->GetConnectionCount() : 0;
+    };
+    const std::shared_ptr<CHierarchy> play = hierarchy;
+    struct Case {
+        const char* what;
+        bool editor;
+        bool resourceScan;
+        int connections;
+    };
+    for (const Case& c : {Case{"a game hierarchy", false, false, 1}, Case{"an inspection hierarchy", true, false, 0},
+                          Case{"a resource scan", false, true, 0}}) {
+        SCOPED_TRACE(c.what);
+        hierarchy = c.editor || c.resourceScan ? trees_.emplace_back(CreateHierarchy(c.editor, false)) : play;
+        hierarchy->SetOwner(owner);
+        hierarchy->SetResourceScan(c.resourceScan);
+        MakeBook({});
+        guide->OnLoaded();
+        guide->OnLoaded();
+        for (const auto& arrow : {guide->prevPageWidget, guide->nextPageWidget, guide->backToTableWidget})
+            EXPECT_EQ(connections(arrow.Lock()), c.connections);
+    }
+    hierarchy = play;
+
+    // The game's tree saved with its connections and loaded for play, as the next start reads a
+    // save: still one an arrow.
+    auto writer = std::make_shared<CMemoryStreamWriter>();
+    ASSERT_TRUE(play->SaveCompressed(writer));
+    guide.reset();
+    play->Clear();
+    const std::shared_ptr<CHierarchy> loaded = MakeSecondHierarchy();
+    CMemoryStreamReader reader(writer->GetBytes());
+    ASSERT_TRUE(loaded->LoadFromMemory(reader, true));
+    const auto book = DynamicCast<CStrategyGuide>(loaded->FindObjectByPath("Guide"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(connections(book->nextPageWidget.Lock()), 1);
+    EXPECT_EQ(connections(book->prevPageWidget.Lock()), 1);
 }
 
 TEST_F(StrategyGuideTest, PagesTurnOnTwoBuffersWithFadesAfterAnImmediateEntry) {

@@ -457,6 +457,17 @@ TEST_F(GameMapEditorGraphTest, ARoadDrawsARedDebugLineBetweenItsEnds) {
     EXPECT_EQ(renderer->debugLines[0].colour.g, 0.0f);
 }
 
+// A map the packing loads in the editor's tree is written as its data has it: the sub-locations
+// join their macro-location's list only when the game loads them.
+TEST_F(GameMapEditorGraphTest, ASubLocationLoadedInTheEditorLeavesItsMacroLocationsListAlone) {
+    const auto map = Make<CGameMap>("Map");
+    const auto macro = Make<CGameMapMacroLocation>("District", map);
+    const auto sub = Make<CGameMapLocation>("Hall", map);
+    sub->macroLocation = macro;
+    sub->OnLoaded();
+    EXPECT_TRUE(macro->connectedLocations.empty());
+}
+
 } // namespace
 
 } // namespace Velto::Test
