@@ -29,23 +29,34 @@ std::set<std::filesystem::path> EntriesOf(const std::filesystem::path& folder) {
     return entries;
 }
 
-// Only the process that made the folder removes it: a forked child leaving by exit() must not
-// take it from its parent.
-void RemoveScratchFolder() {
-    SScratch& scratch = Scratch();
-    if (scratch.root.empty() || scratch.owner != getpid())
-        return;
-    std::error_code ec;
-    std::filesystem::remove_all(scratch.root, ec);
-}
-
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // What a child of the case made: a forked child's TempDir, the scratch folder of a test
 // process the case started, and whatever the tools it ran left in their own folder.
 bool IsAChildsEntry(const std::filesystem::path& entry) {
     const std::string name = entry.filename().string();
-    return StartsWith(name, kChildFolderPrefix) || StartsWith(name, kScratchFolderPrefix);
+    return StartsWith(name, kChildFolderPrefix) || StartsWith(name, kScratchFolderPrefix) ||
+           name == kToolsFolderName;
+}
+
+// The process's runtime folder, made before the first case.
+bool IsTheRuntimeFolder(const std::filesystem::path& entry) { return entry.filename() == "run"; }
+
+// Only the process that made the folder removes it: a forked child leaving by exit() must not
+// take it from its parent. What the process's own code made after the last case (a background
+// thread's file, a static's at the exit) is named too.
+void RemoveScratchFolder() {
+    SScratch& scratch = Scratch();
+    if (scratch.root.empty() || scratch.owner != getpid())
+        return;
+    for (const std::filesystem::path& entry : EntriesOf(scratch.root)) {
+        if (!IsTheRuntimeFolder(entry) && !IsLive(entry) && !IsAChildsEntry(entry))
+            std::printf("[ SCRATCH  ] the process left %s in the temporary folder after its last case; removed\n",
+                        entry.filename().c_str());
+    }
+    std::fflush(stdout);
+    std::error_code ec;
+    std::filesystem::remove_all(scratch.root, ec);
 }
 
 // At each case's end, removes what the case left in the scratch folder that no TempDir of this
