@@ -51,6 +51,17 @@ std::string StandInReplacing(const std::string& className) {
     return found != replaced.standInOf.end() ? found->second : std::string();
 }
 
+std::string ClassesReplacedBy(const std::string& standIn) {
+    SReplaced& replaced = Replaced();
+    std::lock_guard<std::mutex> lock(replaced.mutex);
+    std::string names;
+    for (const auto& [className, by] : replaced.standInOf) {
+        if (by == standIn)
+            names += (names.empty() ? "" : ", ") + className;
+    }
+    return names;
+}
+
 void SetReplacedClassHook(ReplacedClassHook hook) { g_replacedClassHook = hook; }
 
 void NoteClassMadeByName(const std::string& className) {

@@ -63,6 +63,8 @@ bool IsStandIn(const CTypeInfo* type);
 // The name of the stand-in a class of this name gave way to (the class of the stand-in's name,
 // or one derived from it, left unregistered), or empty.
 std::string StandInReplacing(const std::string& className);
+// The classes the stand-in of this name replaced, by name, comma-separated.
+std::string ClassesReplacedBy(const std::string& standIn);
 // Told where an object is about to be made by the name of a class a stand-in replaced: a test
 // suite fails its case there, naming the stand-in. Set once, before the types register.
 using ReplacedClassHook = void (*)(const std::string& className, const std::string& standIn);

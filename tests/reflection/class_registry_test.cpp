@@ -198,6 +198,7 @@ TEST_F(ClassRegistryTest, MakingAReplacedClassByNameFailsTheCaseNamingTheStandIn
     EXPECT_EQ(StandInReplacing("CStoodInFor"), "CStoodInFor");
     EXPECT_EQ(StandInReplacing("CAChildOfStoodInFor"), "CStoodInFor");
     EXPECT_EQ(StandInReplacing("CForestA"), "");
+    EXPECT_EQ(ClassesReplacedBy("CStoodInFor"), "CAChildOfStoodInFor, CStoodInFor");
     EXPECT_NONFATAL_FAILURE(MakeStoodInForByName(),
                             "the suite's stand-in CStandInOfStoodInFor (tests/reflection/class_registry_test.cpp)");
     EXPECT_NONFATAL_FAILURE(MakeItsChildByName(), "derived from \"CStoodInFor\", which the stand-in CStandInOfStoodInFor");

@@ -39,13 +39,15 @@ void FailTheCase(const std::string& className, const std::string& standIn) {
         const auto found = standIns.described.find(standIn);
         described = found != standIns.described.end() ? found->second : "a stand-in";
     }
+    const std::string replaced = ClassesReplacedBy(standIn);
     if (className == standIn)
         ADD_FAILURE() << "an object of \"" << className << "\" is made by name, which gives the suite's stand-in "
                       << described << " in place of the real class linked here (ExpectStandIn(\"" << standIn
-                      << "\") says the case means the stand-in)";
+                      << "\") says the case means the stand-in); the classes it replaced here: " << replaced;
     else
         ADD_FAILURE() << "an object of \"" << className << "\" is made by name, a class left out of this suite for "
-                      << "being derived from \"" << standIn << "\", which the stand-in " << described << " replaces";
+                      << "being derived from \"" << standIn << "\", which the stand-in " << described
+                      << " replaces; the classes it replaced here: " << replaced;
 }
 
 } // namespace
