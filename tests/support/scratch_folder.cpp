@@ -29,6 +29,12 @@ std::set<std::filesystem::path> EntriesOf(const std::filesystem::path& folder) {
     return entries;
 }
 
+// Filled on the main thread, at the cases' ends.
+std::vector<std::string>& Leaks() {
+    static std::vector<std::string>* leaks = new std::vector<std::string>();
+    return *leaks;
+}
+
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // What a child of the case made: a forked child's TempDir, the scratch folder of a test
@@ -79,9 +85,12 @@ class ScratchSweep : public testing::EmptyTestEventListener {
             }
             if (before_.count(entry) != 0 || IsLive(entry))
                 continue;
-            if (!IsAChildsEntry(entry))
+            if (!IsAChildsEntry(entry)) {
                 std::printf("[ SCRATCH  ] %s.%s left %s in the temporary folder; removed\n", test.test_suite_name(),
                             test.name(), entry.filename().c_str());
+                Leaks().push_back(std::string(test.test_suite_name()) + "." + test.name() + " left " +
+                                  entry.filename().string());
+            }
             std::error_code ec;
             std::filesystem::remove_all(entry, ec);
         }
@@ -91,6 +100,8 @@ class ScratchSweep : public testing::EmptyTestEventListener {
 };
 
 } // namespace
+
+std::vector<std::string> ScratchLeaks() { return Leaks(); }
 
 void UseScratchFolder() {
     SScratch& scratch = Scratch();
