@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_system.h"
+#include "reflection/type_info.h"
 
 namespace Velto {
 
@@ -29,6 +30,7 @@ std::shared_ptr<CHierarchyObject> ReportMissingClass(CHierarchy& hierarchy, cons
                                                      const std::shared_ptr<CHierarchyObject>& parent,
                                                      bool createdWhileLoading) {
     ScopedLock lock(HierarchyCreationLock());
+    NoteClassMadeByName(className);
     if (const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className))
         return hierarchy.CreateObject(guid, name, classInfo, parent, createdWhileLoading);
     ShowMissingClassMessage(className, name);

@@ -54,8 +54,9 @@ public:
     bool RegisterType(const std::shared_ptr<CTypeInfo>& type);
     bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
     bool InitAllTypes();
-    // A class linked beside a stand-in of its name, or derived from one: left unregistered.
-    bool ReplacedByAStandIn(const CTypeInfo& type);
+    // The stand-in that a class linked beside a stand-in of its name, or derived from one,
+    // gave way to (it is left unregistered); null for any other class.
+    const CTypeInfo* ReplacedByAStandIn(const CTypeInfo& type);
     std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count);
     std::vector<std::shared_ptr<CClassTypeInfo>> ListClasses(std::int32_t (CClassTypeInfo::*count)() const) const;
 
@@ -255,15 +256,15 @@ void cRTTISystemImpl::RenumberTypes() {
     }
 }
 
-bool cRTTISystemImpl::ReplacedByAStandIn(const CTypeInfo& type) {
+const CTypeInfo* cRTTISystemImpl::ReplacedByAStandIn(const CTypeInfo& type) {
     for (const CTypeInfo* each = &type; each != nullptr;) {
         const std::shared_ptr<CTypeInfo> holder = classMap_.Find(each->name_);
         if (holder && holder.get() != each && IsStandIn(holder.get()))
-            return true;
+            return holder.get();
         const std::shared_ptr<CTypeInfo> base = each->base_.lock();
         each = base.get();
     }
-    return false;
+    return nullptr;
 }
 
 bool cRTTISystemImpl::InitAllTypes() {
@@ -292,7 +293,9 @@ bool cRTTISystemImpl::InitAllTypes() {
     for (const auto& type : pending) {
         if (RegisterType(type))
             registeredNow.push_back(type);
-        else if (!ReplacedByAStandIn(*type))
+        else if (const CTypeInfo* standIn = ReplacedByAStandIn(*type))
+            NoteReplacedClass(type->name_, standIn->name_);
+        else
             allRegistered = false;
     }
     RenumberTypes();

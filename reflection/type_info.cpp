@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,55 @@ std::vector<const CTypeInfo*>& StandIns() {
     return standIns;
 }
 
+// The classes the stand-ins replaced, each with its stand-in's name; read by the loader's
+// threads as well, after start-up.
+struct SReplaced {
+    std::mutex mutex;
+    std::map<std::string, std::string, std::less<>> standInOf;
+};
+SReplaced& Replaced() {
+    static SReplaced* replaced = new SReplaced();
+    return *replaced;
+}
+
+// Constant-initialised, so a static initialiser may set it.
+ReplacedClassHook g_replacedClassHook = nullptr;
+
 } // namespace
+
+void NoteReplacedClass(const std::string& className, const std::string& standIn) {
+    SReplaced& replaced = Replaced();
+    std::lock_guard<std::mutex> lock(replaced.mutex);
+    replaced.standInOf.emplace(className, standIn);
+}
+
+std::string StandInReplacing(const std::string& className) {
+    SReplaced& replaced = Replaced();
+    std::lock_guard<std::mutex> lock(replaced.mutex);
+    const auto found = replaced.standInOf.find(className);
+    return found != replaced.standInOf.end() ? found->second : std::string();
+}
+
+std::string ClassesReplacedBy(const std::string& standIn) {
+    SReplaced& replaced = Replaced();
+    std::lock_guard<std::mutex> lock(replaced.mutex);
+    std::string names;
+    for (const auto& [className, by] : replaced.standInOf) {
+        if (by == standIn)
+            names += (names.empty() ? "" : ", ") + className;
+    }
+    return names;
+}
+
+void SetReplacedClassHook(ReplacedClassHook hook) { g_replacedClassHook = hook; }
+
+void NoteClassMadeByName(const std::string& className) {
+    if (g_replacedClassHook == nullptr)
+        return;
+    const std::string standIn = StandInReplacing(className);
+    if (!standIn.empty())
+        g_replacedClassHook(className, standIn);
+}
 
 CTypeInfo::CTypeInfo(std::string name, std::size_t size, std::int32_t editorKind, std::int32_t valueKind,
                      std::int32_t typeKind)
@@ -74,8 +124,10 @@ void MakePendingClasses() {
     });
     const char* replaced = nullptr;
     for (SPendingClass* entry : pending) {
-        if (replaced != nullptr && std::strcmp(replaced, entry->name) == 0 && entry->kind != SPendingClass::kStandIn)
+        if (replaced != nullptr && std::strcmp(replaced, entry->name) == 0 && entry->kind != SPendingClass::kStandIn) {
+            NoteReplacedClass(entry->name, replaced);
             continue;
+        }
         replaced = entry->kind == SPendingClass::kStandIn ? entry->name : nullptr;
         const CTypeInfo* made = entry->make();
         if (replaced != nullptr && !IsStandIn(made))

@@ -60,6 +60,19 @@ void MakePendingClasses();
 // Whether the description is a stand-in's: the class of its name it stands in for is then
 // never registered, nor are the classes derived from it.
 bool IsStandIn(const CTypeInfo* type);
+// The name of the stand-in a class of this name gave way to (the class of the stand-in's name,
+// or one derived from it, left unregistered), or empty.
+std::string StandInReplacing(const std::string& className);
+// The classes the stand-in of this name replaced, by name, comma-separated.
+std::string ClassesReplacedBy(const std::string& standIn);
+// Told where an object is about to be made by the name of a class a stand-in replaced: a test
+// suite fails its case there, naming the stand-in. Set once, before the types register.
+using ReplacedClassHook = void (*)(const std::string& className, const std::string& standIn);
+void SetReplacedClassHook(ReplacedClassHook hook);
+// Called where an object is made by class name.
+void NoteClassMadeByName(const std::string& className);
+// The registry's record of a class left out for a stand-in.
+void NoteReplacedClass(const std::string& className, const std::string& standIn);
 
 class CTypeInfo {
 public:

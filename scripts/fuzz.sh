@@ -34,45 +34,33 @@ quiet_ffmpeg="ffmpeg -nostdin -hide_banner -loglevel error -y"
 # every puzzle scene with each boundary value in each number its classes store.
 "$bin/fuzz_puzzle_seed_writer" "$seeds" demo/Game/scenes/puzzles/*.kyvemap demo/Game/scenes/extras.kyvemap \
   demo/Game/scenes/hall.kyvemap demo/Game/scenes/attic.kyvemap
-# Committed seeds and the regression fixtures of each reader.
+# Committed seeds, the regression fixtures of each reader and the other committed files
+# fuzz/corpora.txt lists (the FuzzCorpora test runs every harness over the same).
 for dir in fuzz/seeds/* tests/data/fuzz/*/; do
   [ -d "$dir" ] || continue
   seed "$(basename "$dir")" "$dir"/*
 done
-seed image_dds tests/data/lowlevel_d3d9/*.dds
-seed texture_dds tests/data/lowlevel_d3d9/*.dds tests/data/fuzz/dds/* tests/data/fuzz/image32/*
-seed image_png tests/data/lowlevel_d3d9/alpha.png tests/data/lowlevel_d3d9/dxt.png
-seed compressed_stream tests/data/io/small_blocks.vcs
-seed locale_workbook tests/data/io/libreoffice_sheet.xml
-seed used_texts demo/Game/text.xml tests/data/io/libreoffice_sheet.xml
-seed xml_node tests/data/io/libreoffice_sheet.xml demo/velto_game.kyve demo/fonts.kyvefont
-seed xml_sax tests/data/io/libreoffice_sheet.xml demo/fonts.kyvefont
-seed config demo/velto_game.kyve
-seed font_definitions demo/fonts.kyvefont
-seed hierarchy_xml demo/Game/project_test.kyveproject tests/data/hud/legacy_uncollected.kyvemap tests/data/hud/legacy_tutorial.kyvemap tests/data/inventory/legacy_insertable.kyvemap
-seed sound_script demo/Game/Sounds/*.snd
-seed hitmap_image demo/Game/pictures/plate_hitmap.bmp
-seed replay_script demo/replay/*.replay
-seed puzzle_scene demo/Game/scenes/puzzles/*.kyvemap demo/Game/scenes/extras.kyvemap
+while read -r harness patterns; do
+  case $harness in ''|'#'*) continue ;; esac
+  files=()
+  for pattern in $patterns; do
+    for file in $pattern; do
+      if [ -f "$file" ]; then files+=("$file"); fi
+    done
+  done
+  if [ ${#files[@]} -gt 0 ]; then seed "$harness" "${files[@]}"; fi
+done < fuzz/corpora.txt
 # Debian's sokoban levels as board texts (scripts/setup.sh installs them).
 seed sokoban_layout /usr/share/games/cavepacker/maps/*.sok
-# The locations with hidden-object games.
-seed hidden_object_scene demo/Game/scenes/hall.kyvemap demo/Game/scenes/attic.kyvemap
 
 # Compiled particle effects by the struct writer of the demo's effects (the megabyte streams at
 # the emitter cap stay out, so the inputs stay small), and the effects' regression fixtures.
 mkdir -p "$tools/effects"
 /usr/bin/python3 tests/data/effects/make_fixtures.py "$tools/effects"
 rm -f "$tools"/effects/count_*cap.veltoeffect
-seed effect_stream "$tools"/effects/*.veltoeffect demo/Game/Effects/*.veltoeffect
-for regression in tests/data/effects/*.veltoeffect; do
-  [ -e "$regression" ] && seed effect_stream "$regression"
-done
+seed effect_stream "$tools"/effects/*.veltoeffect
 for harness in effect_document particle_document; do
-  seed $harness "$tools"/effects/*.kyve_effect demo/Game/Effects/*.kyve_effect
-  for regression in tests/data/effects/*.kyve_effect; do
-    [ -e "$regression" ] && seed $harness "$regression"
-  done
+  seed $harness "$tools"/effects/*.kyve_effect
 done
 
 # Images by ImageMagick and libjpeg-turbo's tools.

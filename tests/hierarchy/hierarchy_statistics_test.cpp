@@ -7,6 +7,7 @@
 #include "reflection/field_property.h"
 #include "support/optimize_doubles.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,6 +25,9 @@ protected:
     void SetUp() override {
         HierarchyFixture::SetUp();
         SetOptimizeHooks(nullptr);
+        // The statistics are counted over the optimizer's stand-ins.
+        for (const char* standIn : {"CItem", "CHOItem", "CPlatformFilter"})
+            ExpectStandIn(standIn);
     }
 
     std::shared_ptr<CHierarchyObject> MakeHidden(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent,
@@ -238,6 +242,23 @@ TEST_F(HierarchyStatisticsTest, ItemTexturesComeInPairs) {
     hierarchy->CollectItemTextures(names, textures);
     EXPECT_EQ(names, (std::vector<std::string>{"cup", "key", "keys"}));
     EXPECT_EQ(textures, (std::vector<std::string>{"cup.png", "key.png", "key.png"}));
+}
+
+// In this suite the optimizer's stand-ins replace the game's classes of their names, which the
+// engine's batches link too: a case that makes one by name gets the stand-in, and fails for it
+// unless it said that it means the stand-in.
+using HierarchyStandInTest = HierarchyFixture;
+
+CHierarchy* g_hierarchyMakingByName = nullptr;
+
+void MakeAnItemByName() { g_hierarchyMakingByName->NewObject("Item", "CItem", nullptr); }
+
+TEST_F(HierarchyStandInTest, MakingTheClassOfAStandInsNameByNameFailsTheCaseNamingTheStandIn) {
+    g_hierarchyMakingByName = hierarchy.get();
+    EXPECT_NONFATAL_FAILURE(MakeAnItemByName(), "stand-in FakeItem (tests/support/optimize_doubles.h)");
+    ExpectStandIn("CItem");
+    MakeAnItemByName();
+    g_hierarchyMakingByName = nullptr;
 }
 
 } // namespace

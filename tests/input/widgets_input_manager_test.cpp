@@ -103,6 +103,8 @@ protected:
         manager_ = std::static_pointer_cast<CWidgetsInputManager>(input_->GetWidgetsInputManager());
         SetInputTargetHook(&input_->GetTargetHook());
         manager_->SetRoot(hierarchy_);
+        // C is the button's stand-in, of the real button's name.
+        ExpectStandIn("CButton");
         a_ = MakeWidget<CRecordingWidget>("A", "CRecordingWidget", 0.0f);
         b_ = MakeWidget<CRecordingWidget>("B", "CRecordingWidget", 100.0f);
         c_ = MakeWidget<CButtonStandIn>("C", "CButton", 200.0f);

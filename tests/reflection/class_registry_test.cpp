@@ -4,9 +4,11 @@
 #include "reflection/reflection_classes.h"
 #include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
+#include "reflection/type_info.h"
 #include "reflection_test_support.h"
 #include "support/stand_in_class.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +186,26 @@ TEST_F(ClassRegistryTest, AStandInTakesThePlaceOfTheClassOfItsName) {
     EXPECT_TRUE(InitAllTypes());
     EXPECT_EQ(FindClass("CStoodInFor"), CStandInOfStoodInFor::StaticClassInfo());
     ExpectDenseNumbering();
+}
+
+// The registry keeps what each stand-in replaced, and making one of those by name fails the
+// case, naming the stand-in: the class of its name unless the case said it means the stand-in,
+// a class derived from the replaced one always (it is not registered at all).
+void MakeStoodInForByName() { NoteClassMadeByName("CStoodInFor"); }
+void MakeItsChildByName() { NoteClassMadeByName("CAChildOfStoodInFor"); }
+
+TEST_F(ClassRegistryTest, MakingAReplacedClassByNameFailsTheCaseNamingTheStandIn) {
+    EXPECT_EQ(StandInReplacing("CStoodInFor"), "CStoodInFor");
+    EXPECT_EQ(StandInReplacing("CAChildOfStoodInFor"), "CStoodInFor");
+    EXPECT_EQ(StandInReplacing("CForestA"), "");
+    EXPECT_EQ(ClassesReplacedBy("CStoodInFor"), "CAChildOfStoodInFor, CStoodInFor");
+    EXPECT_NONFATAL_FAILURE(MakeStoodInForByName(),
+                            "the suite's stand-in CStandInOfStoodInFor (tests/reflection/class_registry_test.cpp)");
+    EXPECT_NONFATAL_FAILURE(MakeItsChildByName(), "derived from \"CStoodInFor\", which the stand-in CStandInOfStoodInFor");
+    ExpectStandIn("CStoodInFor");
+    MakeStoodInForByName();
+    EXPECT_NONFATAL_FAILURE(MakeItsChildByName(), "CStandInOfStoodInFor");
+    NoteClassMadeByName("CForestA");
 }
 
 TEST_F(ClassRegistryTest, LookUpByNameAliasAndPlainType) {

@@ -85,6 +85,9 @@ protected:
     void SetUp() override {
         RegisterItemV2TargetDoubles();
         ScriptingFixture::SetUp();
+        // The conditions are read against the stand-ins of the objects they name.
+        for (const char* standIn : {"CBaseMinigame", "CCutsceneInvoker", "CHOInstance", "CItemV2Def", "CItemV2Instance"})
+            ExpectStandIn(standIn);
         CurrentHOInstanceSourceSlot() = [] { return CurrentInstance(); };
         HeldItemV2SourceSlot() = [] { return HeldItem(); };
     }

@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         CTutorialObjectDouble::StaticClassInfo();
         ScriptingFixture::SetUp();
+        ExpectStandIn("CTutorialObject");
     }
 
     // A condition class's reference, made and put into the wanted state.

@@ -5,8 +5,9 @@
 
 PROBE is a suite built with the suites' shared main whose cases leave folders as a forked
 child, a death test's child and a killed program do, each checking that its folder is there
-until its end, and a last case checking that none is left; the temporary folder it is given is
-empty after it.
+until its end, one whose own process leaves a file and a folder, and a last case checking that
+none is left; the temporary folder it is given is empty after it, and the sweep named the own
+process's two entries alone, for which the run fails.
 """
 import os
 import shutil
@@ -25,9 +26,20 @@ class Scratch(unittest.TestCase):
             env = dict(os.environ, TMPDIR=folder)
             env.pop("XDG_RUNTIME_DIR", None)
             done = subprocess.run([PROBE], env=env, capture_output=True, text=True, timeout=300)
-            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-            self.assertIn("[  PASSED  ] 6 tests", done.stdout)
+            # The one case that left files of its own fails the run.
+            self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+            self.assertIn("[  PASSED  ] 7 tests", done.stdout)
             self.assertEqual(sorted(os.listdir(folder)), [])
+            named = sorted(line for line in done.stdout.splitlines() if line.startswith("[ SCRATCH  ]"))
+            self.assertEqual(named, [
+                "[ SCRATCH  ] ScratchProbe.ACaseThatLeavesAFileOfItsOwnIsNamed left leaked.txt in the temporary folder; removed",
+                "[ SCRATCH  ] ScratchProbe.ACaseThatLeavesAFileOfItsOwnIsNamed left leaked_folder in the temporary folder; removed",
+            ])
+            failed = [line for line in done.stdout.splitlines() if "in the temporary folder, which nothing" in line]
+            self.assertEqual(failed, [
+                "[  FAILED  ] ScratchProbe.ACaseThatLeavesAFileOfItsOwnIsNamed left leaked.txt in the temporary folder, which nothing removed",
+                "[  FAILED  ] ScratchProbe.ACaseThatLeavesAFileOfItsOwnIsNamed left leaked_folder in the temporary folder, which nothing removed",
+            ])
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -61,8 +61,9 @@ bool DeviceSkipsAllowed() {
     return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-// 0 when every case that ran passed, 1 when one failed or skipped: kSkippedExitCode when the
-// only gaps are skips without a device and the switch allows them.
+// 0 when every case that ran passed, 1 when one failed or skipped or left a temporary file of
+// its own: kSkippedExitCode when the only gaps are skips without a device and the switch
+// allows them.
 int Verdict(int runResult) {
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
     const bool deviceSkipsAllowed = DeviceSkipsAllowed();
@@ -81,6 +82,9 @@ int Verdict(int runResult) {
                 unexpected.push_back(name);
         }
     }
+    const std::vector<std::string> leaks = Velto::Test::ScratchLeaks();
+    for (const std::string& leak : leaks)
+        std::printf("[  FAILED  ] %s in the temporary folder, which nothing removed\n", leak.c_str());
     for (const std::string& name : unexpected)
         std::printf("[  FAILED  ] %s skipped, and its reason is not a device this machine may lack\n", name.c_str());
     if (!deviceSkipsAllowed) {
@@ -89,7 +93,7 @@ int Verdict(int runResult) {
                         name.c_str(), kAllowDeviceSkipsSwitch);
     }
     const int expected = static_cast<int>(withoutDevice.size());
-    if (runResult != 0 || !unexpected.empty() || (!deviceSkipsAllowed && expected > 0))
+    if (runResult != 0 || !leaks.empty() || !unexpected.empty() || (!deviceSkipsAllowed && expected > 0))
         return 1;
     if (expected > 0) {
         std::printf("%d case%s skipped without the device %s need%s\n", expected, expected == 1 ? "" : "s",

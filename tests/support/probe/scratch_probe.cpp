@@ -86,6 +86,13 @@ TEST(ScratchProbe, AKilledProgramLeavesWhatItMade) {
     EXPECT_EQ(Left().size(), 1u);
 }
 
+// What the case's own process leaves is named by the sweep, and fails the run (the children's
+// folders above are not named): a leak of the code under test.
+TEST(ScratchProbe, ACaseThatLeavesAFileOfItsOwnIsNamed) {
+    WriteFileBytes((std::filesystem::temp_directory_path() / "leaked.txt").string(), "left");
+    std::filesystem::create_directory(std::filesystem::temp_directory_path() / "leaked_folder");
+}
+
 TEST(ScratchProbe, ACaseFindsNothingOfTheEarlierOnesButWhatTheProcessHolds) {
     EXPECT_EQ(Left(), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(Kept().File("kept.txt")), "kept");
