@@ -1,6 +1,7 @@
 #pragma once
 // What a tree's objects name outside themselves, checked for the maker: an object reference
-// that finds no object, a sound file the game's files lack. The game runs the check on a
+// that finds no object, a sound file or a scene file the game's files lack, a text key the
+// texts lack. The game runs the check on a
 // tree's first activation, while something listens to its warnings, over the objects read
 // from the maker's text files; the reports tool runs its parts over the whole game.
 #include <functional>
@@ -11,6 +12,7 @@
 
 namespace Velto {
 
+class CClassField;
 class CHierarchyObject;
 
 // Each object the object names by GUID, with what names it: a field's reference (the field's
@@ -25,7 +27,19 @@ void WarnOfMissingTarget(const std::string& place, const std::string& by, const 
 void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name);
 // A warning for each sound file that a file field of the object names and the game's files lack.
 void WarnOfMissingSounds(const CHierarchyObject& object);
-// Both checks over the objects of the subtree read from a text file; references are looked up
+// Whether the field's value is a text key the game shows: its editor kind, or the class's mark.
+bool FieldNamesTextKey(const CClassField& field);
+// The warning for a text key the texts lack; by is what names it, as for a sound.
+void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key);
+// A warning for each text key the object shows (its fields' and its class's code's) that the
+// texts lack.
+void WarnOfMissingTexts(const CHierarchyObject& object);
+// Whether the game's files hold the scene, as its text or its binary form.
+bool SceneFileExists(const std::string& name);
+// A warning for each scene file ("*.kyvemap") that a file field of the object names and the
+// game's files lack.
+void WarnOfMissingSceneFiles(const CHierarchyObject& object);
+// The checks over the objects of the subtree read from a text file; references are looked up
 // where the game looks them up.
 void CheckNamedData(const CHierarchyObject& root);
 

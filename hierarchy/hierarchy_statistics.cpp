@@ -5,6 +5,7 @@
 #include "core/kyve_interface.h"
 #include "core/string_utils.h"
 #include "core/thread.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
@@ -30,7 +31,6 @@ SOptimizeTotals runningTotals;
 
 constexpr std::int32_t kPropertyKindGroup = 1;
 constexpr std::int32_t kPropertyKindFileName = 12;
-constexpr std::int32_t kPropertyKindTextKey = 14;
 constexpr std::size_t kLongestSoundKey = 200;
 
 // The classes of higher layers, by their registered names; empty while the
@@ -252,7 +252,7 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
             if (!field)
                 continue;
             const std::int32_t kind = field->GetEditorKind() & ~kEditorKindVectorBit;
-            const bool textKeyField = kind == kPropertyKindTextKey || field->NamesTextKey();
+            const bool textKeyField = FieldNamesTextKey(*field);
             const bool fileField = kind == kPropertyKindFileName;
             if (!textKeyField && !fileField && !field->NamesSound())
                 continue;

@@ -21,6 +21,7 @@
 #include "reflection/object_write_context.h"
 
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace Velto {
@@ -180,10 +181,20 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     }
     if (schema)
         object->ReadXml(*schema, replacer);
+    // A path through a name two children share finds only one of them: the maker hears of both.
+    std::map<std::string, std::uint32_t> childLines;
     for (int index = 0; index < element.GetChildCount(); ++index) {
         const std::shared_ptr<IXMLNode> child = element.GetChild(index);
-        if (child && child->NameIs("OBJECT"))
-            LoadXmlObject(*child, object, replacer, state, depth + 1);
+        if (!child || !child->NameIs("OBJECT"))
+            continue;
+        const std::shared_ptr<CHierarchyObject> loaded = LoadXmlObject(*child, object, replacer, state, depth + 1);
+        if (!loaded)
+            continue;
+        const auto [first, fresh] = childLines.emplace(Text(child->GetAttribute("NAME")), child->GetLine());
+        if (!fresh)
+            VELTO_LOG(LogWarning, "%s: a second object named \"%s\" under %s, the first at line %u; a path to the name "
+                      "finds only one of them", DataPlaceOf(*loaded).c_str(), first->first.c_str(),
+                      object->GetFullPath().c_str(), static_cast<unsigned>(first->second));
     }
     return object;
 }

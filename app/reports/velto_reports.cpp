@@ -27,6 +27,7 @@
 // or a text the files lack, a class or a property no class has, a reference that finds no
 // object...; --allow-warnings leaves those out of the code); 2 for bad arguments, a core that
 // does not start, a project that does not load or a report that cannot be written.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,9 @@
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
+#include "reflection/rtti_cast.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
 #include "game/project/project_nodes.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
@@ -166,6 +170,14 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     std::set<std::string> defined;
     std::vector<SReference> references;
     std::map<std::string, std::string> places;
+    // An item box's pattern, held to the names of every item the project's scenes define.
+    struct SPattern {
+        std::string place;
+        std::string field;
+        std::string pattern;
+    };
+    std::vector<std::string> itemNames;
+    std::vector<SPattern> patterns;
     const auto collect = [&](CHierarchy& tree) {
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
@@ -175,6 +187,13 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
                 references.push_back({DataPlaceOf(*object), by, guid});
             });
+            WarnOfMissingSceneFiles(*object);
+            if (const auto item = DynamicCast<CItem>(object))
+                item->CollectPatternNames(itemNames);
+            if (const auto box = DynamicCast<CItemBox>(object))
+                for (const auto& [field, pattern] : box->GetItemPatterns())
+                    if (!pattern.empty())
+                        patterns.push_back({DataPlaceOf(*object), field, pattern});
         }
     };
     collect(project);
@@ -183,7 +202,9 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             for (std::size_t index = 0; index < nodes->GetCount(); ++index) {
                 const auto node = DynamicCast<CProject_Hierarchy>(nodes->GetItem(index));
                 const auto tree = CreateScanHierarchy();
-                if (!node || !tree || node->GetHierarchyFileName().empty())
+                // A file that is not there is named by its node, above.
+                if (!node || !tree || node->GetHierarchyFileName().empty() ||
+                    !SceneFileExists(node->GetHierarchyFileName()))
                     continue;
                 tree->LoadHierarchyFile(node->GetHierarchyFileName(), true);
                 collect(*tree);
@@ -194,6 +215,11 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
             WarnOfMissingTarget(reference.place, reference.by, reference.guid);
+    for (const SPattern& each : patterns)
+        if (std::none_of(itemNames.begin(), itemNames.end(),
+                         [&](const std::string& name) { return ItemNameFitsPattern(name, each.pattern); }))
+            VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" fits the name of no item of the project",
+                      each.place.c_str(), each.field.c_str(), each.pattern.c_str());
     return places;
 }
 
@@ -208,8 +234,7 @@ void ReportMissingResources(const CResourceInformationManager& resources,
         if (missing.sound)
             WarnOfMissingSound(where, by, missing.name);
         else
-            VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", where.c_str(), by.c_str(),
-                      missing.name.c_str());
+            WarnOfMissingText(where, by, missing.name);
     }
 }
 
@@ -292,11 +317,13 @@ int Pack(IKyve& core, const fs::path& output) {
     const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
     if (!project)
         return 2;
+    // The same warnings in the same words as the reports' run.
+    const std::map<std::string, std::string> places = CheckGameData(*project);
     textures->Analyze(project);
     project->Clear();
     if (resourceUse) {
         resourceUse->CollectProjectResources(projectFile, false, false, false);
-        ReportMissingResources(*resourceUse, {});
+        ReportMissingResources(*resourceUse, places);
     }
 
     // Each scene's binary form beside its text, which the game loads in its place.
