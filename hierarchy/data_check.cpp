@@ -67,6 +67,7 @@ bool GameDataDefines(const KYVE_GUID& guid) {
         std::vector<SFileInfo> scenes;
         files->FindFilesByExtension({"kyvemap"}, scenes, true);
         std::string text;
+        constexpr std::string_view kElement = "<OBJECT";
         constexpr std::string_view kAttribute = "GUID=\"";
         for (const SFileInfo& scene : scenes) {
             const std::shared_ptr<IStreamReader> stream = files->OpenForRead(scene.path, true);
@@ -74,12 +75,18 @@ bool GameDataDefines(const KYVE_GUID& guid) {
                 continue;
             text.resize(stream->GetSize());
             text.resize(stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
-            for (std::size_t at = text.find(kAttribute); at != std::string::npos; at = text.find(kAttribute, at)) {
-                at += kAttribute.size();
-                const std::size_t end = text.find('"', at);
-                if (end == std::string::npos)
-                    break;
-                defined.keys.insert(GuidKey(ParseGuid(text.substr(at, end - at))));
+            // An object element's own GUID, not a trigger connection's.
+            for (std::size_t at = text.find(kElement); at != std::string::npos; at = text.find(kElement, at)) {
+                at += kElement.size();
+                const std::size_t close = text.find('>', at);
+                const std::size_t guid = text.find(kAttribute, at);
+                if (close == std::string::npos || guid == std::string::npos || guid > close)
+                    continue;
+                const std::size_t start = guid + kAttribute.size();
+                const std::size_t end = text.find('"', start);
+                if (end == std::string::npos || end > close)
+                    continue;
+                defined.keys.insert(GuidKey(ParseGuid(text.substr(start, end - start))));
             }
         }
     }
@@ -174,11 +181,6 @@ void WarnOfMissingTexts(const CHierarchyObject& object) {
             check(by, value);
         }
     }
-    std::vector<std::string> sounds;
-    std::vector<std::string> keys;
-    object.CollectCodeResourceNames(sounds, keys);
-    for (const std::string& key : keys)
-        check("its class's code", key);
 }
 
 bool SceneFileExists(const std::string& name) {
@@ -224,8 +226,6 @@ void CheckNamedData(const CHierarchyObject& root) {
                 WarnOfMissingTarget(DataPlaceOf(*object), by, guid);
         });
         WarnOfMissingSounds(*object);
-        WarnOfMissingSceneFiles(*object);
-        WarnOfMissingTexts(*object);
     }
 }
 

@@ -31,13 +31,13 @@ void WarnOfMissingSounds(const CHierarchyObject& object);
 bool FieldNamesTextKey(const CClassField& field);
 // The warning for a text key the texts lack; by is what names it, as for a sound.
 void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key);
-// A warning for each text key the object shows (its fields' and its class's code's) that the
-// texts lack.
+// A warning for each text key a field of the object shows that the texts lack. The game runs it
+// as the object is read from its text, before the code puts its own texts into such fields.
 void WarnOfMissingTexts(const CHierarchyObject& object);
 // Whether the game's files hold the scene, as its text or its binary form.
 bool SceneFileExists(const std::string& name);
 // A warning for each scene file ("*.kyvemap") that a file field of the object names and the
-// game's files lack.
+// game's files lack; the project's nodes are checked as the project loads.
 void WarnOfMissingSceneFiles(const CHierarchyObject& object);
 // The checks over the objects of the subtree read from a text file; references are looked up
 // where the game looks them up.

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/thread.h"
 #include "core/value_text.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_load_state.h"
@@ -181,6 +182,9 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     }
     if (schema)
         object->ReadXml(*schema, replacer);
+    // The texts as the maker wrote them: once shown, a label's caption may be a text of its own.
+    if (!IsEditorMode() && IsLogSinkSet())
+        WarnOfMissingTexts(*object);
     // A path through a name two children share finds only one of them: the maker hears of both.
     std::map<std::string, std::uint32_t> childLines;
     for (int index = 0; index < element.GetChildCount(); ++index) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <regex>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -1239,6 +1240,133 @@ using ReplaySaveTest = ReplaySaveKit;
 TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     ExpectTheTourSave(Velto::Test::DataFile("replay/Save_01"));
 }
+
+// A maker's mistake, made once in a copy of the demo of its own: the text replaced in a file of
+// the copy (the file deleted where from is empty), the file and the text whose line the warning
+// names ("<OBJECT" for the object around the edit, empty for the edit's own line), the program
+// that names it, and what follows "<file>:<line>: " in its words. velto_reports exits with 1 on
+// each.
+enum class EMistakeProgram { kReports, kPack, kReplayStart, kReplayGarden };
+struct SMakersMistake {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* placeFile;
+    const char* mark;
+    EMistakeProgram program;
+    const char* said;
+};
+
+const SMakersMistake kMakersMistakes[] = {
+    {"AWidthWithALetter", "Game/scenes/hall.kyvemap", "<PROPERTY NAME=\"Width\">96<", "<PROPERTY NAME=\"Width\">1O<",
+     "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReports,
+     "hall.Scene.Pedestal: \"Width\" \"1O\" is not a number; it is read as 1 ["},
+    {"APositionWithALetter", "Game/scenes/hall.kyvemap", "\"Transformation.Position\">820:600<",
+     "\"Transformation.Position\">82O:600<", "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReplayGarden,
+     "hall.Scene.Pedestal: \"Transformation.Position\" \"82O:600\" is not 2 numbers joined by ':'; it is read as 82:600 ["},
+    {"TwoObjectsOfOneName", "Game/scenes/hall.kyvemap", "<OBJECT NAME=\"Pedestal\"", "<OBJECT NAME=\"Coin\"",
+     "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReports,
+     "hall.Scene.Coin_1: a second object named \"Coin\" under hall.Scene, the first at line 112; a path to the name "
+     "finds only one of them ["},
+    {"AnItemPatternThatFitsNoItem", "Game/scenes/hall.kyvemap", "\"Item Pattern Name\">Coin<",
+     "\"Item Pattern Name\">Coim<", "Game/scenes/hall.kyvemap", "<OBJECT", EMistakeProgram::kReports,
+     "hall.Scene.Pedestal: \"Item Pattern Name\" \"Coim\" fits the name of no item of the project ["},
+    {"AGoodItemPatternThatFitsNoItem", "Game/scenes/hall.kyvemap", "\"Good Item Pattern Name\">Coin<",
+     "\"Good Item Pattern Name\">Coim<", "Game/scenes/hall.kyvemap", "<OBJECT", EMistakeProgram::kReports,
+     "hall.Scene.Pedestal: \"Good Item Pattern Name\" \"Coim\" fits the name of no item of the project ["},
+    {"AFontFaceNotThere", "Game/fonts/DejaVuSerif-Bold.ttf", "", "", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"",
+     EMistakeProgram::kReplayStart,
+     "font \"Title\": its face \"DejaVuSerif-Bold.ttf\" is no file of the game's, so its texts are not drawn ["},
+    {"AFontFaceMisspelt", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"", "source=\"DejaVuSerif-Bld.ttf\"",
+     "fonts.kyvefont", "", EMistakeProgram::kReplayStart,
+     "font \"Title\": its face \"DejaVuSerif-Bld.ttf\" is no file of the game's, so its texts are not drawn ["},
+    {"ASceneFileNotThere", "Game/project_test.kyveproject", "\"Filename\">hall.kyvemap<", "\"Filename\">hal.kyvemap<",
+     "Game/project_test.kyveproject", "<OBJECT", EMistakeProgram::kReplayStart,
+     "project_test.Chapter1.Hall: \"Filename\" names the scene file \"hal.kyvemap\", which is no file of the game's ["},
+    {"ASceneFileNotThereInTheReports", "Game/project_test.kyveproject", "\"Filename\">hall.kyvemap<",
+     "\"Filename\">hal.kyvemap<", "Game/project_test.kyveproject", "<OBJECT", EMistakeProgram::kReports,
+     "project_test.Chapter1.Hall: \"Filename\" names the scene file \"hal.kyvemap\", which is no file of the game's ["},
+    {"ATextKeyTheTextsLack", "Game/scenes/garden.kyvemap", "\"Caption\">GARDEN_TALK<", "\"Caption\">GARDEN_TALKK<",
+     "Game/scenes/garden.kyvemap", "<OBJECT", EMistakeProgram::kReplayGarden,
+     "garden.Scene.Talk.Label: \"Caption\" shows the text key \"GARDEN_TALKK\", which the texts lack ["},
+    {"AMissingSoundInThePackRun", "Game/Sounds/Chime.snd", "", "", "Game/scenes/garden.kyvemap",
+     "<OBJECT NAME=\"Actions_Chime\"", EMistakeProgram::kPack,
+     "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\" plays the sound \"Chime.snd\", which is no file of the "
+     "game's ["},
+};
+
+class MakersMistakeTest : public ReplayTest, public ::testing::WithParamInterface<SMakersMistake> {
+protected:
+    // "<file>:<line>: " where the mark stands in the copy's file.
+    std::string PlaceOf(const SMakersMistake& mistake, std::size_t edited) {
+        const std::string text = Velto::Test::ReadFileBytes(folder_.File(mistake.placeFile));
+        const std::string mark = mistake.mark;
+        const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
+        EXPECT_NE(at, std::string::npos) << mark;
+        if (at == std::string::npos)
+            return std::string();
+        return std::string(mistake.placeFile) + ":" +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1) + ": ";
+    }
+};
+
+TEST_P(MakersMistakeTest, IsNamedWithItsFileLineAndObjectAndFailsTheReports) {
+    const SMakersMistake& mistake = GetParam();
+    PutDriverBesideTheDemo();
+    const std::string path = folder_.File(mistake.file);
+    std::size_t edited = 0;
+    if (mistake.from[0] == '\0') {
+        ASSERT_TRUE(fs::remove(path)) << path;
+    } else {
+        std::string text = Velto::Test::ReadFileBytes(path);
+        // What lies beside the game folder is linked to the demo's: the copy's edit is its own.
+        if (fs::is_symlink(path))
+            fs::remove(path);
+        edited = text.find(mistake.from);
+        ASSERT_NE(edited, std::string::npos) << mistake.from;
+        text.replace(edited, std::strlen(mistake.from), mistake.to);
+        Velto::Test::WriteFileBytes(path, text);
+    }
+    const std::string place = PlaceOf(mistake, edited);
+    ASSERT_FALSE(place.empty());
+
+    const bool pack = mistake.program == EMistakeProgram::kPack;
+    const int reports = ExitCode(Velto::Test::RunTool(Environment() + "'" VELTO_REPORTS_PATH "' " +
+                                                      (pack ? "--pack '" : "'") + folder_.Path().string() + "' '" +
+                                                      folder_.File("reports") + "' > /dev/null 2> '" +
+                                                      folder_.File("reports.err") + "'"));
+    const std::string reported = Velto::Test::ReadFileBytes(folder_.File("reports.err"));
+    if (mistake.program != EMistakeProgram::kReplayStart || mistake.placeFile != std::string("fonts.kyvefont")) {
+        EXPECT_EQ(reports, 1) << reported;
+    }
+    std::string said = reported;
+    std::string program = "velto_reports";
+    if (mistake.program == EMistakeProgram::kReplayStart || mistake.program == EMistakeProgram::kReplayGarden) {
+        // The start up to the main menu, or the tour as far as the garden.
+        std::string script = "60 end\n";
+        if (mistake.program == EMistakeProgram::kReplayGarden) {
+            script.clear();
+            std::istringstream tour(Velto::Test::ReadFileBytes(kTour));
+            for (std::string line; std::getline(tour, line);)
+                if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) <= 490)
+                    script += line + "\n";
+            script += "491 end\n";
+        }
+        Velto::Test::WriteFileBytes(folder_.File("mistake.replay"), script);
+        const int status = Replay(folder_.File("velto_replay"), folder_.File("mistake.replay"), folder_.File("frames"));
+        if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+            GTEST_SKIP() << Errors();
+        EXPECT_EQ(status, 0) << Errors();
+        said = Errors();
+        program = "velto_replay";
+    }
+    const std::string expected = program + ": warning: " + place + mistake.said;
+    EXPECT_NE(said.find(expected), std::string::npos) << expected << "\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MakersMistakeTest, ::testing::ValuesIn(kMakersMistakes),
+                         [](const ::testing::TestParamInfo<SMakersMistake>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Velto
