@@ -1241,6 +1241,36 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     ExpectTheTourSave(Velto::Test::DataFile("replay/Save_01"));
 }
 
+// The untouched demo warns of nothing as a Puzzles tile opens: the HUD's auto-play stop condition
+// names the workbench's board and the mahjong's "Start over" its board beside the host, scenes
+// the Extras load on demand or not at all, which the game's data still defines.
+TEST_F(ReplayTest, AnUntouchedPuzzlesTileOpensWithoutAWarning) {
+    PutDriverBesideTheDemo();
+    std::string script;
+    const auto click = [&script](int tick, int x, int y) {
+        const std::string point = std::to_string(x) + " " + std::to_string(y);
+        script += std::to_string(tick) + " move " + point + "\n" + std::to_string(tick + 1) + " press left " + point +
+                  "\n" + std::to_string(tick + 2) + " release left " + point + "\n";
+    };
+    // Past the splash and the name question, the main menu's Extras, their Puzzles, the arrow to
+    // each next page up to the sixth, and its mahjong tile.
+    script += "10 move 960 720\n20 press left 960 720\n21 release left 960 720\n40 press left 960 720\n"
+              "41 release left 960 720\n90 text Tester\n92 key Return\n93 keyup Return\n";
+    click(120, 340, 664);
+    click(180, 928, 696);
+    for (int page = 0; page < 5; ++page)
+        click(220 + 30 * page, 844, 586);
+    click(370, 596, 128);
+    script += "610 end\n";
+    Velto::Test::WriteFileBytes(folder_.File("tile.replay"), script);
+    const int status = Replay(folder_.File("velto_replay"), folder_.File("tile.replay"), folder_.File("tile"));
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+    EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
+    EXPECT_EQ(Errors().find("error"), std::string::npos) << Errors();
+}
+
 // A maker's mistake, made once in a copy of the demo of its own: the text replaced in a file of
 // the copy (the file deleted where from is empty), the file and the text whose line the warning
 // names ("<OBJECT" for the object around the edit, empty for the edit's own line), the program
