@@ -1241,34 +1241,100 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     ExpectTheTourSave(Velto::Test::DataFile("replay/Save_01"));
 }
 
-// The untouched demo warns of nothing as a Puzzles tile opens: the HUD's auto-play stop condition
-// names the workbench's board and the mahjong's "Start over" its board beside the host, scenes
-// the Extras load on demand or not at all, which the game's data still defines.
-TEST_F(ReplayTest, AnUntouchedPuzzlesTileOpensWithoutAWarning) {
+// The untouched demo warns of nothing while the driver opens every tile of the Puzzles pages in
+// turn: among them the HUD's auto-play stop condition names the workbench's board and the
+// mahjong's "Start over" the board beside its host, in scenes the Extras load on demand or not
+// at all, which the game's data still defines. Each tile's frame differs from its page's.
+TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarning) {
     PutDriverBesideTheDemo();
+    // Each page's tiles, where a click opens them: a switcher's place on its page panel (at
+    // 132:60) and the middle of its 96 x 72 picture.
+    const std::string extras = Velto::Test::ReadFileBytes(folder_.File("Game/scenes/extras.kyvemap"));
+    std::vector<std::vector<std::pair<int, int>>> pages;
+    for (int page = 1;; ++page) {
+        const std::string panel = page == 1 ? "<OBJECT NAME=\"Puzzles\" " : "<OBJECT NAME=\"Puzzles " + std::to_string(page) + "\"";
+        const std::size_t from = extras.find(panel);
+        if (from == std::string::npos)
+            break;
+        const std::size_t next = extras.find("<OBJECT NAME=\"Puzzles " + std::to_string(page + 1) + "\"", from);
+        const std::string body = extras.substr(from, next == std::string::npos ? std::string::npos : next - from);
+        pages.emplace_back();
+        for (std::size_t at = body.find("CLASSNAME=\"CMinigameSwitcher\""); at != std::string::npos;
+             at = body.find("CLASSNAME=\"CMinigameSwitcher\"", at + 1)) {
+            const std::string key = "\"Transformation.Position\">";
+            const std::size_t place = body.find(key, at);
+            ASSERT_NE(place, std::string::npos);
+            const vec2 position = ParseVec2(body.substr(place + key.size(), body.find('<', place) - place - key.size()));
+            pages.back().emplace_back(132 + static_cast<int>(position.x) + 48, 60 + static_cast<int>(position.y) + 36);
+        }
+    }
+    ASSERT_EQ(pages.size(), 6u);
+
     std::string script;
-    const auto click = [&script](int tick, int x, int y) {
-        const std::string point = std::to_string(x) + " " + std::to_string(y);
-        script += std::to_string(tick) + " move " + point + "\n" + std::to_string(tick + 1) + " press left " + point +
-                  "\n" + std::to_string(tick + 2) + " release left " + point + "\n";
+    int tick = 10;
+    const auto at = [&](int ticks, const std::string& line) {
+        tick += ticks;
+        script += std::to_string(tick) + " " + line + "\n";
     };
-    // Past the splash and the name question, the main menu's Extras, their Puzzles, the arrow to
-    // each next page up to the sixth, and its mahjong tile.
-    script += "10 move 960 720\n20 press left 960 720\n21 release left 960 720\n40 press left 960 720\n"
-              "41 release left 960 720\n90 text Tester\n92 key Return\n93 keyup Return\n";
-    click(120, 340, 664);
-    click(180, 928, 696);
-    for (int page = 0; page < 5; ++page)
-        click(220 + 30 * page, 844, 586);
-    click(370, 596, 128);
-    script += "610 end\n";
-    Velto::Test::WriteFileBytes(folder_.File("tile.replay"), script);
-    const int status = Replay(folder_.File("velto_replay"), folder_.File("tile.replay"), folder_.File("tile"));
+    const auto click = [&](int x, int y) {
+        const std::string point = std::to_string(x) + " " + std::to_string(y);
+        at(0, "move " + point);
+        at(1, "press left " + point);
+        at(1, "release left " + point);
+    };
+    // Past the splash and the name question into the Extras and their first page.
+    at(0, "move 960 720");
+    at(10, "press left 960 720");
+    at(1, "release left 960 720");
+    at(19, "press left 960 720");
+    at(1, "release left 960 720");
+    at(49, "text Tester");
+    at(2, "key Return");
+    at(1, "keyup Return");
+    tick += 27;
+    click(340, 664);
+    tick += 58;
+    click(928, 696);
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        at(30, "capture page" + std::to_string(page + 1));
+        for (std::size_t index = 0; index < pages[page].size(); ++index) {
+            const std::string name = "tile" + std::to_string(page + 1) + "_" + std::to_string(index + 1);
+            click(pages[page][index].first, pages[page][index].second);
+            at(60, "capture " + name);
+            shown.emplace_back("page" + std::to_string(page + 1), name);
+            // The arrow back leaves the page shown as it was.
+            click(64, 704);
+            at(40, "move 512 740");
+        }
+        click(844, 586);
+    }
+    at(30, "end");
+    Velto::Test::WriteFileBytes(folder_.File("tiles.replay"), script);
+    const int status = Replay(folder_.File("velto_replay"), folder_.File("tiles.replay"), folder_.File("tiles"));
     if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
         GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
     EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
     EXPECT_EQ(Errors().find("error"), std::string::npos) << Errors();
+
+    ASSERT_GE(shown.size(), 90u);
+    std::map<std::string, Velto::Test::SFrame> pageFrames;
+    for (const auto& [page, tile] : shown) {
+        if (!pageFrames.count(page))
+            pageFrames[page] = Frame("tiles", page);
+        const Velto::Test::SFrame& before = pageFrames[page];
+        const Velto::Test::SFrame after = Frame("tiles", tile);
+        ASSERT_EQ(after.rgba.size(), before.rgba.size()) << tile;
+        ASSERT_FALSE(after.rgba.empty()) << tile;
+        std::size_t changed = 0;
+        for (std::size_t byte = 0; byte < after.rgba.size(); byte += 4)
+            changed += after.rgba[byte] != before.rgba[byte] || after.rgba[byte + 1] != before.rgba[byte + 1] ||
+                               after.rgba[byte + 2] != before.rgba[byte + 2]
+                           ? 1
+                           : 0;
+        EXPECT_GT(changed, after.rgba.size() / 4 / 10) << tile << " shows its page, not its puzzle";
+    }
 }
 
 // A maker's mistake, made once in a copy of the demo of its own: the text replaced in a file of
