@@ -92,12 +92,15 @@ bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
         fs::create_directory_symlink(data / "Game", output / "Game", error);
     if (error)
         return false;
-    // The game's settings beside it name the splash screens' pictures.
-    fs::remove(output / "game.json", error);
-    if (fs::exists(data / "game.json"))
-        fs::create_symlink(data / "game.json", output / "game.json", error);
-    if (error)
-        return false;
+    // The game's settings beside it name the splash screens' pictures, and its font script the
+    // faces the core's start looks for.
+    for (const char* name : {"game.json", "fonts.kyvefont"}) {
+        fs::remove(output / name, error);
+        if (fs::exists(data / name))
+            fs::create_symlink(data / name, output / name, error);
+        if (error)
+            return false;
+    }
     std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
     file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
          << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"

@@ -1377,6 +1377,9 @@ const SMakersMistake kMakersMistakes[] = {
     {"AFontFaceMisspelt", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"", "source=\"DejaVuSerif-Bld.ttf\"",
      "fonts.kyvefont", "", EMistakeProgram::kReplayStart,
      "font \"Title\": its face \"DejaVuSerif-Bld.ttf\" is no file of the game's, so its texts are not drawn ["},
+    {"AFontFaceMisspeltInTheReports", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"",
+     "source=\"DejaVuSerif-Bld.ttf\"", "fonts.kyvefont", "", EMistakeProgram::kReports,
+     "font \"Title\": its face \"DejaVuSerif-Bld.ttf\" is no file of the game's, so its texts are not drawn ["},
     {"ASceneFileNotThere", "Game/project_test.kyveproject", "\"Filename\">hall.kyvemap<", "\"Filename\">hal.kyvemap<",
      "Game/project_test.kyveproject", "<OBJECT", EMistakeProgram::kReplayStart,
      "project_test.Chapter1.Hall: \"Filename\" names the scene file \"hal.kyvemap\", which is no file of the game's ["},
@@ -1433,9 +1436,7 @@ TEST_P(MakersMistakeTest, IsNamedWithItsFileLineAndObjectAndFailsTheReports) {
                                                       folder_.File("reports") + "' > /dev/null 2> '" +
                                                       folder_.File("reports.err") + "'"));
     const std::string reported = Velto::Test::ReadFileBytes(folder_.File("reports.err"));
-    if (mistake.program != EMistakeProgram::kReplayStart || mistake.placeFile != std::string("fonts.kyvefont")) {
-        EXPECT_EQ(reports, 1) << reported;
-    }
+    EXPECT_EQ(reports, 1) << reported;
     std::string said = reported;
     std::string program = "velto_reports";
     if (mistake.program == EMistakeProgram::kReplayStart || mistake.program == EMistakeProgram::kReplayGarden) {
