@@ -22,7 +22,6 @@
 #include "reflection/object_write_context.h"
 
 #include <cstring>
-#include <map>
 #include <utility>
 
 namespace Velto {
@@ -185,20 +184,20 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     // The texts as the maker wrote them: once shown, a label's caption may be a text of its own.
     if (!IsEditorMode() && IsLogSinkSet())
         WarnOfMissingTexts(*object);
-    // A path through a name two children share finds only one of them: the maker hears of both.
-    std::map<std::string, std::uint32_t> childLines;
     for (int index = 0; index < element.GetChildCount(); ++index) {
         const std::shared_ptr<IXMLNode> child = element.GetChild(index);
         if (!child || !child->NameIs("OBJECT"))
             continue;
         const std::shared_ptr<CHierarchyObject> loaded = LoadXmlObject(*child, object, replacer, state, depth + 1);
-        if (!loaded)
-            continue;
-        const auto [first, fresh] = childLines.emplace(Text(child->GetAttribute("NAME")), child->GetLine());
-        if (!fresh)
+        // A second child of a name is renamed as it joins: a path to the name finds only the
+        // first, so the maker hears of both.
+        const std::string written = Text(child->GetAttribute("NAME"));
+        const std::shared_ptr<CHierarchyObject> first =
+            loaded && !written.empty() && loaded->GetName() != written ? object->FindChild(written) : nullptr;
+        if (first)
             VELTO_LOG(LogWarning, "%s: a second object named \"%s\" under %s, the first at line %u; a path to the name "
-                      "finds only one of them", DataPlaceOf(*loaded).c_str(), first->first.c_str(),
-                      object->GetFullPath().c_str(), static_cast<unsigned>(first->second));
+                      "finds only one of them", DataPlaceOf(*loaded).c_str(), written.c_str(),
+                      object->GetFullPath().c_str(), static_cast<unsigned>(first->GetDataLine()));
     }
     return object;
 }

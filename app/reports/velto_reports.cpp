@@ -8,11 +8,13 @@
 // the data file and line and the object it concerns; --quiet drops them. So does each sound a
 // scene names that is no file of the game's and each text key it shows that the texts lack.
 // Beside the scans the tool checks the whole game's data: every object reference against
-// every object that the project and its scenes define.
+// every object that the project and its scenes define, every item box's patterns against the
+// names of every item, and each project node's scene file; the core's start checks the font
+// script's faces. --pack names them in the same words.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
-// dumps/usedTexts.xml), beside links "Game" and "game.json" to the data's
+// dumps/usedTexts.xml), beside links "Game", "game.json" and "fonts.kyvefont" to the data's
 // and the program's configuration. Nothing is written into the data folder.
 //
 //   velto_reports [--quiet] [--allow-warnings] --pack <data folder> <output folder>
@@ -49,7 +51,6 @@
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
-#include "reflection/rtti_cast.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
 #include "game/project/project_nodes.h"
@@ -63,6 +64,7 @@
 #include "io/kyve_atlas_manager.h"
 #include "io/package_creator.h"
 #include "io/resource_use_query.h"
+#include "reflection/rtti_cast.h"
 #include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/scan_hierarchy.h"
 #include "tools/resourceinfo/texture_information_manager.h"

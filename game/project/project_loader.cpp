@@ -1,8 +1,8 @@
 #include "game/project/project_loader.h"
 
 #include "core/kyve_interface.h"
-#include "core/project_file_names.h"
 #include "core/log.h"
+#include "core/project_file_names.h"
 #include "game/project/project.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
