@@ -302,6 +302,40 @@ color ParseColor(const std::string& text) {
     return ParseColor(text.c_str());
 }
 
+bool IsNumberText(const std::string& text, int count, bool integer) {
+    std::size_t start = 0;
+    for (int part = 0; part < count; ++part) {
+        std::size_t end = text.find(':', start);
+        if ((end == std::string::npos) != (part + 1 == count))
+            return false;
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t first = start;
+        std::size_t last = end;
+        while (first < last && IsCSpace(text[first]))
+            ++first;
+        while (last > first && IsCSpace(text[last - 1]))
+            --last;
+        if (first == last)
+            return false;
+        const std::string number = text.substr(first, last - first);
+        if (integer) {
+            const std::size_t digits = number[0] == '+' || number[0] == '-' ? 1 : 0;
+            if (digits == number.size() ||
+                !std::all_of(number.begin() + static_cast<std::ptrdiff_t>(digits), number.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+        } else {
+            char* stop = nullptr;
+            ParseDoubleCLocale(number.c_str(), &stop, nullptr);
+            if (stop != number.c_str() + number.size())
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 namespace {
 
 // The widest number a GUID's word is read from: atoi's reading, held to 2^40 either way.

@@ -61,6 +61,11 @@ extern const char* const kGuidRangesText;
 // its word (a text that is no GUID gives the null GUID and true).
 bool ParseGuidInRange(const char* text, KYVE_GUID& out);
 
+// Whether the text is count numbers joined by ':', each whole (blanks around it allowed):
+// integer asks for decimal digits after an optional sign, else any number the C library's
+// float reading takes to its end. An empty text is no number.
+bool IsNumberText(const std::string& text, int count, bool integer);
+
 // The try parsers read the span [text, text + length), stopping early at a zero byte.
 // "true" / "1" give true and "false" / "0" false, the words in any letter case; a
 // prefix of a word is accepted (t, fa); an empty span fails.

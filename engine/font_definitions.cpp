@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "core/config_interface.h"
+#include "core/data_source.h"
+#include "core/log.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
@@ -148,14 +150,19 @@ void CFontDefinitions::AddTextCharacters() {
     if (services_.locale) MergeCharacterSet(defaultCharacters_, services_.locale->GetCharacterSet());
 }
 
-bool CFontDefinitions::ReadFontElement(const IXMLNode& element, float scale) {
+bool CFontDefinitions::ReadFontElement(const IXMLNode& element, float scale, const std::string& file) {
     if (!NameIsNoCase(element, "font")) return false;
     std::string name = element.GetAttribute("name");
     if (name.empty()) return false;
+    const std::string written = name;
     ToLowerAscii(name);
     definitions_.erase(name);
     SFontDefinition& definition = definitions_.emplace(name, SFontDefinition{}).first->second;
     ReadFontDefinition(&element, scale, definition);
+    // The font is kept: a face added later, or a language's own, may still mend it.
+    if (!definition.source.empty() && services_.files && !services_.files->Exists(definition.source))
+        VELTO_LOG(LogWarning, "%s:%u: font \"%s\": its face \"%s\" is no file of the game's, so its texts are not drawn",
+                  file.c_str(), static_cast<unsigned>(element.GetLine()), written.c_str(), definition.source.c_str());
     if (defaultCharacters_.empty()) {
         AddTextCharacters();
         AddCodePointRange(defaultCharacters_, kFirstScriptCharacter, kLastScriptCharacter);
@@ -170,13 +177,14 @@ bool CFontDefinitions::ParseFontFile(const std::string& path, const std::string&
     std::shared_ptr<IXMLNode> root = LoadXML(stream.get());
     stream.reset();
     if (!root || !NameIsNoCase(*root, "fontscript")) return false;
+    const std::string file = DataFileAsWritten(root->GetSourceName() ? root->GetSourceName() : path);
 
     for (int i = 0; i < root->GetChildCount(); ++i) {
         std::shared_ptr<IXMLNode> child = root->GetChild(i);
-        if (ReadFontElement(*child, scale)) continue;
+        if (ReadFontElement(*child, scale, file)) continue;
         if (!NameIsNoCase(*child, "language") || !StrEqualNoCase(child->GetAttribute("name"), language.c_str()))
             continue;
-        for (int j = 0; j < child->GetChildCount(); ++j) ReadFontElement(*child->GetChild(j), scale);
+        for (int j = 0; j < child->GetChildCount(); ++j) ReadFontElement(*child->GetChild(j), scale, file);
     }
     for (const auto& [name, definition] : definitions_) {
         auto set = fontCharacters_.try_emplace(FontKey{definition.source, definition.gensize}, MakeFontCharacterSet());

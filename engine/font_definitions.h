@@ -94,7 +94,8 @@ private:
     using FontKey = std::pair<std::string, std::int32_t>;
 
     bool ParseFontFile(const std::string& path, const std::string& language, float scale);
-    bool ReadFontElement(const IXMLNode& element, float scale);
+    // file: the script as the maker wrote its name, for the warnings.
+    bool ReadFontElement(const IXMLNode& element, float scale, const std::string& file);
     void AddTextCharacters();
 
     SFontServices services_;

@@ -7,6 +7,8 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "io/file_system.h"
+#include "io/locale_system.h"
+#include "io/stream_reader.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
 #include "reflection/function.h"
@@ -15,6 +17,7 @@
 #include "reflection/trigger.h"
 
 #include <memory>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +45,57 @@ bool NamesSoundFile(std::string name) {
 bool NamesSoundScript(std::string name) {
     ToLowerAscii(name);
     return std::string_view(name).ends_with(".snd");
+}
+
+// The first 16 bytes of a GUID: the trailing word is each tree's own.
+std::string GuidKey(const KYVE_GUID& guid) {
+    return std::string(reinterpret_cast<const char*>(&guid.guid), sizeof(guid.guid));
+}
+
+// The GUIDs every scene file of the game's gives an object, read from their text once for each
+// file map; main thread only.
+struct SDefinedGuids {
+    std::uint64_t signature = 0;
+    bool made = false;
+    std::set<std::string> keys;
+};
+
+bool GameDataDefines(const KYVE_GUID& guid) {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    if (!files)
+        return false;
+    static SDefinedGuids defined;
+    const std::uint64_t signature = files->GetMapSignature();
+    if (!defined.made || defined.signature != signature) {
+        defined = SDefinedGuids{signature, true, {}};
+        std::vector<SFileInfo> scenes;
+        files->FindFilesByExtension({"kyvemap"}, scenes, true);
+        std::string text;
+        constexpr std::string_view kElement = "<OBJECT";
+        constexpr std::string_view kAttribute = "GUID=\"";
+        for (const SFileInfo& scene : scenes) {
+            const std::shared_ptr<IStreamReader> stream = files->OpenForRead(scene.path, true);
+            if (!stream)
+                continue;
+            text.resize(stream->GetSize());
+            text.resize(stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
+            // An object element's own GUID, not a trigger connection's.
+            for (std::size_t at = text.find(kElement); at != std::string::npos; at = text.find(kElement, at)) {
+                at += kElement.size();
+                const std::size_t close = text.find('>', at);
+                const std::size_t guid = text.find(kAttribute, at);
+                if (close == std::string::npos || guid == std::string::npos || guid > close)
+                    continue;
+                const std::size_t start = guid + kAttribute.size();
+                const std::size_t end = text.find('"', start);
+                if (end == std::string::npos || end > close)
+                    continue;
+                defined.keys.insert(GuidKey(ParseGuid(text.substr(start, end - start))));
+            }
+        }
+    }
+    return defined.keys.count(GuidKey(guid)) != 0;
 }
 
 } // namespace
@@ -137,6 +191,72 @@ void WarnOfAudioFilesForScripts(const CHierarchyObject& object) {
     });
 }
 
+bool FieldNamesTextKey(const CClassField& field) {
+    constexpr std::int32_t kEditorKindTextKey = 14;
+    return (field.GetEditorKind() & ~kEditorKindVectorBit) == kEditorKindTextKey || field.NamesTextKey();
+}
+
+void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key) {
+    VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", place.c_str(), by.c_str(),
+              key.c_str());
+}
+
+void WarnOfMissingTexts(const CHierarchyObject& object) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
+    if (!info || !locale)
+        return;
+    const auto check = [&](const std::string& by, const std::string& key) {
+        if (!key.empty() && !locale->TextExists(key))
+            WarnOfMissingText(DataPlaceOf(object), by, key);
+    };
+    const auto* values = static_cast<const CRttiClass*>(&object);
+    std::string value;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (!field || !FieldNamesTextKey(*field))
+            continue;
+        const std::string by = "\"" + field->GetQualifiedName() + "\"";
+        if (field->IsVector()) {
+            for (std::size_t element = 0; element < field->GetCount(values); ++element)
+                if (value.clear(), field->ElementToString(values, element, value))
+                    check(by, value);
+        } else if (value.clear(), field->ToString(values, value)) {
+            check(by, value);
+        }
+    }
+}
+
+bool SceneFileExists(const std::string& name) {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    if (!files)
+        return true;
+    const std::string companion = CHierarchy::GetBinaryCompanionPath(name);
+    return files->Exists(name) || (!companion.empty() && files->Exists(companion));
+}
+
+void WarnOfMissingSceneFiles(const CHierarchyObject& object) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    if (!info)
+        return;
+    std::string name;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (!field || !(field->GetFlags() & kFieldFlagFileName) || field->IsVector())
+            continue;
+        name.clear();
+        if (!field->ToString(static_cast<const CRttiClass*>(&object), name))
+            continue;
+        std::string lower = name;
+        ToLowerAscii(lower);
+        if (std::string_view(lower).ends_with(".kyvemap") && !SceneFileExists(name))
+            VELTO_LOG(LogWarning, "%s: \"%s\" names the scene file \"%s\", which is no file of the game's",
+                      DataPlaceOf(object).c_str(), field->GetQualifiedName().c_str(), name.c_str());
+    }
+}
+
 void CheckNamedData(const CHierarchyObject& root) {
     for (CHierarchyTreeWalk walk(root.GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
          walk.Next()) {
@@ -144,8 +264,10 @@ void CheckNamedData(const CHierarchyObject& root) {
         // keeps the keys of a compacted track, which others may name, in no object.
         if (object->GetDataLine() == 0)
             continue;
+        // A scene loaded on demand (a content's, a board's beside its host) may hold the object
+        // later: only a GUID no scene file of the game's gives an object finds none.
         ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
-            if (!FindObjectByGuid(guid))
+            if (!FindObjectByGuid(guid) && !GameDataDefines(guid))
                 WarnOfMissingTarget(DataPlaceOf(*object), by, guid);
         });
         WarnOfMissingSounds(*object);

@@ -1,6 +1,7 @@
 #pragma once
 // What a tree's objects name outside themselves, checked for the maker: an object reference
-// that finds no object, a sound file the game's files lack. The game runs the check on a
+// that finds no object, a sound file or a scene file the game's files lack, a text key the
+// texts lack. The game runs the check on a
 // tree's first activation, while something listens to its warnings, over the objects read
 // from the maker's text files; the reports tool runs its parts over the whole game.
 #include <functional>
@@ -34,6 +35,18 @@ void ForEachNamedSound(const CHierarchyObject& object,
 // A warning for each audio file (".wav", ".ogg") named by a field whose class plays sound
 // scripts only: it is read as a broken script, and nothing is heard.
 void WarnOfAudioFilesForScripts(const CHierarchyObject& object);
+// Whether the field's value is a text key the game shows: its editor kind, or the class's mark.
+bool FieldNamesTextKey(const CClassField& field);
+// The warning for a text key the texts lack; by is what names it, as for a sound.
+void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key);
+// A warning for each text key a field of the object shows that the texts lack. The game runs it
+// as the object is read from its text, before the code puts its own texts into such fields.
+void WarnOfMissingTexts(const CHierarchyObject& object);
+// Whether the game's files hold the scene, as its text or its binary form.
+bool SceneFileExists(const std::string& name);
+// A warning for each scene file ("*.kyvemap") that a file field of the object names and the
+// game's files lack; the project's nodes are checked as the project loads.
+void WarnOfMissingSceneFiles(const CHierarchyObject& object);
 // The checks over the objects of the subtree read from a text file; references are looked up
 // where the game looks them up.
 void CheckNamedData(const CHierarchyObject& root);

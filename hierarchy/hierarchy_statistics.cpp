@@ -30,7 +30,6 @@ namespace {
 SOptimizeTotals runningTotals;
 
 constexpr std::int32_t kPropertyKindGroup = 1;
-constexpr std::int32_t kPropertyKindTextKey = 14;
 constexpr std::size_t kLongestSoundKey = 200;
 
 // The classes of higher layers, by their registered names; empty while the
@@ -251,8 +250,7 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
             const std::shared_ptr<CClassField> field = info->GetField(index);
             if (!field)
                 continue;
-            const std::int32_t kind = field->GetEditorKind() & ~kEditorKindVectorBit;
-            if (kind != kPropertyKindTextKey && !field->NamesTextKey())
+            if (!FieldNamesTextKey(*field))
                 continue;
             // Each element of a list, or the one value.
             std::vector<std::string> texts;

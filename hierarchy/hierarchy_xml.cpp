@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/thread.h"
 #include "core/value_text.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_load_state.h"
@@ -180,10 +181,23 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     }
     if (schema)
         object->ReadXml(*schema, replacer);
+    // The texts as the maker wrote them: once shown, a label's caption may be a text of its own.
+    if (!IsEditorMode() && IsLogSinkSet())
+        WarnOfMissingTexts(*object);
     for (int index = 0; index < element.GetChildCount(); ++index) {
         const std::shared_ptr<IXMLNode> child = element.GetChild(index);
-        if (child && child->NameIs("OBJECT"))
-            LoadXmlObject(*child, object, replacer, state, depth + 1);
+        if (!child || !child->NameIs("OBJECT"))
+            continue;
+        const std::shared_ptr<CHierarchyObject> loaded = LoadXmlObject(*child, object, replacer, state, depth + 1);
+        // A second child of a name is renamed as it joins: a path to the name finds only the
+        // first, so the maker hears of both.
+        const std::string written = Text(child->GetAttribute("NAME"));
+        const std::shared_ptr<CHierarchyObject> first =
+            loaded && !written.empty() && loaded->GetName() != written ? object->FindChild(written) : nullptr;
+        if (first)
+            VELTO_LOG(LogWarning, "%s: a second object named \"%s\" under %s, the first at line %u; a path to the name "
+                      "finds only one of them", DataPlaceOf(*loaded).c_str(), written.c_str(),
+                      object->GetFullPath().c_str(), static_cast<unsigned>(first->GetDataLine()));
     }
     return object;
 }

@@ -80,6 +80,48 @@ void CheckGuidText(const CRttiClass& object, const std::string& by, const std::s
     }
 }
 
+namespace {
+
+// A warning where a number field's text holds more than its number (or a point's parts do),
+// with what the lenient reader made of it.
+void CheckNumberText(const CRttiClass& object, const CClassField& field, const std::string& text, std::uint32_t line) {
+    if (field.IsVector() || text.empty())
+        return;
+    int count = 1;
+    bool integer = false;
+    switch (field.GetValueKind()) {
+    case kValueInt16:
+    case kValueUInt16:
+    case kValueInt32:
+    case kValueUInt32:
+        integer = true;
+        break;
+    case kValueFloat:
+    case kValueDouble:
+        break;
+    case kValueVec2:
+        count = 2;
+        break;
+    case kValueVec3:
+        count = 3;
+        break;
+    case kValueColor:
+        count = 4;
+        break;
+    default:
+        return;
+    }
+    if (IsNumberText(text, count, integer))
+        return;
+    std::string read;
+    field.ToString(&object, read);
+    const std::string what = count == 1 ? std::string("a number") : std::to_string(count) + " numbers joined by ':'";
+    VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" is not %s; it is read as %s", DataPlaceOf(object, line).c_str(),
+              field.GetQualifiedName().c_str(), text.c_str(), what.c_str(), read.c_str());
+}
+
+} // namespace
+
 void XmlEscape(std::string_view text, std::string& out) {
     out.clear();
     out.reserve(text.size());
@@ -190,6 +232,7 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
         if (field->IsObjectReference())
             CheckGuidText(*this, field->GetQualifiedName(), text, property.GetLine());
         field->SetFromStringRemapped(this, text, tag, replacer);
+        CheckNumberText(*this, *field, text, property.GetLine());
         return;
     }
     bool whole = false;
@@ -202,6 +245,7 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
             return;
         if (!legacy->IsVector() || whole) {
             legacy->SetFromStringRemapped(this, text, tag, replacer);
+            CheckNumberText(*this, *legacy, text, property.GetLine());
         } else if (legacy->AppendFromString(this, text)) {
             legacy->RemapReferences(this, replacer);
         }

@@ -8,11 +8,13 @@
 // the data file and line and the object it concerns; --quiet drops them. So does each sound a
 // scene names that is no file of the game's and each text key it shows that the texts lack.
 // Beside the scans the tool checks the whole game's data: every object reference against
-// every object that the project and its scenes define.
+// every object that the project and its scenes define, every item box's patterns against the
+// names of every item, and each project node's scene file; the core's start checks the font
+// script's faces. --pack names them in the same words.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
-// dumps/usedTexts.xml), beside links "Game" and "game.json" to the data's
+// dumps/usedTexts.xml), beside links "Game", "game.json" and "fonts.kyvefont" to the data's
 // and the program's configuration. Nothing is written into the data folder.
 //
 //   velto_reports [--quiet] [--allow-warnings] --pack <data folder> <output folder>
@@ -27,6 +29,7 @@
 // or a text the files lack, a class or a property no class has, a reference that finds no
 // object...; --allow-warnings leaves those out of the code); 2 for bad arguments, a core that
 // does not start, a project that does not load or a report that cannot be written.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +51,8 @@
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
 #include "game/project/project_nodes.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
@@ -59,6 +64,7 @@
 #include "io/kyve_atlas_manager.h"
 #include "io/package_creator.h"
 #include "io/resource_use_query.h"
+#include "reflection/rtti_cast.h"
 #include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/scan_hierarchy.h"
 #include "tools/resourceinfo/texture_information_manager.h"
@@ -88,12 +94,15 @@ bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
         fs::create_directory_symlink(data / "Game", output / "Game", error);
     if (error)
         return false;
-    // The game's settings beside it name the splash screens' pictures.
-    fs::remove(output / "game.json", error);
-    if (fs::exists(data / "game.json"))
-        fs::create_symlink(data / "game.json", output / "game.json", error);
-    if (error)
-        return false;
+    // The game's settings beside it name the splash screens' pictures, and its font script the
+    // faces the core's start looks for.
+    for (const char* name : {"game.json", "fonts.kyvefont"}) {
+        fs::remove(output / name, error);
+        if (fs::exists(data / name))
+            fs::create_symlink(data / name, output / name, error);
+        if (error)
+            return false;
+    }
     std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
     file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
          << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
@@ -166,6 +175,14 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     std::set<std::string> defined;
     std::vector<SReference> references;
     std::map<std::string, std::string> places;
+    // An item box's pattern, held to the names of every item the project's scenes define.
+    struct SPattern {
+        std::string place;
+        std::string field;
+        std::string pattern;
+    };
+    std::vector<std::string> itemNames;
+    std::vector<SPattern> patterns;
     const auto collect = [&](CHierarchy& tree) {
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
@@ -177,6 +194,13 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
                 references.push_back({DataPlaceOf(*object), by, guid});
             });
+            WarnOfMissingSceneFiles(*object);
+            if (const auto item = DynamicCast<CItem>(object))
+                item->CollectPatternNames(itemNames);
+            if (const auto box = DynamicCast<CItemBox>(object))
+                for (const auto& [field, pattern] : box->GetItemPatterns())
+                    if (!pattern.empty())
+                        patterns.push_back({DataPlaceOf(*object), field, pattern});
         }
     };
     collect(project);
@@ -185,7 +209,9 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             for (std::size_t index = 0; index < nodes->GetCount(); ++index) {
                 const auto node = DynamicCast<CProject_Hierarchy>(nodes->GetItem(index));
                 const auto tree = CreateScanHierarchy();
-                if (!node || !tree || node->GetHierarchyFileName().empty())
+                // A file that is not there is named by its node, above.
+                if (!node || !tree || node->GetHierarchyFileName().empty() ||
+                    !SceneFileExists(node->GetHierarchyFileName()))
                     continue;
                 tree->LoadHierarchyFile(node->GetHierarchyFileName(), true);
                 collect(*tree);
@@ -196,6 +222,11 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
             WarnOfMissingTarget(reference.place, reference.by, reference.guid);
+    for (const SPattern& each : patterns)
+        if (std::none_of(itemNames.begin(), itemNames.end(),
+                         [&](const std::string& name) { return ItemNameFitsPattern(name, each.pattern); }))
+            VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" fits the name of no item of the project",
+                      each.place.c_str(), each.field.c_str(), each.pattern.c_str());
     return places;
 }
 
@@ -210,8 +241,7 @@ void ReportMissingResources(const CResourceInformationManager& resources,
         if (missing.sound)
             WarnOfMissingSound(where, by, missing.name);
         else
-            VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", where.c_str(), by.c_str(),
-                      missing.name.c_str());
+            WarnOfMissingText(where, by, missing.name);
     }
 }
 
@@ -294,11 +324,13 @@ int Pack(IKyve& core, const fs::path& output) {
     const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
     if (!project)
         return 2;
+    // The same warnings in the same words as the reports' run.
+    const std::map<std::string, std::string> places = CheckGameData(*project);
     textures->Analyze(project);
     project->Clear();
     if (resourceUse) {
         resourceUse->CollectProjectResources(projectFile, false, false, false);
-        ReportMissingResources(*resourceUse, {});
+        ReportMissingResources(*resourceUse, places);
     }
 
     // Each scene's binary form beside its text, which the game loads in its place.

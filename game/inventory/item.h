@@ -43,6 +43,9 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
+    // The names an item box's pattern may find the item by: its own, and what a kind of item
+    // adds for its boxes.
+    virtual void CollectPatternNames(std::vector<std::string>& outNames) const { outNames.push_back(GetName()); }
     // Into the inventory at once while the cheat flag is set.
     virtual void CheatCollect();
     virtual void DecrementCounter();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -34,6 +35,10 @@ public:
     // Both non-empty and equal over the length of the shorter one.
     static bool MatchesPattern(const std::string& pattern, const std::string& name);
 
+    // The box's patterns that name items, by the name of the field that holds each.
+    std::vector<std::pair<std::string, std::string>> GetItemPatterns() const {
+        return {{"Item Pattern Name", itemPattern}, {"Good Item Pattern Name", goodItemPattern}};
+    }
     // Runs "Item Returned" while the box holds an item.
     virtual void ItemReturnedToMap();
     // Puts the item into the box; false when refused.

@@ -1,8 +1,10 @@
 #include "game/project/project_loader.h"
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/project_file_names.h"
 #include "game/project/project.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -50,6 +52,11 @@ std::shared_ptr<CProject> LoadProject(IKyve& core, IProjectFileLoads& loads, con
         return nullptr;
     }
     project->SetTagFlag(tagFlag);
+    // The project's tree is never shown: its nodes' scene files are checked as it loads.
+    if (!choice.binary && IsLogSinkSet())
+        for (CHierarchyTreeWalk walk(project); const std::shared_ptr<CHierarchyObject> object = walk.Current();
+             walk.Next())
+            WarnOfMissingSceneFiles(*object);
     return project;
 }
 

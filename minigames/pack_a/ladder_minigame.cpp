@@ -44,8 +44,10 @@ void CLadderMinigame::BuildBoard() {
                 unbound = true;
         holders_.push_back(std::move(holder));
     }
+    // The class's own routing, which connects nothing by design: no mistake of the data, so not
+    // a warning the maker would be told to mend.
     if (unbound)
-        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: the nails find no function \"%s\"",
+        LogMessage(LogInfo, __FILE__, __LINE__, __func__, "%s: the nails find no function \"%s\"",
                    GetName().c_str(), kNailFunction);
 }
 

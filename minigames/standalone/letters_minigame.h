@@ -26,6 +26,11 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
+    // A letter box's good pattern names the letter by its special name.
+    void CollectPatternNames(std::vector<std::string>& outNames) const override {
+        CItem::CollectPatternNames(outNames);
+        outNames.push_back(specialName);
+    }
     void SetIconImage(const std::string& name) { icon_ = name; }
     const std::string& GetIconImage() const { return icon_; }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <regex>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -1285,6 +1286,230 @@ using ReplaySaveTest = ReplaySaveKit;
 TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     ExpectTheTourSave(Velto::Test::DataFile("replay/Save_01"));
 }
+
+// The untouched demo warns of nothing while the driver opens every tile of the Puzzles pages in
+// turn: among them the HUD's auto-play stop condition names the workbench's board and the
+// mahjong's "Start over" the board beside its host, in scenes the Extras load on demand or not
+// at all, which the game's data still defines. Each tile's frame differs from its page's.
+TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarning) {
+    PutDriverBesideTheDemo();
+    // Each page's tiles, where a click opens them: a switcher's place on its page panel (at
+    // 132:60) and the middle of its 96 x 72 picture.
+    const std::string extras = Velto::Test::ReadFileBytes(folder_.File("Game/scenes/extras.kyvemap"));
+    std::vector<std::vector<std::pair<int, int>>> pages;
+    for (int page = 1;; ++page) {
+        const std::string panel = page == 1 ? "<OBJECT NAME=\"Puzzles\" " : "<OBJECT NAME=\"Puzzles " + std::to_string(page) + "\"";
+        const std::size_t from = extras.find(panel);
+        if (from == std::string::npos)
+            break;
+        const std::size_t next = extras.find("<OBJECT NAME=\"Puzzles " + std::to_string(page + 1) + "\"", from);
+        const std::string body = extras.substr(from, next == std::string::npos ? std::string::npos : next - from);
+        pages.emplace_back();
+        for (std::size_t at = body.find("CLASSNAME=\"CMinigameSwitcher\""); at != std::string::npos;
+             at = body.find("CLASSNAME=\"CMinigameSwitcher\"", at + 1)) {
+            const std::string key = "\"Transformation.Position\">";
+            const std::size_t place = body.find(key, at);
+            ASSERT_NE(place, std::string::npos);
+            const vec2 position = ParseVec2(body.substr(place + key.size(), body.find('<', place) - place - key.size()));
+            pages.back().emplace_back(132 + static_cast<int>(position.x) + 48, 60 + static_cast<int>(position.y) + 36);
+        }
+    }
+    ASSERT_EQ(pages.size(), 6u);
+
+    std::string script;
+    int tick = 10;
+    const auto at = [&](int ticks, const std::string& line) {
+        tick += ticks;
+        script += std::to_string(tick) + " " + line + "\n";
+    };
+    const auto click = [&](int x, int y) {
+        const std::string point = std::to_string(x) + " " + std::to_string(y);
+        at(0, "move " + point);
+        at(1, "press left " + point);
+        at(1, "release left " + point);
+    };
+    // Past the splash and the name question into the Extras and their first page.
+    at(0, "move 960 720");
+    at(10, "press left 960 720");
+    at(1, "release left 960 720");
+    at(19, "press left 960 720");
+    at(1, "release left 960 720");
+    at(49, "text Tester");
+    at(2, "key Return");
+    at(1, "keyup Return");
+    tick += 27;
+    click(340, 664);
+    tick += 58;
+    click(928, 696);
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        at(30, "capture page" + std::to_string(page + 1));
+        for (std::size_t index = 0; index < pages[page].size(); ++index) {
+            const std::string name = "tile" + std::to_string(page + 1) + "_" + std::to_string(index + 1);
+            click(pages[page][index].first, pages[page][index].second);
+            at(60, "capture " + name);
+            shown.emplace_back("page" + std::to_string(page + 1), name);
+            // The arrow back leaves the page shown as it was.
+            click(64, 704);
+            at(40, "move 512 740");
+        }
+        click(844, 586);
+    }
+    at(30, "end");
+    Velto::Test::WriteFileBytes(folder_.File("tiles.replay"), script);
+    const int status = Replay(folder_.File("velto_replay"), folder_.File("tiles.replay"), folder_.File("tiles"));
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+    EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
+    EXPECT_EQ(Errors().find("error"), std::string::npos) << Errors();
+
+    ASSERT_GE(shown.size(), 90u);
+    std::map<std::string, Velto::Test::SFrame> pageFrames;
+    for (const auto& [page, tile] : shown) {
+        if (!pageFrames.count(page))
+            pageFrames[page] = Frame("tiles", page);
+        const Velto::Test::SFrame& before = pageFrames[page];
+        const Velto::Test::SFrame after = Frame("tiles", tile);
+        ASSERT_EQ(after.rgba.size(), before.rgba.size()) << tile;
+        ASSERT_FALSE(after.rgba.empty()) << tile;
+        std::size_t changed = 0;
+        for (std::size_t byte = 0; byte < after.rgba.size(); byte += 4)
+            changed += after.rgba[byte] != before.rgba[byte] || after.rgba[byte + 1] != before.rgba[byte + 1] ||
+                               after.rgba[byte + 2] != before.rgba[byte + 2]
+                           ? 1
+                           : 0;
+        EXPECT_GT(changed, after.rgba.size() / 4 / 10) << tile << " shows its page, not its puzzle";
+    }
+}
+
+// A maker's mistake, made once in a copy of the demo of its own: the text replaced in a file of
+// the copy (the file deleted where from is empty), the file and the text whose line the warning
+// names ("<OBJECT" for the object around the edit, empty for the edit's own line), the program
+// that names it, and what follows "<file>:<line>: " in its words. velto_reports exits with 1 on
+// each.
+enum class EMistakeProgram { kReports, kPack, kReplayStart, kReplayGarden };
+struct SMakersMistake {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* placeFile;
+    const char* mark;
+    EMistakeProgram program;
+    const char* said;
+};
+
+const SMakersMistake kMakersMistakes[] = {
+    {"AWidthWithALetter", "Game/scenes/hall.kyvemap", "<PROPERTY NAME=\"Width\">96<", "<PROPERTY NAME=\"Width\">1O<",
+     "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReports,
+     "hall.Scene.Pedestal: \"Width\" \"1O\" is not a number; it is read as 1 ["},
+    {"APositionWithALetter", "Game/scenes/hall.kyvemap", "\"Transformation.Position\">820:600<",
+     "\"Transformation.Position\">82O:600<", "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReplayGarden,
+     "hall.Scene.Pedestal: \"Transformation.Position\" \"82O:600\" is not 2 numbers joined by ':'; it is read as 82:600 ["},
+    {"TwoObjectsOfOneName", "Game/scenes/hall.kyvemap", "<OBJECT NAME=\"Pedestal\"", "<OBJECT NAME=\"Coin\"",
+     "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReports,
+     "hall.Scene.Coin_1: a second object named \"Coin\" under hall.Scene, the first at line 112; a path to the name "
+     "finds only one of them ["},
+    {"AnItemPatternThatFitsNoItem", "Game/scenes/hall.kyvemap", "\"Item Pattern Name\">Coin<",
+     "\"Item Pattern Name\">Coim<", "Game/scenes/hall.kyvemap", "<OBJECT", EMistakeProgram::kReports,
+     "hall.Scene.Pedestal: \"Item Pattern Name\" \"Coim\" fits the name of no item of the project ["},
+    {"AGoodItemPatternThatFitsNoItem", "Game/scenes/hall.kyvemap", "\"Good Item Pattern Name\">Coin<",
+     "\"Good Item Pattern Name\">Coim<", "Game/scenes/hall.kyvemap", "<OBJECT", EMistakeProgram::kReports,
+     "hall.Scene.Pedestal: \"Good Item Pattern Name\" \"Coim\" fits the name of no item of the project ["},
+    {"AFontFaceNotThere", "Game/fonts/DejaVuSerif-Bold.ttf", "", "", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"",
+     EMistakeProgram::kReplayStart,
+     "font \"Title\": its face \"DejaVuSerif-Bold.ttf\" is no file of the game's, so its texts are not drawn ["},
+    {"AFontFaceMisspelt", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"", "source=\"DejaVuSerif-Bld.ttf\"",
+     "fonts.kyvefont", "", EMistakeProgram::kReplayStart,
+     "font \"Title\": its face \"DejaVuSerif-Bld.ttf\" is no file of the game's, so its texts are not drawn ["},
+    {"AFontFaceMisspeltInTheReports", "fonts.kyvefont", "source=\"DejaVuSerif-Bold.ttf\"",
+     "source=\"DejaVuSerif-Bld.ttf\"", "fonts.kyvefont", "", EMistakeProgram::kReports,
+     "font \"Title\": its face \"DejaVuSerif-Bld.ttf\" is no file of the game's, so its texts are not drawn ["},
+    {"ASceneFileNotThere", "Game/project_test.kyveproject", "\"Filename\">hall.kyvemap<", "\"Filename\">hal.kyvemap<",
+     "Game/project_test.kyveproject", "<OBJECT", EMistakeProgram::kReplayStart,
+     "project_test.Chapter1.Hall: \"Filename\" names the scene file \"hal.kyvemap\", which is no file of the game's ["},
+    {"ASceneFileNotThereInTheReports", "Game/project_test.kyveproject", "\"Filename\">hall.kyvemap<",
+     "\"Filename\">hal.kyvemap<", "Game/project_test.kyveproject", "<OBJECT", EMistakeProgram::kReports,
+     "project_test.Chapter1.Hall: \"Filename\" names the scene file \"hal.kyvemap\", which is no file of the game's ["},
+    {"ATextKeyTheTextsLack", "Game/scenes/garden.kyvemap", "\"Caption\">GARDEN_TALK<", "\"Caption\">GARDEN_TALKK<",
+     "Game/scenes/garden.kyvemap", "<OBJECT", EMistakeProgram::kReplayGarden,
+     "garden.Scene.Talk.Label: \"Caption\" shows the text key \"GARDEN_TALKK\", which the texts lack ["},
+    {"AMissingSoundInThePackRun", "Game/Sounds/Chime.snd", "", "", "Game/scenes/garden.kyvemap",
+     "<OBJECT NAME=\"Actions_Chime\"", EMistakeProgram::kPack,
+     "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\" plays the sound \"Chime.snd\", which is no file of the "
+     "game's ["},
+};
+
+class MakersMistakeTest : public ReplayTest, public ::testing::WithParamInterface<SMakersMistake> {
+protected:
+    // "<file>:<line>: " where the mark stands in the copy's file.
+    std::string PlaceOf(const SMakersMistake& mistake, std::size_t edited) {
+        const std::string text = Velto::Test::ReadFileBytes(folder_.File(mistake.placeFile));
+        const std::string mark = mistake.mark;
+        const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
+        EXPECT_NE(at, std::string::npos) << mark;
+        if (at == std::string::npos)
+            return std::string();
+        return std::string(mistake.placeFile) + ":" +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1) + ": ";
+    }
+};
+
+TEST_P(MakersMistakeTest, IsNamedWithItsFileLineAndObjectAndFailsTheReports) {
+    const SMakersMistake& mistake = GetParam();
+    PutDriverBesideTheDemo();
+    const std::string path = folder_.File(mistake.file);
+    std::size_t edited = 0;
+    if (mistake.from[0] == '\0') {
+        ASSERT_TRUE(fs::remove(path)) << path;
+    } else {
+        std::string text = Velto::Test::ReadFileBytes(path);
+        // What lies beside the game folder is linked to the demo's: the copy's edit is its own.
+        if (fs::is_symlink(path))
+            fs::remove(path);
+        edited = text.find(mistake.from);
+        ASSERT_NE(edited, std::string::npos) << mistake.from;
+        text.replace(edited, std::strlen(mistake.from), mistake.to);
+        Velto::Test::WriteFileBytes(path, text);
+    }
+    const std::string place = PlaceOf(mistake, edited);
+    ASSERT_FALSE(place.empty());
+
+    const bool pack = mistake.program == EMistakeProgram::kPack;
+    const int reports = ExitCode(Velto::Test::RunTool(Environment() + "'" VELTO_REPORTS_PATH "' " +
+                                                      (pack ? "--pack '" : "'") + folder_.Path().string() + "' '" +
+                                                      folder_.File("reports") + "' > /dev/null 2> '" +
+                                                      folder_.File("reports.err") + "'"));
+    const std::string reported = Velto::Test::ReadFileBytes(folder_.File("reports.err"));
+    EXPECT_EQ(reports, 1) << reported;
+    std::string said = reported;
+    std::string program = "velto_reports";
+    if (mistake.program == EMistakeProgram::kReplayStart || mistake.program == EMistakeProgram::kReplayGarden) {
+        // The start up to the main menu, or the tour as far as the garden.
+        std::string script = "60 end\n";
+        if (mistake.program == EMistakeProgram::kReplayGarden) {
+            script.clear();
+            std::istringstream tour(Velto::Test::ReadFileBytes(kTour));
+            for (std::string line; std::getline(tour, line);)
+                if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) <= 490)
+                    script += line + "\n";
+            script += "491 end\n";
+        }
+        Velto::Test::WriteFileBytes(folder_.File("mistake.replay"), script);
+        const int status = Replay(folder_.File("velto_replay"), folder_.File("mistake.replay"), folder_.File("frames"));
+        if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+            GTEST_SKIP() << Errors();
+        EXPECT_EQ(status, 0) << Errors();
+        said = Errors();
+        program = "velto_replay";
+    }
+    const std::string expected = program + ": warning: " + place + mistake.said;
+    EXPECT_NE(said.find(expected), std::string::npos) << expected << "\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MakersMistakeTest, ::testing::ValuesIn(kMakersMistakes),
+                         [](const ::testing::TestParamInfo<SMakersMistake>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Velto

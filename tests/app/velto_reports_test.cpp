@@ -29,14 +29,19 @@ class VeltoReportsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir();
-        status_ = RunTool("'" VELTO_REPORTS_PATH "' '" VELTO_DEMO_DIR "' '" + folder_->File("out") + "' > '" +
-                          folder_->File("stdout.txt") + "' 2> '" + folder_->File("stderr.txt") + "'");
+        // The demo as it is played: with the faces its font script names.
+        status_ = RunTool("cp -r '" VELTO_DEMO_DIR "' '" + Demo() + "' && '" VELTO_DEMO_DIR "/copy_fonts.sh' '" + Demo() +
+                          "/Game/fonts'");
+        if (status_ == 0)
+            status_ = RunTool("'" VELTO_REPORTS_PATH "' '" + Demo() + "' '" + folder_->File("out") + "' > '" +
+                              folder_->File("stdout.txt") + "' 2> '" + folder_->File("stderr.txt") + "'");
     }
     static void TearDownTestSuite() {
         delete folder_;
         folder_ = nullptr;
     }
     static std::string Out(const std::string& name) { return folder_->File("out") + "/" + name; }
+    static std::string Demo() { return folder_->File("demo"); }
     // What the python3 script prints for the file.
     static std::string Python(const std::string& script, const std::string& argument) {
         const std::string file = folder_->File("script.py");
@@ -202,7 +207,7 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
         EXPECT_NE(std::find(rows.begin(), rows.end(), key), rows.end()) << key << " is not in the translators' sheet";
 
     const std::string packed = folder_->File("packed");
-    ASSERT_EQ(RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" VELTO_DEMO_DIR "' '" + packed + "' > /dev/null 2>&1"), 0);
+    ASSERT_EQ(RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" + Demo() + "' '" + packed + "' > /dev/null 2>&1"), 0);
     std::set<std::string> loose;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(packed + "/Game"))
         loose.insert(lowered(entry.path().filename().string()));

@@ -68,6 +68,28 @@ TEST(ValueTextTest, NumberReadersFollowAtoiAndAtof) {
     EXPECT_TRUE(std::isinf(StringToFloat("1e300")));
 }
 
+// What a field's text must be for the reader to have taken all of it: the readers themselves
+// stay lenient and read "1O" as 1.
+TEST(ValueTextTest, NumberTextHoldsNothingButItsNumbers) {
+    struct Case {
+        const char* text;
+        int count;
+        bool integer;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"96", 1, true, true},          {" -12 ", 1, true, true},      {"+7", 1, true, true},
+        {"1O", 1, true, false},         {"1.5", 1, true, false},       {"0x10", 1, true, false},
+        {"", 1, true, false},           {"-", 1, true, false},         {"12 3", 1, true, false},
+        {"1.5", 1, false, true},        {"-2e3", 1, false, true},      {".5", 1, false, true},
+        {"1.5f", 1, false, false},      {"820:600", 2, false, true},   {"82O:600", 2, false, false},
+        {"820:", 2, false, false},      {"820", 2, false, false},      {"1:2:3", 2, false, false},
+        {" 1 : 2 : 3 ", 3, false, true}, {"0:0:0:0.6", 4, false, true}, {"0:0:0", 4, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNumberText(c.text, c.count, c.integer), c.whole) << '"' << c.text << "\" " << c.count;
+}
+
 TEST(ValueTextTest, BoolReaders) {
     struct Case {
         const char* text;

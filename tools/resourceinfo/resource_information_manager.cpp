@@ -10,6 +10,7 @@
 #include "game/project/project.h"
 #include "game/project/project_loader.h"
 #include "game/project/project_nodes.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -136,8 +137,10 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
             if (!node || !tree)
                 continue;
             const std::string& file = node->GetHierarchyFileName();
-            // A file that does not load leaves the tree empty: it adds nothing.
-            tree->LoadHierarchyFile(file, true);
+            // A file that does not load leaves the tree empty: it adds nothing. One that is not
+            // there is its node's to name.
+            if (SceneFileExists(file))
+                tree->LoadHierarchyFile(file, true);
             reportLines.push_back("<h4>File: " + HtmlEscape(file) + "</h4>");
             const std::size_t header = reportLines.size();
             const std::size_t missingBefore = missing_.size();
