@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "io/memory_stream_reader.h"
 #include "io/xml_node_ex.h"
@@ -43,13 +46,34 @@ const std::vector<std::uint8_t>& DocumentBytes() {
     return bytes;
 }
 
+// The document as a file for xmllint, in a folder of this run's own that goes with the process.
+class DocumentFile {
+public:
+    DocumentFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velto_xml_parse_bench_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        path_ = folder_ + "/document.xml";
+        std::ofstream(path_, std::ios::binary) << Document();
+    }
+    ~DocumentFile() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    DocumentFile(const DocumentFile&) = delete;
+    DocumentFile& operator=(const DocumentFile&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
 const std::string& DocumentPath() {
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "velto_xml_parse_bench.xml").string();
-        std::ofstream(file, std::ios::binary) << Document();
-        return file;
-    }();
-    return path;
+    static const DocumentFile file;
+    return file.Path();
 }
 
 double g_treeBytesPerSecond = 0;
@@ -148,6 +172,10 @@ BENCHMARK(BM_SaxEvents)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The same document through xmllint, timed as a whole process; the counter
 // "tree_vs_xmllint" is how many times faster the engine's tree parse is.
 void BM_XmllintNoout(benchmark::State& state) {
+    if (DocumentPath().empty()) {
+        state.SkipWithError("no temporary folder for the document");
+        return;
+    }
     const std::string command = "xmllint --noout '" + DocumentPath() + "'";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
