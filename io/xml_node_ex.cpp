@@ -369,8 +369,9 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
             }
             stack.back().node->text_ = event.text && *event.text ? event.text : nullptr;
             // The text ends its element; the end tag after it is passed over, so it is checked here.
-            if (const std::string_view tag = store->parser.EndTagAfterText(); tag.data())
-                checkEndTag(tag, tag.data()[tag.size()] == '>');
+            if (!store->parser.TextEndTagIs(stack.back().node->GetName()))
+                if (const std::string_view tag = store->parser.EndTagAfterText(); tag.data())
+                    checkEndTag(tag, tag.data()[tag.size()] == '>');
             more = stack.size() > 1;
             pop();
             break;

@@ -237,7 +237,9 @@ bool CXMLSaxParser::Begin(IStreamReader* stream, std::uint32_t count) {
     return true;
 }
 
-std::uint32_t CXMLSaxParser::LineOf(const char* at) {
+std::uint32_t CXMLSaxParser::LineOf(const char* at) { return CountLinesTo(at); }
+
+[[gnu::always_inline]] inline std::uint32_t CXMLSaxParser::CountLinesTo(const char* at) {
     const char* const buffer = buffer_.get();
     if (!buffer || at < buffer + linesCountedTo_) return line_;
     if (at > buffer + size_) at = buffer + size_;
@@ -258,7 +260,7 @@ std::string_view CXMLSaxParser::EndTagAfterText() const {
 }
 
 bool CXMLSaxParser::Fail(SXMLSaxEvent& event, const char* at) {
-    errorLine_ = LineOf(at);
+    errorLine_ = CountLinesTo(at);
     error_ = true;
     position_ = size_;
     event.Clear();
@@ -344,7 +346,7 @@ bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
             return true;
         }
 
-        event.line = LineOf(open);
+        event.line = CountLinesTo(open);
         char* cursor = ScanName(after, kEndsElementName);
         if (cursor >= end) return Fail(event, open);
         const char terminator = *cursor;

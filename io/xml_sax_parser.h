@@ -52,6 +52,17 @@ public:
     std::uint32_t GetErrorLine() const { return errorLine_; }
     // The line of a byte of the buffer at or after the last element start's, from 1.
     std::uint32_t LineOf(const char* at);
+    // Right after a text event: whether the end tag after the text is exactly "</name>".
+    bool TextEndTagIs(const char* name) const {
+        const char* at = buffer_.get() + position_;
+        if (!buffer_ || size_ - position_ < 2 || at[1] != '/') return false;
+        at += 2;
+        while (*name != '\0' && *at == *name) {
+            ++at;
+            ++name;
+        }
+        return *name == '\0' && *at == '>';
+    }
     // Right after a text event: what follows the "</" of the end tag the text's '<' began, up to
     // its '>' (or to the next '<' when it has none); null when other markup followed the text.
     std::string_view EndTagAfterText() const;
@@ -68,6 +79,7 @@ private:
     bool NextMarkup(SXMLSaxEvent& event);
     bool ReadAttributes(SXMLSaxEvent& event);
     bool Fail(SXMLSaxEvent& event, const char* at);
+    std::uint32_t CountLinesTo(const char* at);
 
     std::string name_;
     // One byte beyond size_ always holds a zero, so the last string is terminated.

@@ -94,7 +94,8 @@ BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The reference: the engine's tree parse and pugixml's DOM parse (default options: the
 // tree with attributes, entity and end-of-line handling) of the same bytes, in one loop so
-// both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster. Each side
+// both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster, and
+// "tree_over_pugixml" is its inverse, the time ratio the goal holds. Each side
 // parses in a run of its own, after one untimed parse. Parses alternated one by one each
 // reuse or fault in again the heap pages the other side just freed, so each side is timed
 // with the other's allocations: the reference then runs half as fast again as when it
@@ -131,6 +132,8 @@ void BM_TreeAgainstPugixml(benchmark::State& state) {
     state.counters["tree_MBps"] = bytes / ours / 1e6;
     state.counters["pugixml_MBps"] = bytes / reference / 1e6;
     state.counters["tree_vs_pugixml"] = reference / ours;
+    // The time ratio the goals hold (ours over the reference): 0.5 is twice pugixml's speed.
+    state.counters["tree_over_pugixml"] = ours / reference;
 }
 BENCHMARK(BM_TreeAgainstPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -194,6 +197,7 @@ void BM_XmllintNoout(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double xmllintRate = static_cast<double>(Document().size()) / seconds;
             state.counters["tree_vs_xmllint"] = g_treeBytesPerSecond / xmllintRate;
+            state.counters["tree_over_xmllint"] = xmllintRate / g_treeBytesPerSecond;
             std::printf("XML parse: engine tree %.1f MB/s, xmllint --noout %.1f MB/s, ratio %.2f\n",
                         g_treeBytesPerSecond / 1e6, xmllintRate / 1e6, g_treeBytesPerSecond / xmllintRate);
         }
