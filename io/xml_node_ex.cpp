@@ -29,6 +29,15 @@ bool Equal(const char* stored, const char* wanted) {
     return std::strcmp(stored ? stored : "", wanted ? wanted : "") == 0;
 }
 
+// strcmp's answer to "equal", inline for the short names of elements.
+bool SameName(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 // Collects the output and hands it to the writer in large pieces.
 class ChunkedOutput {
 public:
@@ -378,7 +387,7 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
         case SXMLSaxEvent::ElementEnd:
             // An empty element's end is its own start's name.
             if (event.name && stack.size() > 1 && event.name != stack.back().node->name_ &&
-                !Equal(stack.back().node->name_, event.name))
+                !SameName(stack.back().node->GetName(), event.name))
                 checkEndTag(event.name, true);
             if (!stack.empty()) pop();
             break;
