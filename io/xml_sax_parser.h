@@ -54,9 +54,8 @@ public:
     std::uint32_t LineOf(const char* at);
     // Right after a text event: whether the end tag after the text is exactly "</name>".
     bool TextEndTagIs(const char* name) const {
-        const char* at = buffer_.get() + position_;
-        if (!buffer_ || size_ - position_ < 2 || at[1] != '/') return false;
-        at += 2;
+        if (!buffer_ || size_ - position_ < 2 || buffer_[position_ + 1] != '/') return false;
+        const char* at = buffer_.get() + position_ + 2;
         while (*name != '\0' && *at == *name) {
             ++at;
             ++name;
