@@ -3,6 +3,7 @@
 // the top-level objects it made and whether the bytes turned out damaged.
 #include "core/kyve_guid.h"
 #include "hierarchy/hierarchy.h"
+#include "io/xml_node.h"
 
 #include <memory>
 #include <vector>
@@ -17,6 +18,10 @@ struct CHierarchy::SLoadState {
     // The data file the objects come from (InternDataFile), 0 when the bytes name none.
     std::uint32_t dataFile = 0;
     bool damaged = false;
+    // What the XML parse found wrong, and for each the innermost object made from an element
+    // open where it was found (none yet: the load's parent).
+    std::vector<SXmlReadProblem> xmlProblems;
+    std::vector<std::shared_ptr<CHierarchyObject>> xmlProblemObjects;
 };
 
 } // namespace Velto

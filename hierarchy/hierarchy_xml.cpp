@@ -21,6 +21,7 @@
 #include "reflection/guid_replacer.h"
 #include "reflection/object_write_context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -171,6 +172,12 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
         return nullptr;
     }
     object->SetDataSource(state.dataFile, element.GetLine());
+    // Children come later, so a problem inside a child's element ends with the child.
+    for (std::size_t i = 0; i < state.xmlProblems.size(); ++i) {
+        const std::vector<const IXMLNode*>& open = state.xmlProblems[i].open;
+        if (std::find(open.begin(), open.end(), &element) != open.end())
+            state.xmlProblemObjects[i] = object;
+    }
     const char* hidden = element.GetAttribute("HIDDEN");
     object->SetHidden(hidden != nullptr && std::strcmp(hidden, "1") == 0);
     std::shared_ptr<IXMLNode> schema;
@@ -209,6 +216,8 @@ bool CHierarchy::LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierar
     state.previousRoot = root_;
     state.dataFile = InternDataFile(node.GetSourceName() != nullptr ? node.GetSourceName() : "");
     CGuidReplacer replacer = ReadXmlGuids(node, state);
+    state.xmlProblems = node.TakeReadProblems();
+    state.xmlProblemObjects.assign(state.xmlProblems.size(), parent);
     const IXMLNode* top = &node;
     std::shared_ptr<IXMLNode> savedRoot;
     if (parent && node.GetChildCount() > 0) {
@@ -225,6 +234,15 @@ bool CHierarchy::LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierar
             continue;
         if (std::shared_ptr<CHierarchyObject> object = LoadXmlObject(*child, parent, replacer, state, 0))
             state.loaded.push_back(std::move(object));
+    }
+    for (std::size_t i = 0; i < state.xmlProblems.size(); ++i) {
+        const SXmlReadProblem& problem = state.xmlProblems[i];
+        const CHierarchyObject* object = state.xmlProblemObjects[i].get();
+        std::string place = DataPlace(state.dataFile, problem.line);
+        const std::string path = object != nullptr ? object->GetFullPath() : std::string();
+        if (!path.empty())
+            place += (place.empty() ? "" : ": ") + path;
+        VELTO_LOG(LogWarning, "%s: %s", place.c_str(), problem.message.c_str());
     }
     return FinishLoad(state, std::move(replacer), options, false);
 }

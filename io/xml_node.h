@@ -6,11 +6,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Velto {
 
 class IStreamReader;
 class IStreamWriter;
+
+class IXMLNode;
+
+// What a parse found wrong in the text while it kept reading: an end tag that does not close
+// the element it ends, or the text ending with elements open.
+struct SXmlReadProblem {
+    // The line it was found on, from 1.
+    std::uint32_t line = 0;
+    std::string message;
+    // The elements open there, outermost first; they live as long as the tree.
+    std::vector<const IXMLNode*> open;
+};
 
 class IXMLNode {
 public:
@@ -47,6 +60,10 @@ public:
     // The name of the stream the node was parsed from (a file's path as the file system names
     // it); null for a node made in code.
     virtual const char* GetSourceName() const { return nullptr; }
+    // On the node a parse began on: the problems that parse found, handed over once, for a reader
+    // that names the objects the elements make. Those never taken are warned of with their file
+    // and line when the tree goes.
+    virtual std::vector<SXmlReadProblem> TakeReadProblems() const { return {}; }
 };
 
 } // namespace Velto

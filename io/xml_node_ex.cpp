@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/data_source.h"
@@ -16,6 +18,8 @@
 
 namespace Velto {
 
+static_assert(sizeof(CXMLNodeEx) <= 64, "a parsed node fills one cache line");
+
 namespace {
 
 constexpr int kMaxIndentedDepth = 10;
@@ -23,6 +27,15 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 
 bool Equal(const char* stored, const char* wanted) {
     return std::strcmp(stored ? stored : "", wanted ? wanted : "") == 0;
+}
+
+// strcmp's answer to "equal", inline for the short names of elements.
+bool SameName(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
 }
 
 // Collects the output and hands it to the writer in large pieces.
@@ -78,6 +91,8 @@ private:
 class XmlTreeStore {
 public:
     CXMLSaxParser parser;
+    // What the parse found wrong, until a reader takes it.
+    std::vector<SXmlReadProblem> problems;
 
     void Retain() { holds_.fetch_add(1, std::memory_order_relaxed); }
     void Release() {
@@ -103,7 +118,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    // What the nodes, their lists and the counts of shared nodes need, and no more.
+    static constexpr std::size_t kAlignment = alignof(CXMLNodeEx);
     static constexpr std::size_t kFirstBlock = 4096;
     static constexpr std::size_t kLargestBlock = 1u << 20;
 
@@ -113,6 +129,9 @@ private:
     static constexpr std::size_t kHeader = (sizeof(Block) + kAlignment - 1) & ~(kAlignment - 1);
 
     ~XmlTreeStore() {
+        for (const SXmlReadProblem& problem : problems)
+            VELTO_LOG(LogWarning, "%s:%u: %s", parser.GetName().empty() ? "an XML text" : DataFileAsWritten(parser.GetName()).c_str(),
+                      problem.line, problem.message.c_str());
         while (blocks_) {
             Block* previous = blocks_->previous;
             ::operator delete(blocks_);
@@ -172,6 +191,11 @@ struct DestroyInStore {
 const char* CXMLNodeEx::GetSourceName() const {
     const XmlTreeStore* store = textPool_.Get();
     return store && !store->parser.GetName().empty() ? store->parser.GetName().c_str() : nullptr;
+}
+
+std::vector<SXmlReadProblem> CXMLNodeEx::TakeReadProblems() const {
+    if (!textPool_.Holds()) return {};
+    return std::exchange(textPool_.Get()->problems, {});
 }
 
 bool CXMLNodeEx::IsPooled(const char* text) const {
@@ -305,6 +329,31 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
         if (open.node != this) adoptChildren(*open.node, open.firstChild);
     };
 
+    // A problem names the elements open where it was found, the innermost last.
+    auto note = [&](std::uint32_t line, std::string message) {
+        SXmlReadProblem problem{line, std::move(message), {}};
+        for (std::size_t i = 1; i < stack.size(); ++i) problem.open.push_back(stack[i].node);
+        store->problems.push_back(std::move(problem));
+    };
+    // The end tag's text (what follows its "</", up to its '>' or without one) against the
+    // element it ends: it is taken whatever it names, but the maker is told.
+    auto checkEndTag = [&](std::string_view tag, bool closed) {
+        if (stack.size() < 2) return;
+        const char* name = stack.back().node->name_;
+        const std::string_view wanted = name ? name : "";
+        if (closed && tag == wanted) return;
+        std::string_view written = tag.substr(0, std::min(tag.find_first_of(" \t\r\n<"), tag.size()));
+        const bool onlySpaceAfter = tag.find_first_not_of(" \t\r\n", written.size()) == std::string_view::npos;
+        if (closed && written == wanted && onlySpaceAfter) return;
+        const std::uint32_t line = store->parser.LineOf(tag.data() - 2);
+        std::string message = "the end tag </" + std::string(written);
+        if (!closed || !onlySpaceAfter)
+            message += " has no '>'";
+        else
+            message += "> closes <" + std::string(wanted) + "> of line " + std::to_string(stack.back().node->line_);
+        note(line, message + "; </" + std::string(wanted) + "> was expected");
+    };
+
     bool first = true;
     bool more = true;
     SXMLSaxEvent event;
@@ -328,10 +377,18 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
                 break;
             }
             stack.back().node->text_ = event.text && *event.text ? event.text : nullptr;
+            // The text ends its element; the end tag after it is passed over, so it is checked here.
+            if (!store->parser.TextEndTagIs(stack.back().node->GetName()))
+                if (const std::string_view tag = store->parser.EndTagAfterText(); tag.data())
+                    checkEndTag(tag, tag.data()[tag.size()] == '>');
             more = stack.size() > 1;
             pop();
             break;
         case SXMLSaxEvent::ElementEnd:
+            // An empty element's end is its own start's name.
+            if (event.name && stack.size() > 1 && event.name != stack.back().node->name_ &&
+                !SameName(stack.back().node->GetName(), event.name))
+                checkEndTag(event.name, true);
             if (!stack.empty()) pop();
             break;
         default:
@@ -339,11 +396,20 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
         }
     }
     // Elements still open at the end of the text: the file was cut short, or a tag left open.
-    // They close here, so the tree is what the text holds, but the maker is told.
-    if (more && stack.size() > 1)
-        VELTO_LOG(LogWarning, "%s: the XML ends with %zu elements still open (cut short, or a tag left open?)",
-                  stream && stream->GetName() ? DataFileAsWritten(stream->GetName()).c_str() : "an XML text",
-                  stack.size() - 1);
+    // They close here, so the tree is what the text holds, but the maker is told where.
+    if (more && stack.size() > 1) {
+        const std::size_t open = stack.size() - 1;
+        const std::string elements = std::to_string(open) + (open == 1 ? " element" : " elements");
+        const CXMLNodeEx& last = *stack.back().node;
+        if (store->parser.HasError())
+            note(store->parser.GetErrorLine(),
+                 "the XML cannot be read past this line (a quote or a tag left open, or the file cut short?); it closes " +
+                     elements + " still open, the last <" + last.GetName() + "> of line " +
+                     std::to_string(last.line_));
+        else
+            note(last.line_, "the XML ends with " + elements + " still open, the last of them <" +
+                                 last.GetName() + "> here (cut short, or a tag left open?)");
+    }
     while (!stack.empty()) pop();
     adoptChildren(*this, 0);
 }

@@ -42,6 +42,7 @@ public:
     bool HasAttribute(const char* name) const override;
     std::uint32_t GetLine() const override { return line_; }
     const char* GetSourceName() const override;
+    std::vector<SXmlReadProblem> TakeReadProblems() const override;
 
     // Frees the strings and attributes, clears every descendant and drops the
     // children and the text pool.
@@ -59,7 +60,9 @@ private:
     using Child = std::shared_ptr<CXMLNodeEx>;
 
     // A list whose elements lie either in a tree store, which frees that memory
-    // as a whole, or in a heap block of its own once the list grows.
+    // as a whole, or in a heap block of its own once the list grows. A heap block
+    // holds the capacity its size calls for, so the list is a pointer and a count
+    // (with the heap's mark): the node's line fits beside it.
     template <class T>
     class List {
     public:
@@ -72,56 +75,63 @@ private:
         void AdoptStored(T* elements, std::uint32_t count) {
             clear();
             data_ = elements;
-            size_ = count;
+            count_ = count;
         }
-        std::size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
+        std::size_t size() const { return count_ & kCountBits; }
+        bool empty() const { return size() == 0; }
         T* begin() const { return data_; }
-        T* end() const { return data_ + size_; }
+        T* end() const { return data_ + size(); }
         T& operator[](std::size_t index) const { return data_[index]; }
 
         void push_back(T&& value) {
-            Reserve(static_cast<std::size_t>(size_) + 1);
-            ::new (static_cast<void*>(data_ + size_)) T(std::move(value));
-            ++size_;
+            Reserve(size() + 1);
+            ::new (static_cast<void*>(end())) T(std::move(value));
+            ++count_;
         }
         T* insert(T* position, T&& value) {
             const std::size_t index = static_cast<std::size_t>(position - data_);
             push_back(std::move(value));
-            for (std::size_t at = size_ - 1; at > index; --at) std::swap(data_[at], data_[at - 1]);
+            for (std::size_t at = size() - 1; at > index; --at) std::swap(data_[at], data_[at - 1]);
             return data_ + index;
         }
         void erase(T* position) {
             for (T* at = position; at + 1 < end(); ++at) *at = std::move(at[1]);
-            data_[--size_].~T();
+            --count_;
+            data_[size()].~T();
         }
         void clear() {
             for (T& element : *this) element.~T();
-            if (heapCapacity_ != 0) ::operator delete(data_);
+            if (count_ & kOnHeap) ::operator delete(data_);
             data_ = nullptr;
-            size_ = 0;
-            heapCapacity_ = 0;
+            count_ = 0;
         }
 
     private:
+        static constexpr std::uint32_t kOnHeap = 1u << 31;
+        static constexpr std::uint32_t kCountBits = kOnHeap - 1;
+
+        // What a heap block holds for a list of that size: never less as the size grows.
+        static std::size_t CapacityFor(std::size_t size) {
+            std::size_t capacity = 4;
+            while (capacity < size) capacity *= 2;
+            return capacity;
+        }
         void Reserve(std::size_t wanted) {
-            if (wanted <= heapCapacity_) return;
-            std::size_t capacity = size_ < 2 ? 4 : 2 * static_cast<std::size_t>(size_);
-            if (capacity < wanted) capacity = wanted;
-            T* fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
-            for (std::uint32_t at = 0; at < size_; ++at) {
+            const std::size_t count = size();
+            if ((count_ & kOnHeap) != 0 && wanted <= CapacityFor(count)) return;
+            T* fresh = static_cast<T*>(::operator new(CapacityFor(wanted) * sizeof(T)));
+            for (std::size_t at = 0; at < count; ++at) {
                 ::new (static_cast<void*>(fresh + at)) T(std::move(data_[at]));
                 data_[at].~T();
             }
-            if (heapCapacity_ != 0) ::operator delete(data_);
+            if (count_ & kOnHeap) ::operator delete(data_);
             data_ = fresh;
-            heapCapacity_ = static_cast<std::uint32_t>(capacity);
+            count_ = static_cast<std::uint32_t>(count) | kOnHeap;
         }
 
         T* data_ = nullptr;
-        std::uint32_t size_ = 0;
-        // 0 while the elements (if any) lie in store memory.
-        std::uint32_t heapCapacity_ = 0;
+        // The size, and kOnHeap once the elements lie in a heap block of the list's own.
+        std::uint32_t count_ = 0;
     };
 
     // The store of this node's pooled strings and of its children not yet
@@ -148,11 +158,12 @@ private:
     TextPool textPool_;
     const char* name_ = nullptr;
     const char* text_ = nullptr;
-    std::uint32_t line_ = 0;
     // Sorted by name as unsigned bytes.
     List<Attribute> attributes_;
-    // Sharing a child changes its entry, also through the const getters.
-    mutable List<Child> children_;
+    // Sharing a child changes its entry, also through the const getters. The line takes the
+    // room the list leaves after its count: a node is one cache line.
+    [[no_unique_address]] mutable List<Child> children_;
+    std::uint32_t line_ = 0;
 
     friend class XmlTreeStore;
 };

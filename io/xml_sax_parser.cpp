@@ -91,6 +91,23 @@ char* LowestMatch(char* word, std::uint64_t matches) { return word + std::countr
     return static_cast<char*>(std::memchr(from + kNear, c, static_cast<std::size_t>(end - from - kNear)));
 }
 
+// The line feeds in [from, end), a word at a time.
+[[gnu::always_inline]] inline std::uint32_t CountLineFeeds(const char* from, const char* end) {
+    std::uint32_t count = 0;
+    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kLineFeeds = kLowBits * '\n';
+    for (; end - from >= 8; from += 8) {
+        // Exactly the bytes equal to '\n' get their high bit: no carry crosses a byte. The
+        // product sums the bytes' ones into the top byte (a multiply, where a popcount without
+        // its instruction is a library call).
+        const std::uint64_t difference = LoadWord(from) ^ kLineFeeds;
+        const std::uint64_t matches = ~(((difference & kLowSeven) + kLowSeven) | difference | kLowSeven);
+        count += static_cast<std::uint32_t>(((matches >> 7) * kLowBits) >> 56);
+    }
+    for (; from < end; ++from) count += *from == '\n';
+    return count;
+}
+
 // Encodes a code point as UTF-8; false for surrogates and values beyond U+10FFFF.
 bool AppendUtf8(std::uint32_t codePoint, char*& out) {
     if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
@@ -186,7 +203,10 @@ bool CXMLSaxParser::Load(IStreamReader* stream, std::uint32_t count) {
     buffer_.reset();
     size_ = 0;
     position_ = 0;
-    lineFeeds_.clear();
+    line_ = 1;
+    linesCountedTo_ = 0;
+    lineFeedsChanged_ = 0;
+    errorLine_ = 0;
     name_.clear();
     if (!stream) return false;
     const std::uint32_t size = stream->GetSize();
@@ -198,9 +218,6 @@ bool CXMLSaxParser::Load(IStreamReader* stream, std::uint32_t count) {
     std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(count) + 1]);
     if (stream->Read(buffer.get(), count) != count) return false;
     buffer[count] = '\0';
-    for (const char* at = buffer.get(); (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(buffer.get() + count - at))));
-         ++at)
-        lineFeeds_.push_back(static_cast<std::uint32_t>(at - buffer.get()));
     buffer_ = std::move(buffer);
     size_ = count;
     const char* streamName = stream->GetName();
@@ -214,18 +231,36 @@ bool CXMLSaxParser::Begin(IStreamReader* stream, std::uint32_t count) {
         return false;
     }
     error_ = false;
+    errorLine_ = 0;
     state_ = BetweenMarkup;
     lastElementName_ = nullptr;
     return true;
 }
 
-std::uint32_t CXMLSaxParser::LineAt(std::uint32_t position) const {
-    return static_cast<std::uint32_t>(std::lower_bound(lineFeeds_.begin(), lineFeeds_.end(), position) -
-                                      lineFeeds_.begin()) +
-           1;
+std::uint32_t CXMLSaxParser::LineOf(const char* at) { return CountLinesTo(at); }
+
+[[gnu::always_inline]] inline std::uint32_t CXMLSaxParser::CountLinesTo(const char* at) {
+    const char* const buffer = buffer_.get();
+    if (!buffer || at < buffer + linesCountedTo_) return line_;
+    if (at > buffer + size_) at = buffer + size_;
+    const std::int64_t line = static_cast<std::int64_t>(line_) + CountLineFeeds(buffer + linesCountedTo_, at) + lineFeedsChanged_;
+    line_ = static_cast<std::uint32_t>(std::max<std::int64_t>(line, 1));
+    linesCountedTo_ = static_cast<std::uint32_t>(at - buffer);
+    lineFeedsChanged_ = 0;
+    return line_;
 }
 
-bool CXMLSaxParser::Fail(SXMLSaxEvent& event) {
+std::string_view CXMLSaxParser::EndTagAfterText() const {
+    char* const buffer = buffer_.get();
+    char* const end = buffer + size_;
+    char* const tag = buffer + position_;
+    if (!buffer || end - tag < 2 || tag[1] != '/') return {};
+    char* stop = FindEither(tag + 2, end, '>', '<');
+    return std::string_view(tag + 2, static_cast<std::size_t>((stop ? stop : end) - tag - 2));
+}
+
+bool CXMLSaxParser::Fail(SXMLSaxEvent& event, const char* at) {
+    errorLine_ = CountLinesTo(at);
     error_ = true;
     position_ = size_;
     event.Clear();
@@ -297,13 +332,13 @@ bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
             const std::string_view whole(buffer, size_);
             const std::size_t from = static_cast<std::size_t>(after - buffer);
             const std::size_t close = section ? whole.find('>', from + 2) : whole.find("-->", from + 1);
-            if (close == std::string_view::npos) return Fail(event);
+            if (close == std::string_view::npos) return Fail(event, open);
             position_ = static_cast<std::uint32_t>(close + (section ? 1 : 3));
             continue;
         }
         if (next == '/') {
             char* close = Find(after + 1, end, '>');
-            if (!close) return Fail(event);
+            if (!close) return Fail(event, open);
             *close = '\0';
             event.kind = SXMLSaxEvent::ElementEnd;
             event.name = after + 1;
@@ -311,12 +346,13 @@ bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
             return true;
         }
 
+        event.line = CountLinesTo(open);
         char* cursor = ScanName(after, kEndsElementName);
-        if (cursor >= end) return Fail(event);
+        if (cursor >= end) return Fail(event, open);
         const char terminator = *cursor;
+        lineFeedsChanged_ += terminator == '\n';
         *cursor = '\0';
         event.kind = SXMLSaxEvent::ElementStart;
-        event.line = LineAt(static_cast<std::uint32_t>(open - buffer));
         event.name = after;
         position_ = static_cast<std::uint32_t>(cursor - buffer) + 1;
         if (terminator == '>') {
@@ -342,7 +378,7 @@ bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
     for (;;) {
         skipSpace(cursor);
         position_ = static_cast<std::uint32_t>(cursor - buffer);
-        if (cursor >= end) return Fail(event);
+        if (cursor >= end) return Fail(event, cursor);
         const char c = *cursor;
         if (c == '>') {
             ++position_;
@@ -358,16 +394,17 @@ bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
 
         const char* attributeName = cursor;
         cursor = ScanName(cursor, kEndsAttributeName);
-        if (cursor >= end) return Fail(event);
+        if (cursor >= end) return Fail(event, attributeName);
         const bool sawEquals = *cursor == '=';
+        lineFeedsChanged_ += *cursor == '\n';
         *cursor++ = '\0';
         if (!sawEquals) {
             skipSpace(cursor);
-            if (cursor >= end || *cursor != '=') return Fail(event);
+            if (cursor >= end || *cursor != '=') return Fail(event, cursor);
             ++cursor;
         }
         skipSpace(cursor);
-        if (cursor >= end || (*cursor != '"' && *cursor != '\'')) return Fail(event);
+        if (cursor >= end || (*cursor != '"' && *cursor != '\'')) return Fail(event, cursor);
         const char quote = *cursor++;
         char* value = cursor;
         char* close = FindEither(cursor, end, quote, '&');
@@ -376,9 +413,16 @@ bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
             ampersand = close;
             close = Find(close + 1, end, quote);
         }
-        if (!close) return Fail(event);
+        // A quote left open: the reader gives up where the value began.
+        if (!close) return Fail(event, value - 1);
         *close = '\0';
-        if (ampersand) DecodeAttributeValue(ampersand, close);
+        if (ampersand) {
+            // Decoding moves the value's bytes (and may make a line feed of a reference), so the
+            // line feeds the walk will count later there are kept as the text had them.
+            const std::uint32_t before = CountLineFeeds(ampersand, close);
+            DecodeAttributeValue(ampersand, close);
+            lineFeedsChanged_ += static_cast<std::int32_t>(before) - static_cast<std::int32_t>(CountLineFeeds(ampersand, close));
+        }
         cursor = close + 1;
 
         // Kept sorted; a repeated name keeps its first value.

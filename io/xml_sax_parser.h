@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,23 @@ public:
 
     const std::string& GetName() const { return name_; }
     bool HasError() const { return error_; }
+    // The line where the parse gave up on malformed markup, from 1; 0 without an error.
+    std::uint32_t GetErrorLine() const { return errorLine_; }
+    // The line of a byte of the buffer at or after the last element start's, from 1.
+    std::uint32_t LineOf(const char* at);
+    // Right after a text event: whether the end tag after the text is exactly "</name>".
+    bool TextEndTagIs(const char* name) const {
+        if (!buffer_ || size_ - position_ < 2 || buffer_[position_ + 1] != '/') return false;
+        const char* at = buffer_.get() + position_ + 2;
+        while (*name != '\0' && *at == *name) {
+            ++at;
+            ++name;
+        }
+        return *name == '\0' && *at == '>';
+    }
+    // Right after a text event: what follows the "</" of the end tag the text's '<' began, up to
+    // its '>' (or to the next '<' when it has none); null when other markup followed the text.
+    std::string_view EndTagAfterText() const;
     // Whether the text lies in the document buffer, as every string of an event does.
     bool InBuffer(const char* text) const {
         const auto at = reinterpret_cast<std::uintptr_t>(text);
@@ -59,17 +77,21 @@ private:
 
     bool NextMarkup(SXMLSaxEvent& event);
     bool ReadAttributes(SXMLSaxEvent& event);
-    bool Fail(SXMLSaxEvent& event);
-    // The line of the byte at the position, from 1.
-    std::uint32_t LineAt(std::uint32_t position) const;
+    bool Fail(SXMLSaxEvent& event, const char* at);
+    std::uint32_t CountLinesTo(const char* at);
 
     std::string name_;
     // One byte beyond size_ always holds a zero, so the last string is terminated.
     std::unique_ptr<char[]> buffer_;
     std::uint32_t size_ = 0;
     std::uint32_t position_ = 0;
-    // Where each line feed stood before the walk wrote its zero bytes, in order.
-    std::vector<std::uint32_t> lineFeeds_;
+    // Lines are counted as the walk passes them, from the last element start to the next:
+    // the line of the byte at linesCountedTo_, and the line feeds the walk has since taken
+    // out of the buffer (a name's end) less those it put in (a decoded reference).
+    std::uint32_t line_ = 1;
+    std::uint32_t linesCountedTo_ = 0;
+    std::int32_t lineFeedsChanged_ = 0;
+    std::uint32_t errorLine_ = 0;
     bool error_ = false;
     int state_ = BetweenMarkup;
     const char* lastElementName_ = nullptr;

@@ -12,8 +12,10 @@ name (any counter, a stall in milliseconds for instance), or "vs:<run>", another
 results whose time is the reference (the run's name may use the regex's groups, \1). A later
 line that matches the same run holds too when it names a source the earlier ones did not: it is
 a second row of that run. A run that misses its goal is marked "MISS", and a goal with no figure
-to check ("MISS no ratio", "MISS no allocation count") misses too; the exit code stays 0, since
-the table is a report. A goal line ending in "floor <bound>" is kept at a floor it cannot pass
+to check ("MISS no ratio", "MISS no allocation count") misses too; the exit code stays 0 for
+misses, since the table is a report. A run that errored (or a result file that does not read)
+misses in every row it has, whatever its goal ("MISS error: <its message>"), and makes the exit
+code 1: its figures measure nothing. A goal line ending in "floor <bound>" is kept at a floor it cannot pass
 (the object model's, or a format's; the reason in the goals file's comment): its ratio goal is
 shown beside the bound, a ratio over the goal but within the bound is marked "FLOOR" and counted
 apart, and a ratio over the bound or an allocation over the goal is a miss. A floor line must
@@ -98,12 +100,14 @@ def main(argv):
         return 2
     rows = []
     runs = []
+    errored = False
     for path in argv[1:]:
         try:
             with open(path, encoding="utf-8") as results:
                 data = json.load(results)
         except (OSError, ValueError) as error:
-            rows.append((path, "-", "-", "-", "-", "-", "unreadable: %s" % error))
+            rows.append((path, "-", "-", "-", "-", "-", "MISS unreadable: %s" % error))
+            errored = True
             continue
         runs += [run for run in data.get("benchmarks", []) if run.get("run_type") != "aggregate"]
     by_name = {run["name"]: run for run in runs}
@@ -166,6 +170,9 @@ def main(argv):
                 ratio_goal = "%s floor (goal %s)" % (number(bound), ratio_goal)
             goal_text = "-" if (max_ratio, max_allocations) == (None, None) else "<= %s, %s alloc" % (
                 ratio_goal, number(max_allocations) if max_allocations is not None else "-")
+            if run.get("error_occurred"):
+                misses.insert(0, "error: %s" % run.get("error_message", "no message"))
+                errored = True
             status = "MISS " + "+".join(misses) if misses else "FLOOR" if at_floor else ""
             rows.append((name, "%s %s" % (number(our_value), our_name) if index == 0 else "",
                          number(shown_reference) if index == 0 else "", number(ratio_value),
@@ -178,6 +185,9 @@ def main(argv):
     floors = sum(1 for row in rows if row[6].startswith("FLOOR"))
     print("bench_table.py: %d rows, %d miss their goal%s" % (
         len(rows), misses, ", %d over their goal within their floor's bound" % floors if floors else ""))
+    if errored:
+        print("bench_table.py: a run errored or a result file did not read", file=sys.stderr)
+        return 1
     return 0
 
 

@@ -3,6 +3,7 @@
 // the subtree), against the same shape of work done the usual C++ way: a
 // name-to-factory std::unordered_map, nodes owned by an id-keyed
 // std::unordered_map and linked by plain pointers.
+#include "bench/allocation_count.h"
 #include "engine/kyve.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
@@ -104,8 +105,11 @@ void BM_HierarchyCreateDestroy(benchmark::State& state) {
     InitAllTypes();
     double ours = 0.0;
     double reference = 0.0;
+    long long allocations = 0;
     for (auto _ : state) {
+        const long long before = AllocationCount();
         ours += RunHierarchyRound();
+        allocations += AllocationCount() - before;
         state.PauseTiming();
         reference += RunReferenceRound();
         state.ResumeTiming();
@@ -115,6 +119,7 @@ void BM_HierarchyCreateDestroy(benchmark::State& state) {
     state.counters["objects/s"] = objects / ours;
     state.counters["reference_objects/s"] = objects / reference;
     state.counters["ours_over_reference"] = ours / reference;
+    state.counters["allocations_per_object"] = static_cast<double>(allocations) / objects;
 }
 BENCHMARK(BM_HierarchyCreateDestroy)->Unit(benchmark::kMillisecond);
 

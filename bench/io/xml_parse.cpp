@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "io/memory_stream_reader.h"
 #include "io/xml_node_ex.h"
@@ -43,13 +46,34 @@ const std::vector<std::uint8_t>& DocumentBytes() {
     return bytes;
 }
 
+// The document as a file for xmllint, in a folder of this run's own that goes with the process.
+class DocumentFile {
+public:
+    DocumentFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velto_xml_parse_bench_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        path_ = folder_ + "/document.xml";
+        std::ofstream(path_, std::ios::binary) << Document();
+    }
+    ~DocumentFile() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    DocumentFile(const DocumentFile&) = delete;
+    DocumentFile& operator=(const DocumentFile&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
 const std::string& DocumentPath() {
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "velto_xml_parse_bench.xml").string();
-        std::ofstream(file, std::ios::binary) << Document();
-        return file;
-    }();
-    return path;
+    static const DocumentFile file;
+    return file.Path();
 }
 
 double g_treeBytesPerSecond = 0;
@@ -70,7 +94,8 @@ BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The reference: the engine's tree parse and pugixml's DOM parse (default options: the
 // tree with attributes, entity and end-of-line handling) of the same bytes, in one loop so
-// both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster. Each side
+// both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster, and
+// "tree_over_pugixml" is its inverse, the time ratio the goal holds. Each side
 // parses in a run of its own, after one untimed parse. Parses alternated one by one each
 // reuse or fault in again the heap pages the other side just freed, so each side is timed
 // with the other's allocations: the reference then runs half as fast again as when it
@@ -107,6 +132,8 @@ void BM_TreeAgainstPugixml(benchmark::State& state) {
     state.counters["tree_MBps"] = bytes / ours / 1e6;
     state.counters["pugixml_MBps"] = bytes / reference / 1e6;
     state.counters["tree_vs_pugixml"] = reference / ours;
+    // The time ratio the goals hold (ours over the reference): 0.5 is twice pugixml's speed.
+    state.counters["tree_over_pugixml"] = ours / reference;
 }
 BENCHMARK(BM_TreeAgainstPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -148,6 +175,10 @@ BENCHMARK(BM_SaxEvents)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The same document through xmllint, timed as a whole process; the counter
 // "tree_vs_xmllint" is how many times faster the engine's tree parse is.
 void BM_XmllintNoout(benchmark::State& state) {
+    if (DocumentPath().empty()) {
+        state.SkipWithError("no temporary folder for the document");
+        return;
+    }
     const std::string command = "xmllint --noout '" + DocumentPath() + "'";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -166,6 +197,7 @@ void BM_XmllintNoout(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double xmllintRate = static_cast<double>(Document().size()) / seconds;
             state.counters["tree_vs_xmllint"] = g_treeBytesPerSecond / xmllintRate;
+            state.counters["tree_over_xmllint"] = xmllintRate / g_treeBytesPerSecond;
             std::printf("XML parse: engine tree %.1f MB/s, xmllint --noout %.1f MB/s, ratio %.2f\n",
                         g_treeBytesPerSecond / 1e6, xmllintRate / 1e6, g_treeBytesPerSecond / xmllintRate);
         }

@@ -47,8 +47,8 @@ std::string ValueOf(int scene, int object) {
 
 struct World {
     World() {
-        char pattern[] = "/tmp/velto_texture_bench_XXXXXX";
-        folder = mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "velto_texture_bench_XXXXXX").string();
+        folder = mkdtemp(pattern.data());
         const std::string game = folder + "/Game";
         std::filesystem::create_directories(game + "/textures");
         std::filesystem::create_directories(game + "/scenes");

@@ -222,8 +222,8 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
 // target and a list's reference that find no object, the latter with a GUID number too wide for
 // its word, a sound file deleted that a file field names and one a plain text field of the maze
 // names, a puzzle's help text taken out of the text sheet, an audio file named where the harbor
-// plays sound scripts only. With --allow-warnings, and the picture mended, they are named and it
-// exits 0.
+// plays sound scripts only, an end tag misspelt and one without its '>', a quote left open. With
+// --allow-warnings, and the picture mended, they are named and it exits 0.
 TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetTheExitCode) {
     TempDir folder;
     const std::string data = folder.File("data");
@@ -265,6 +265,13 @@ TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetThe
     const std::string maze = edit("puzzles/maze.kyvemap", "<OBJECT NAME=\"Maze\"", "<OBJECT NAME=\"Maze\"");
     edit("puzzles/harbor.kyvemap", ">Harbor_Horn.snd<", ">harbor_horn.wav<");
     const std::string harbor = edit("puzzles/harbor.kyvemap", "<OBJECT NAME=\"Harbor\"", "<OBJECT NAME=\"Harbor\"");
+    // End tags that close nothing they name, and a quote left open near a scene's end: the reader
+    // takes each as it always did, and names it.
+    const std::string endTag = edit("hall.kyvemap", ">hall.png</PROPERTY>", ">hall.png</PROPRETY>");
+    const std::string noClose = edit("garden.kyvemap", "<PROPERTY NAME=\"Width\">1024</PROPERTY>",
+                                     "<PROPERTY NAME=\"Width\">1024</PROPERTY");
+    const std::string quote = edit("workshop.kyvemap", "<PROPERTY NAME=\"Music.Location Playlist\">",
+                                   "<PROPERTY NAME=\"Music.Location Playlist>");
     EXPECT_EQ(RunTool("'" VELTO_REPORTS_PATH "' '" + data + "' '" + folder.File("out") + "' > /dev/null 2> '" +
                       folder.File("stderr.txt") + "'"),
               1 << 8);
@@ -274,8 +281,14 @@ TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetThe
              std::string("Missing texture: \"tree_trunc.png\"!\n"),
              warning + tree + "garden.Scene.Tree by the path trunk: no picture \"tree_trunc.png\" in the game's files "
                               "[app/reports/velto_reports.cpp:",
-             warning + "Game/scenes/shed.kyvemap: the XML ends with 5 elements still open (cut short, or a tag left "
-                       "open?) [io/xml_node_ex.cpp:",
+             warning + "Game/scenes/shed.kyvemap:181: shed.Glove definition.Appearances_Help: the XML cannot be read past this line (a "
+                       "quote or a tag left open, or the file cut short?); it closes 5 elements still open, the last "
+                       "<SCHEMA> of line 180 [hierarchy/hierarchy_xml.cpp:",
+             warning + endTag + "hall.Scene.Background: the end tag </PROPRETY> closes <PROPERTY> of line 7; </PROPERTY> "
+                                "was expected [",
+             warning + noClose + "garden.Scene.Background: the end tag </PROPERTY has no '>'; </PROPERTY> was expected [",
+             warning + quote + "workshop.Location: the XML cannot be read past this line (a quote or a tag left open, or "
+                               "the file cut short?); it closes 4 elements still open, the last <SCHEMA> of line 350 [",
              warning + box + "hall.Scene.Pedestal: no class \"CItemBx\"; the object is left out with its children [",
              warning + property + "attic.Scene.To hall: CHierarchySwitcher has no property \"Texture Nam\"; its value is "
                                   "dropped [",
@@ -297,7 +310,7 @@ TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetThe
              std::string("\"ItemBox\" 2718281828:4590:4523:53:60:28:74:71:91:91:1 finds no object ["),
          })
         EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
-    EXPECT_EQ(errors.find("garden.kyvemap: the XML ends"), std::string::npos) << "only the file cut short: " << errors;
+    EXPECT_EQ(errors.find("the XML ends"), std::string::npos) << "only the files cut short: " << errors;
     // Each once, though the scans load every scene more than once; the pedestal's own chime
     // went with it.
     const Strings lines = Lines(errors);

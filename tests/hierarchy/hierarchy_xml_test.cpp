@@ -215,6 +215,53 @@ TEST_F(HierarchyXmlTest, WrittenMapFilesPassXmllint) {
 // object left out with its children), a GUID number no word holds (an error; read as before), and
 // once the tree shows, each reference that finds no object. GUIDs whose first numbers differ
 // above 2^31 are two objects, and keep their numbers through the binary and the text form.
+// What the XML reader found wrong in a scene is named with the file, the line and the path of
+// the innermost object open there (its parent's, where the object was left out); the objects'
+// values are read as the lenient reader always read them.
+TEST_F(HierarchyXmlTest, BrokenEndTagsAndAFileCutShortAreNamedWithTheirObject) {
+    const std::string guid = "2718281828:1:2:3:4:5:6:7:8:9:";
+    folder.Put("Game/scenes/hall.kyvemap",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<HIERARCHY>\n"
+               "\t<OBJECT NAME=\"Hall\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "1\">\n"
+               "\t\t<SCHEMA>\n"
+               "\t\t\t<PROPERTY NAME=\"Count\">3</PROPRETY>\n"
+               "\t\t</SCHEMA>\n"
+               "\t\t<OBJECT NAME=\"Box\" CLASSNAME=\"CTestLinkedObjct\" GUID=\"" + guid + "2\">\n"
+               "\t\t\t<OBJECT NAME=\"Inside\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "3\"/>\n"
+               "\t\t</OBJCT>\n"
+               "\t\t<OBJECT NAME=\"Twin\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "4\">\n"
+               "\t\t\t<SCHEMA>\n"
+               "\t\t\t\t<PROPERTY NAME=\"Count\">4</PROPERTY\n"
+               "\t\t\t</SCHEMA>\n");
+    StartFiles();
+    std::vector<std::string> told;
+    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
+        told.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
+    });
+    const auto scene = MakeHierarchy("hall");
+    const bool loaded = scene->LoadHierarchyFile("hall.kyvemap", true);
+    SetLogSink(previous);
+    ASSERT_TRUE(loaded);
+    const std::string file = "warning: Game/scenes/hall.kyvemap:";
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        file + "7: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out with its children",
+                        file + "5: hall.Hall: the end tag </PROPRETY> closes <PROPERTY> of line 5; </PROPERTY> was expected",
+                        file + "9: hall.Hall: the end tag </OBJCT> closes <OBJECT> of line 7; </OBJECT> was expected",
+                        file + "12: hall.Hall.Twin: the end tag </PROPERTY has no '>'; </PROPERTY> was expected",
+                        file + "10: hall.Hall.Twin: the XML ends with 3 elements still open, the last of them <OBJECT> "
+                               "here (cut short, or a tag left open?)",
+                    }));
+    ASSERT_TRUE(scene->GetRoot());
+    const auto hall = std::dynamic_pointer_cast<CLinkedObject>(scene->GetRoot()->FindChild("Hall"));
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->count, 3);
+    EXPECT_EQ(ChildNames(*hall), (std::vector<std::string>{"Twin"}));
+    const auto twin = std::dynamic_pointer_cast<CLinkedObject>(hall->FindChild("Twin"));
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->count, 4);
+}
+
 TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
     const std::string hall = "2718281828:1:2:3:4:5:6:7:8:9:";
     const std::string twin = "2718281829:1:2:3:4:5:6:7:8:9:1";

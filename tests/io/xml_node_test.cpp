@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "io/file_stream_reader.h"
 #include "io/xml_sax_parser.h"
 #include "support/byte_streams.h"
@@ -92,6 +93,73 @@ TEST(XmlNodeParse, EachElementKnowsItsLine) {
     const auto made = CreateXMLNode();
     EXPECT_EQ(made->GetLine(), 0u);
     EXPECT_EQ(made->GetSourceName(), nullptr);
+}
+
+// What the reader finds wrong while it keeps reading, each with the line it was found on and
+// the elements open there: an end tag naming another element, or without its '>' (after a
+// text, where the end tag is otherwise passed over, and after children), and a text that ends
+// with elements open, cut short or given up on at a quote left open. The tree is what the
+// lenient reading always made of the text.
+TEST(XmlNodeParse, ReadProblemsNameTheirLineAndTheOpenElements) {
+    struct Case {
+        const char* text;
+        const char* tree;
+        const char* problems;  // "<line> <open elements> | <message>" each, one a line
+    };
+    const Case cases[] = {
+        {"<r>\n<a>1</a >\n<b/><c></c>\n</r>\n", "0 r\n1 a [1]\n1 b\n1 c\n", ""},
+        {"<r>\n<p n=\"1\">v</q>\n<p>w</p>\n</r>", "0 r\n1 p [v]\n1 p [w]\n",
+         "2 r p | the end tag </q> closes <p> of line 2; </p> was expected\n"},
+        {"<r>\n<p>v</p\n<p>w</p>\n</r>", "0 r\n1 p [v]\n1 p [w]\n", "2 r p | the end tag </p has no '>'; </p> was expected\n"},
+        {"<r>\n<o>\n<p/>\n</oo>\n</r>", "0 r\n1 o\n2 p\n",
+         "4 r o | the end tag </oo> closes <o> of line 2; </o> was expected\n"},
+        {"<r>\n<o>\n</o\n<p/>\n</r>", "0 r\n1 o\n", "3 r o | the end tag </o has no '>'; </o> was expected\n"},
+        {"<r>\n<o>\n<p>v</p>\n<q/>", "0 r\n1 o\n2 p [v]\n2 q\n",
+         "2 r o | the XML ends with 2 elements still open, the last of them <o> here (cut short, or a tag left open?)\n"},
+        {"<r>\n<o a=\"1\">\n<p b=\"2>\n</p>\n</o>\n</r>", "0 r\n1 o\n",
+         "3 r o | the XML cannot be read past this line (a quote or a tag left open, or the file cut short?); it "
+         "closes 2 elements still open, the last <o> of line 2\n"},
+        // Line breaks inside values, decoded or not, and after names move no line.
+        {"<r\nx=\"&#10;&amp;\n\">\n<a\ny='\n'>t</b>\n</r>", "0 r\n1 a [t]\n",
+         "6 r a | the end tag </b> closes <a> of line 4; </a> was expected\n"},
+    };
+    for (const Case& c : cases) {
+        const auto node = ParseText(c.text);
+        std::string tree;
+        Describe(*node, 0, tree);
+        EXPECT_EQ(tree, c.tree) << c.text;
+        std::string problems;
+        for (const SXmlReadProblem& problem : node->TakeReadProblems()) {
+            problems += std::to_string(problem.line);
+            for (const IXMLNode* open : problem.open) problems += std::string(" ") + open->GetName();
+            problems += " | " + problem.message + "\n";
+        }
+        EXPECT_EQ(problems, c.problems) << c.text;
+        EXPECT_TRUE(node->TakeReadProblems().empty()) << "handed over once";
+        EXPECT_TRUE(node->GetChild(0) == nullptr || node->GetChild(0)->TakeReadProblems().empty());
+    }
+}
+
+// Problems no reader took are warned of with the file as written and the line when the tree goes.
+TEST(XmlNodeParse, ReadProblemsNotTakenAreWarnedOfWhenTheTreeGoes) {
+    std::vector<std::string> told;
+    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
+        told.push_back(std::to_string(level) + " " + message);
+    });
+    {
+        support::ByteStringReader reader("<fonts>\n<font>\n</fnt>\n", "Game\\fonts.xml");
+        auto node = LoadXML(&reader);
+        EXPECT_TRUE(told.empty()) << "not while the tree lives";
+        auto held = node->GetChild(0);
+        node.reset();
+        EXPECT_TRUE(told.empty()) << "an element held keeps the tree";
+    }
+    SetLogSink(previous);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "2 Game/fonts.xml:3: the end tag </fnt> closes <font> of line 2; </font> was expected",
+                        "2 Game/fonts.xml:1: the XML ends with 1 element still open, the last of them <fonts> here (cut "
+                        "short, or a tag left open?)",
+                    }));
 }
 
 TEST(XmlNodeParse, AttributesAreReadDecodedAndFirstWins) {

@@ -59,8 +59,8 @@ def table(goals, runs):
         with open(results_path, "w", encoding="utf-8") as out:
             json.dump({"benchmarks": runs}, out)
         printed = io.StringIO()
-        with contextlib.redirect_stdout(printed):
-            bench_table.main([goals_path, results_path])
+        with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
+            table.code = bench_table.main([goals_path, results_path])
     rows = {}
     for line in printed.getvalue().splitlines()[1:-1]:
         name = line.split("  ")[0]
@@ -99,6 +99,20 @@ class BenchTableTest(unittest.TestCase):
         self.assertIn("<= 10.0 floor (goal 3), 0 alloc", rows["BM_Floor"])
         self.assertEqual("bench_table.py: %d rows, 7 miss their goal, 1 over their goal within their floor's bound"
                          % len(rows), summary)
+        self.assertEqual(0, table.code, "misses alone are a report")
+
+    def test_an_errored_run_misses_in_every_row_and_sets_the_exit_code(self):
+        goals = GOALS + "^BM_Shown - -\n"
+        errored = {"error_occurred": True, "error_message": "xmllint failed"}
+        runs = [dict(run, **errored) if run["name"] in ("BM_Chain", "BM_Puzzle") else run for run in RUNS] + [
+            dict({"name": "BM_Shown", "real_time": 1.0}, **errored),
+            dict({"name": "BM_NoGoal", "real_time": 1.0}, **errored)]
+        rows, summary = table(goals, runs)
+        for name in ("BM_Chain", "BM_Chain [ours_over_box2d]", "BM_Puzzle", "BM_Shown", "BM_NoGoal"):
+            with self.subTest(row=name):
+                self.assertIn("MISS error: xmllint failed", rows[name])
+        self.assertNotIn("error", rows["BM_FloorMet"])
+        self.assertEqual(1, table.code)
 
     def test_a_floor_line_without_both_goals_and_a_bound_is_refused(self):
         for line in ["^BM_Floor 3 0 floor", "^BM_Floor 3 0 ours_over_plain floor", "^BM_Floor 3 - floor 10",
@@ -119,7 +133,7 @@ class BenchTableTest(unittest.TestCase):
         rows, _ = table(GOALS, [run for run in RUNS if not run["name"].startswith("BM_Plain")])
         self.assertTrue(rows["BM_PassUpdate/2000"].endswith("MISS no ratio+allocations"), rows["BM_PassUpdate/2000"])
 
-    def test_an_unreadable_result_is_a_row_not_a_crash(self):
+    def test_an_unreadable_result_is_a_missed_row_not_a_crash(self):
         with tempfile.TemporaryDirectory() as folder:
             goals_path = os.path.join(folder, "goals.txt")
             with open(goals_path, "w", encoding="utf-8") as out:
@@ -128,9 +142,9 @@ class BenchTableTest(unittest.TestCase):
             with open(broken, "w", encoding="utf-8") as out:
                 out.write('{"benchmarks": [')
             printed = io.StringIO()
-            with contextlib.redirect_stdout(printed):
-                self.assertEqual(0, bench_table.main([goals_path, broken]))
-        self.assertIn("unreadable", printed.getvalue())
+            with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
+                self.assertEqual(1, bench_table.main([goals_path, broken]))
+        self.assertIn("MISS unreadable", printed.getvalue())
 
 
 if __name__ == "__main__":
