@@ -90,12 +90,12 @@ void VisitTreeWithDepth(const std::shared_ptr<CHierarchyObject>& moved, const CH
 } // namespace
 
 CHierarchy::CHierarchy(bool editorMode, bool binaryAllowedInEditorMode)
-    : editorMode_(editorMode),
+    : siblingNames_(std::make_unique<CSiblingNames>()),
+      editorMode_(editorMode),
       binaryAllowedInEditorMode_(binaryAllowedInEditorMode),
       resourceScan_(false),
       engineCore_(GetEngineCore()),
-      guid_(CreateGuid()),
-      siblingNames_(std::make_unique<CSiblingNames>()) {
+      guid_(CreateGuid()) {
 }
 
 CHierarchy::~CHierarchy() = default;
