@@ -1435,6 +1435,16 @@ const SMakersMistake kMakersMistakes[] = {
     {"ATextKeyTheTextsLack", "Game/scenes/garden.kyvemap", "\"Caption\">GARDEN_TALK<", "\"Caption\">GARDEN_TALKK<",
      "Game/scenes/garden.kyvemap", "<OBJECT", EMistakeProgram::kReplayGarden,
      "garden.Scene.Talk.Label: \"Caption\" shows the text key \"GARDEN_TALKK\", which the texts lack ["},
+    {"AMisspeltEndTag", "Game/scenes/hall.kyvemap", ">hall.png</PROPERTY>", ">hall.png</PROPRETY>",
+     "Game/scenes/hall.kyvemap", "", EMistakeProgram::kReplayGarden,
+     "hall.Scene.Background: the end tag </PROPRETY> closes <PROPERTY> of line 7; </PROPERTY> was expected ["},
+    {"AnEndTagWithoutItsClose", "Game/scenes/garden.kyvemap", "<PROPERTY NAME=\"Width\">1024</PROPERTY>",
+     "<PROPERTY NAME=\"Width\">1024</PROPERTY", "Game/scenes/garden.kyvemap", "", EMistakeProgram::kReports,
+     "garden.Scene.Background: the end tag </PROPERTY has no '>'; </PROPERTY> was expected ["},
+    {"AQuoteLeftOpen", "Game/scenes/workshop.kyvemap", "<PROPERTY NAME=\"Music.Location Playlist\">",
+     "<PROPERTY NAME=\"Music.Location Playlist>", "Game/scenes/workshop.kyvemap", "", EMistakeProgram::kReplayGarden,
+     "workshop.Location: the XML cannot be read past this line (a quote or a tag left open, or the file cut short?); "
+     "it closes 4 elements still open, the last <SCHEMA> of line 350 ["},
     {"AMissingSoundInThePackRun", "Game/Sounds/Chime.snd", "", "", "Game/scenes/garden.kyvemap",
      "<OBJECT NAME=\"Actions_Chime\"", EMistakeProgram::kPack,
      "garden.Chime tune.OnPlay_Wait.Actions_Chime: \"Sound\" plays the sound \"Chime.snd\", which is no file of the "
