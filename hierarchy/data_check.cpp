@@ -98,6 +98,40 @@ bool GameDataDefines(const KYVE_GUID& guid) {
     return defined.keys.count(GuidKey(guid)) != 0;
 }
 
+// Each text the field holds in the object: each element of a list, or the one value.
+void ForEachText(const CHierarchyObject& object, const CClassField& field,
+                 const std::function<void(const std::string& text)>& visit) {
+    const auto* values = static_cast<const CRttiClass*>(&object);
+    std::string text;
+    if (!field.IsVector()) {
+        if (field.ToString(values, text))
+            visit(text);
+        return;
+    }
+    for (std::size_t element = 0; element < field.GetCount(values); ++element) {
+        text.clear();
+        if (field.ElementToString(values, element, text))
+            visit(text);
+    }
+}
+
+// Each file field of the object that holds one name, with that name.
+void ForEachFileName(const CHierarchyObject& object,
+                     const std::function<void(const CClassField& field, const std::string& name)>& visit) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    if (!info)
+        return;
+    std::string name;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (!field || !(field->GetFlags() & kFieldFlagFileName) || field->IsVector())
+            continue;
+        name.clear();
+        if (field->ToString(static_cast<const CRttiClass*>(&object), name))
+            visit(*field, name);
+    }
+}
+
 } // namespace
 
 void ForEachObjectReference(const CHierarchyObject& object,
@@ -135,20 +169,14 @@ void WarnOfMissingSound(const std::string& place, const std::string& by, const s
 }
 
 void WarnOfMissingSounds(const CHierarchyObject& object) {
-    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
-    if (!info || !files)
+    if (!files)
         return;
-    std::string name;
-    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
-        const std::shared_ptr<CClassField> field = info->GetField(index);
-        if (!field || !(field->GetFlags() & kFieldFlagFileName) || field->IsVector())
-            continue;
-        name.clear();
-        if (field->ToString(static_cast<const CRttiClass*>(&object), name) && NamesSoundFile(name) && !files->Exists(name))
-            WarnOfMissingSound(DataPlaceOf(object), "\"" + field->GetQualifiedName() + "\"", name);
-    }
+    ForEachFileName(object, [&](const CClassField& field, const std::string& name) {
+        if (NamesSoundFile(name) && !files->Exists(name))
+            WarnOfMissingSound(DataPlaceOf(object), "\"" + field.GetQualifiedName() + "\"", name);
+    });
 }
 
 void ForEachNamedSound(const CHierarchyObject& object,
@@ -156,8 +184,6 @@ void ForEachNamedSound(const CHierarchyObject& object,
     const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     if (!info)
         return;
-    const auto* values = static_cast<const CRttiClass*>(&object);
-    std::string value;
     for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
         const std::shared_ptr<CClassField> field = info->GetField(index);
         if (!field)
@@ -167,17 +193,10 @@ void ForEachNamedSound(const CHierarchyObject& object,
             (kind != kEditorKindFileName && !field->NamesSound()))
             continue;
         const bool soundFilter = field->NamesSound() || field->GetSecondText().find("*.snd") != std::string::npos;
-        const auto named = [&](const std::string& name) {
+        ForEachText(object, *field, [&](const std::string& name) {
             if (!name.empty() && (soundFilter || name.find(".snd") != std::string::npos))
                 visit(*field, name);
-        };
-        if (field->IsVector()) {
-            for (std::size_t element = 0; element < field->GetCount(values); ++element)
-                if (field->ElementToString(values, element, value))
-                    named(value);
-        } else if (field->ToString(values, value)) {
-            named(value);
-        }
+        });
     }
 }
 
@@ -211,20 +230,12 @@ void WarnOfMissingTexts(const CHierarchyObject& object) {
         if (!key.empty() && !locale->TextExists(key))
             WarnOfMissingText(DataPlaceOf(object), by, key);
     };
-    const auto* values = static_cast<const CRttiClass*>(&object);
-    std::string value;
     for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
         const std::shared_ptr<CClassField> field = info->GetField(index);
         if (!field || !FieldNamesTextKey(*field))
             continue;
         const std::string by = "\"" + field->GetQualifiedName() + "\"";
-        if (field->IsVector()) {
-            for (std::size_t element = 0; element < field->GetCount(values); ++element)
-                if (value.clear(), field->ElementToString(values, element, value))
-                    check(by, value);
-        } else if (value.clear(), field->ToString(values, value)) {
-            check(by, value);
-        }
+        ForEachText(object, *field, [&](const std::string& key) { check(by, key); });
     }
 }
 
@@ -238,23 +249,13 @@ bool SceneFileExists(const std::string& name) {
 }
 
 void WarnOfMissingSceneFiles(const CHierarchyObject& object) {
-    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
-    if (!info)
-        return;
-    std::string name;
-    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
-        const std::shared_ptr<CClassField> field = info->GetField(index);
-        if (!field || !(field->GetFlags() & kFieldFlagFileName) || field->IsVector())
-            continue;
-        name.clear();
-        if (!field->ToString(static_cast<const CRttiClass*>(&object), name))
-            continue;
+    ForEachFileName(object, [&](const CClassField& field, const std::string& name) {
         std::string lower = name;
         ToLowerAscii(lower);
         if (std::string_view(lower).ends_with(".kyvemap") && !SceneFileExists(name))
             VELTO_LOG(LogWarning, "%s: \"%s\" names the scene file \"%s\", which is no file of the game's",
-                      DataPlaceOf(object).c_str(), field->GetQualifiedName().c_str(), name.c_str());
-    }
+                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), name.c_str());
+    });
 }
 
 void CheckNamedData(const CHierarchyObject& root) {

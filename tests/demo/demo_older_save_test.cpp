@@ -42,25 +42,8 @@ protected:
         return {};
     }
     // The package's entries (name, bytes) as the independent reader lists them.
-    std::vector<std::pair<std::string, std::string>> Entries(const fs::path& package) const {
-        const std::string listing = dir_.File("listing.txt");
-        EXPECT_EQ(RunTool("/usr/bin/python3 '" + DataFile("io/read_package.py") + "' '" + package.string() +
-                          "' --form scrambled > '" + listing + "'"),
-                  0);
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::istringstream lines(ReadFileBytes(listing));
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields(line);
-            std::string name, size, hex;
-            std::getline(fields, name, '\t');
-            std::getline(fields, size, '\t');
-            std::getline(fields, hex);
-            std::string bytes;
-            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-                bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-            entries.emplace_back(name, bytes);
-        }
-        return entries;
+    static std::vector<std::pair<std::string, std::string>> Entries(const fs::path& package) {
+        return ReadPackageWithPython(package.string(), false);
     }
     static std::string Held(std::string text) {
         for (const std::string word : {kDataWord, kWrittenWord})

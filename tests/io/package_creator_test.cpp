@@ -70,27 +70,11 @@ std::set<std::string> Names(const std::string& folder) {
 
 // The independent reader's listing: name -> bytes; "<refused N>" when it rejects the file.
 std::map<std::string, std::string> ReadWithPython(const std::string& package, std::vector<std::string>* order = nullptr) {
-    Tools::TempDir scratch;
-    const std::string listing = scratch.File("listing.txt");
-    const std::string command = "/usr/bin/python3 '" + Tools::DataFile("io/read_package.py") + "' '" + package +
-                                "' --form " + (IsPackagePlainForm() ? "plain" : "scrambled") + " > '" + listing + "'";
-    const int status = Tools::RunTool(command);
-    if (status != 0) return {{"<refused>", std::to_string(status)}};
     std::map<std::string, std::string> files;
-    std::vector<std::string> lines;
-    SplitString(Tools::ReadFileBytes(listing), lines, "\n", false);
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        std::vector<std::string> fields;
-        SplitString(line, fields, "\t", false);
-        if (fields.size() != 3) return {{"<bad line>", line}};
-        std::string bytes;
-        for (std::size_t i = 0; i + 1 < fields[2].size(); i += 2) {
-            bytes += static_cast<char>(std::stoi(fields[2].substr(i, 2), nullptr, 16));
-        }
-        if (std::to_string(bytes.size()) != fields[1]) return {{"<bad size>", line}};
-        if (order) order->push_back(fields[0]);
-        files[fields[0]] = bytes;
+    for (auto& [name, bytes] : Tools::ReadPackageWithPython(package, IsPackagePlainForm())) {
+        if (order && name[0] != '<')
+            order->push_back(name);
+        files[name] = std::move(bytes);
     }
     return files;
 }

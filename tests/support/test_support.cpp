@@ -103,6 +103,34 @@ int RunTool(const std::string& commandLine) {
     return std::system(("export TMPDIR=" + ShellQuoted(tools.string()) + "; " + commandLine).c_str());
 }
 
+std::vector<std::pair<std::string, std::string>> ReadPackageWithPython(const std::string& package, bool plainForm) {
+    const TempDir scratch;
+    const std::string listing = scratch.File("listing.txt");
+    const int status = RunTool("/usr/bin/python3 " + ShellQuoted(DataFile("io/read_package.py")) + " " +
+                               ShellQuoted(package) + " --form " + (plainForm ? "plain" : "scrambled") + " > " +
+                               ShellQuoted(listing));
+    if (status != 0)
+        return {{"<refused>", std::to_string(status)}};
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::istringstream lines(ReadFileBytes(listing));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            continue;
+        const std::size_t nameEnd = line.find('\t');
+        const std::size_t sizeEnd = nameEnd == std::string::npos ? nameEnd : line.find('\t', nameEnd + 1);
+        if (sizeEnd == std::string::npos || line.find('\t', sizeEnd + 1) != std::string::npos)
+            return {{"<bad line>", line}};
+        const std::string hex = line.substr(sizeEnd + 1);
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        if (std::to_string(bytes.size()) != line.substr(nameEnd + 1, sizeEnd - nameEnd - 1))
+            return {{"<bad size>", line}};
+        entries.emplace_back(line.substr(0, nameEnd), bytes);
+    }
+    return entries;
+}
+
 std::vector<bool> Lz4LiteralBytes(const std::uint8_t* block, std::size_t size) {
     std::vector<bool> literal(size, false);
     std::size_t at = 0;

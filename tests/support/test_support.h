@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
@@ -33,6 +34,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // Runs a shell command line of test tools (sox, ffmpeg, ...) and returns its exit status.
 int RunTool(const std::string& commandLine);
+
+// A data package's files in their order, as name and bytes, read by tests/data/io/read_package.py
+// (a reader apart from the engine) in its plain or scrambled form. A refusal, or a listing line
+// that is not "name<TAB>size<TAB>hex" of that size, comes back as one entry "<refused>",
+// "<bad line>" or "<bad size>".
+std::vector<std::pair<std::string, std::string>> ReadPackageWithPython(const std::string& package, bool plainForm);
 
 // Which bytes of one LZ4 block are literals (copied to the output as they
 // stand), from the block format itself; a flip there still decodes.

@@ -242,26 +242,8 @@ protected:
         ASSERT_TRUE(scene->FindObjectByPath("HUDScene"));
     }
     // Entries of a package as the independent reader lists them: name -> bytes.
-    std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& package) const {
-        const TempDir out;
-        const std::string listing = out.File("listing");
-        const std::string command = "/usr/bin/python3 '" + DataFile("io/read_package.py") + "' '" + package +
-                                    "' --form scrambled > '" + listing + "'";
-        EXPECT_EQ(RunTool(command), 0) << command;
-        std::vector<std::pair<std::string, std::string>> entries;
-        std::istringstream lines(ReadFileBytes(listing));
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields(line);
-            std::string name, size, hex;
-            std::getline(fields, name, '\t');
-            std::getline(fields, size, '\t');
-            std::getline(fields, hex);
-            std::string bytes;
-            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-                bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-            entries.emplace_back(name, bytes);
-        }
-        return entries;
+    static std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& package) {
+        return ReadPackageWithPython(package, false);
     }
     static std::string ObjectStreamOf(CHierarchy& hierarchy) {
         auto writer = std::make_shared<CMemoryStreamWriter>();
