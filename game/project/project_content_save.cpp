@@ -344,7 +344,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
         savedWhole_ = HoldsLine(restoredValues_, kWholeGuidsLine);
         heldScenes_ = savedWhole_ ? HeldSceneLines(restoredValues_) : std::set<std::string>();
-        savedFirstWord_ = restoring && project && (!savedWhole_ || !heldScenes_.empty()) ? project->GetSavedFirstWord() : 0;
+        savedFirstWord_ = restoring && project ? project->GetSavedFirstWord() : 0;
         VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
                   GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
     }
@@ -420,7 +420,12 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
 }
 
 std::uint32_t CProject_GameContent::HeldWordOf(const std::string& fileName) const {
-    return !savedWhole_ || heldScenes_.count(fileName) != 0 ? savedFirstWord_ : 0;
+    if (savedWhole_ && !heldScenes_.empty())
+        return heldScenes_.count(fileName) != 0 ? savedFirstWord_ : 0;
+    // A save that holds its words whole and marks no scene held may come from a build that
+    // carried an older save's scenes unmarked: each of its scenes is mapped, which changes
+    // nothing in a whole one (no first word of 2147483647 where the data has none).
+    return savedFirstWord_;
 }
 
 bool CProject_GameContent::LoadsScenesOnDemand() const { return contentType_ == CProject::kExtrasGameContent; }

@@ -275,9 +275,9 @@ private:
     // and the package mounted for it: a content loading on demand keeps both until it is
     // loaded again, and its own saves move them to the package they wrote.
     std::string savedPrefix_;
-    // For a save written before GUIDs' first words of 2^31 and above were read whole, or one
-    // that carries scenes of such a save: the word the game's data has there
-    // (SHierarchyLoadOptions::savedFirstWord); else 0.
+    // For a restored save: the word the game's data has where a save written before GUIDs'
+    // first words of 2^31 and above were read whole holds 2147483647
+    // (SHierarchyLoadOptions::savedFirstWord; HeldWordOf says which scenes take it); else 0.
     std::uint32_t savedFirstWord_ = 0;
     // Whether the save's scenes hold those words whole, but for the scenes (by entry file name)
     // it carried unopened from an older save, which still hold them at 2147483647.

@@ -2,7 +2,9 @@
 // word of the demo's GUIDs held as 2147483647, no "guids whole" line), over two sessions: the
 // first opens visit once and not the harbor, whose scene its save carries unopened; the second
 // opens the harbor, whose ships sail to their harbors and whose Back arrow leads to the Puzzles
-// page, as the links its held words name are mapped to the data's word.
+// page, as the links its held words name are mapped to the data's word. The first session is
+// this build's, or one of a build that read words whole but marked no carried scene held (its
+// save is this one's with the "guids held" lines taken out).
 #include <gtest/gtest.h>
 
 #include "minigames/pack_a/harbor_minigame.h"
@@ -33,7 +35,7 @@ constexpr const char* kDataWord = "2718281828:";
 constexpr const char* kWrittenWord = "-1576685468:";
 constexpr const char* kHeldWord = "2147483647:";
 
-class OlderExtrasSavePlayTest : public PuzzleGame {
+class OlderExtrasSave : public PuzzleGame {
 protected:
     fs::path FindSave(const std::string& name) const {
         for (const auto& entry : fs::recursive_directory_iterator(dir_.File("data")))
@@ -45,15 +47,38 @@ protected:
     static std::vector<std::pair<std::string, std::string>> Entries(const fs::path& package) {
         return ReadPackageWithPython(package.string(), false);
     }
+    // Writes the save anew with the entries given (name, bytes), by the independent writer, and
+    // its backup as a copy of it.
+    void Rewrite(const fs::path& save, const std::vector<std::pair<std::string, std::string>>& entries) {
+        std::string command = "/usr/bin/python3 '" + DataFile("io/write_package.py") + "' '" + save.string() +
+                              "' --form scrambled";
+        for (const auto& [name, bytes] : entries) {
+            const std::string file = dir_.File("entry" + std::to_string(++written_));
+            WriteFileBytes(file, bytes);
+            command += " '" + name + "=" + file + "'";
+        }
+        ASSERT_EQ(RunTool(command), 0) << command;
+        fs::copy_file(save, save.parent_path() / "SaveExtras_01_bak.kyv", fs::copy_options::overwrite_existing);
+    }
     static std::string Held(std::string text) {
         for (const std::string word : {kDataWord, kWrittenWord})
             for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
                 text.replace(at, word.size(), kHeldWord);
         return text;
     }
+
+private:
+    int written_ = 0;
 };
 
-TEST_F(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLinks) {
+struct SFirstSession {
+    const char* name;
+    bool marksHeldScenes;
+};
+
+class OlderExtrasSavePlayTest : public OlderExtrasSave, public ::testing::WithParamInterface<SFirstSession> {};
+
+TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLinks) {
     // A first game opens both puzzles, so that the save has their scenes; it is then written
     // again as the older build wrote it, each scene in its text form with its words held.
     if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
@@ -65,8 +90,7 @@ TEST_F(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
     const fs::path save = FindSave("SaveExtras_01.kyv");
     ASSERT_FALSE(save.empty());
     const std::string prefix = "SaveExtras_01_";
-    std::vector<std::string> arguments;
-    int written = 0;
+    std::vector<std::pair<std::string, std::string>> older;
     for (const auto& [name, bytes] : Entries(save)) {
         std::string entry = name;
         std::string content = bytes;
@@ -86,17 +110,12 @@ TEST_F(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
         } else {
             content = Held(content);
         }
-        const std::string file = dir_.File("entry" + std::to_string(++written));
-        WriteFileBytes(file, content);
-        arguments.push_back("'" + entry + "=" + file + "'");
+        older.emplace_back(entry, content);
     }
-    ASSERT_GE(written, 3) << "both scenes and the values";
-    std::string command = "/usr/bin/python3 '" + DataFile("io/write_package.py") + "' '" + save.string() +
-                          "' --form scrambled";
-    for (const std::string& argument : arguments)
-        command += " " + argument;
-    ASSERT_EQ(RunTool(command), 0) << command;
-    fs::copy_file(save, save.parent_path() / "SaveExtras_01_bak.kyv", fs::copy_options::overwrite_existing);
+    ASSERT_GE(older.size(), 3u) << "both scenes and the values";
+    Rewrite(save, older);
+    if (HasFatalFailure())
+        return;
     for (const auto& [name, bytes] : Entries(save))
         ASSERT_TRUE(bytes.find(kDataWord) == std::string::npos && bytes.find(kWrittenWord) == std::string::npos)
             << name << " holds its words held";
@@ -105,6 +124,26 @@ TEST_F(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
     if (!OpenPuzzle("PZ_VisitOnce", kStonesTileX, kStonesTileY, "Scene.Stones", 4))
         return;
     Stop();
+    if (!GetParam().marksHeldScenes) {
+        std::vector<std::pair<std::string, std::string>> unmarked = Entries(save);
+        bool marked = false;
+        for (auto& [name, bytes] : unmarked) {
+            if (!name.ends_with("_values.txt"))
+                continue;
+            std::istringstream lines(bytes);
+            bytes.clear();
+            for (std::string line; std::getline(lines, line);) {
+                if (line.starts_with("guids held "))
+                    marked = true;
+                else
+                    bytes += line + "\n";
+            }
+        }
+        ASSERT_TRUE(marked) << "this build marks the harbor's scene held";
+        Rewrite(save, unmarked);
+        if (HasFatalFailure())
+            return;
+    }
 
     // The second opens the harbor, carried unopened through the first.
     if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
@@ -119,6 +158,14 @@ TEST_F(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
     EXPECT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }, 80))
         << "the Back arrow leads to the Extras; the current node is " << Current();
 }
+
+const SFirstSession kFirstSessions[] = {
+    {"ThisBuilds", true},
+    {"ABuildsThatMarkedNoSceneHeld", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(FirstSession, OlderExtrasSavePlayTest, ::testing::ValuesIn(kFirstSessions),
+                         [](const ::testing::TestParamInfo<SFirstSession>& info) { return std::string(info.param.name); });
 
 } // namespace older_save
 } // namespace
