@@ -196,7 +196,9 @@ bool SameCharacters(const FontCharacterSet& a, const FontCharacterSet& b) {
 
 } // namespace
 
-CGfxFontManager::~CGfxFontManager() {
+CGfxFontManager::~CGfxFontManager() { WaitForPreparedFonts(); }
+
+void CGfxFontManager::WaitForPreparedFonts() {
     if (preparing_)
         preparing_->WaitUntilFinished();
 }
@@ -204,7 +206,7 @@ CGfxFontManager::~CGfxFontManager() {
 void CGfxFontManager::PrepareFonts() {
     const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
     IKyve* core = renderer ? renderer->GetCore() : nullptr;
-    if (prepared_ || !core)
+    if (prepared_ || !core || IsBackgroundWorkInline())
         return;
     prepared_ = std::make_shared<SPreparedFonts>();
     const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
@@ -251,9 +253,10 @@ void CGfxFontManager::PrepareFonts() {
     };
     preparing_ = CreateAsyncTask();
     preparing_->SetJob([job](const std::shared_ptr<IAsyncTask>&) { job(); }, false);
+    // A task that cannot start leaves every font to its first use.
     if (!preparing_->Start(0)) {
         preparing_.reset();
-        job();
+        prepared_->waiting.clear();
     }
 }
 

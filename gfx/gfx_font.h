@@ -88,8 +88,11 @@ public:
     std::shared_ptr<CGfxFont> LoadResource(const std::string& name) override;
     // Main thread, once a manager: builds on a worker the caches (records and page pixels)
     // of every font the core defines that none has yet, so that a scene's first frame
-    // finds them built; without workers (inline background work) it builds them here.
+    // finds them built. Nothing while background work runs inline: fonts are then built at
+    // first use, as without it.
     void PrepareFonts();
+    // Until the worker PrepareFonts started has ended.
+    void WaitForPreparedFonts();
     // One use of the cache less; at none it leaves the map (fonts holding it keep it).
     void ReleaseFontInstance(const std::string& key);
     static std::string MakeFontKey(const SFontDefinition& definition);
