@@ -144,18 +144,14 @@ float CGfxFont::MeasureString(const std::string& text, float* outTop, float* out
     return MeasureText(count, text.c_str(), outTop, outBottom);
 }
 
-namespace {
-
 // What a font's cache is built from, taken on the main thread for the worker.
-struct SFontToPrepare {
+struct CGfxFontManager::SFontToPrepare {
     std::string key;
     SFontDefinition definition;
     FontCharacterSet characterSet = MakeFontCharacterSet();
     bool nonPowerOfTwo = false;
     bool useDescriptions = true;
 };
-
-} // namespace
 
 // Shared by the manager and its worker: the keys still to be built, in order, the one being
 // built and the caches built and not yet taken.
@@ -164,25 +160,13 @@ struct CGfxFontManager::SPreparedFonts {
     std::condition_variable built;
     std::vector<SFontToPrepare> waiting;
     std::string building;
-    std::map<std::string, std::pair<FontCharacterSet, std::shared_ptr<CGfxFontInstance>>> ready;
+    std::map<std::string, std::pair<SFontToPrepare, std::shared_ptr<CGfxFontInstance>>> ready;
 };
 
 namespace {
 
 bool UsesDescriptions(CGfxRenderer& renderer, IKyve* core) {
     return (core == nullptr || !core->HasEditorModeListeners()) && !renderer.IsFlagSet(kGfxFlagNoFontDescriptions);
-}
-
-// The cache LoadResource would build for the definition.
-std::shared_ptr<CGfxFontInstance> BuildFontInstance(const SFontToPrepare& font) {
-    auto instance = std::make_shared<CGfxFontInstance>();
-    if (font.useDescriptions) {
-        if (!instance->LoadDescription(font.key) && font.definition.dynamic)
-            instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
-    } else {
-        instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
-    }
-    return instance;
 }
 
 bool SameCharacters(const FontCharacterSet& a, const FontCharacterSet& b) {
@@ -195,6 +179,17 @@ bool SameCharacters(const FontCharacterSet& a, const FontCharacterSet& b) {
 }
 
 } // namespace
+
+std::shared_ptr<CGfxFontInstance> CGfxFontManager::BuildInstance(const SFontToPrepare& font) {
+    auto instance = std::make_shared<CGfxFontInstance>();
+    if (font.useDescriptions) {
+        if (!instance->LoadDescription(font.key) && font.definition.dynamic)
+            instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
+    } else {
+        instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
+    }
+    return instance;
+}
 
 CGfxFontManager::~CGfxFontManager() { WaitForPreparedFonts(); }
 
@@ -240,13 +235,14 @@ void CGfxFontManager::PrepareFonts() {
                 fonts->waiting.erase(fonts->waiting.begin());
                 fonts->building = font.key;
             }
-            std::shared_ptr<CGfxFontInstance> instance = BuildFontInstance(font);
+            std::shared_ptr<CGfxFontInstance> instance = BuildInstance(font);
             if (instance->IsReady())
                 instance->PreparePages();
             {
                 std::lock_guard<std::mutex> guard(fonts->lock);
                 fonts->building.clear();
-                fonts->ready[font.key] = {std::move(font.characterSet), std::move(instance)};
+                const std::string key = font.key;
+                fonts->ready[key] = {std::move(font), std::move(instance)};
             }
             fonts->built.notify_all();
         }
@@ -260,8 +256,8 @@ void CGfxFontManager::PrepareFonts() {
     }
 }
 
-std::shared_ptr<CGfxFontInstance> CGfxFontManager::TakePrepared(const std::string& key,
-                                                                const FontCharacterSet& characterSet) {
+std::shared_ptr<CGfxFontInstance> CGfxFontManager::TakePrepared(const SFontToPrepare& wanted) {
+    const std::string& key = wanted.key;
     if (!prepared_)
         return nullptr;
     std::unique_lock<std::mutex> guard(prepared_->lock);
@@ -275,8 +271,11 @@ std::shared_ptr<CGfxFontInstance> CGfxFontManager::TakePrepared(const std::strin
     if (found == prepared_->ready.end())
         return nullptr;
     std::shared_ptr<CGfxFontInstance> instance = std::move(found->second.second);
-    // A language changed since: the texts' characters differ, and the cache is built anew.
-    const bool current = SameCharacters(found->second.first, characterSet);
+    // Built for what has changed since (a language's characters, the editor, the renderer):
+    // the cache is built anew.
+    const SFontToPrepare& built = found->second.first;
+    const bool current = SameCharacters(built.characterSet, wanted.characterSet) &&
+                         built.nonPowerOfTwo == wanted.nonPowerOfTwo && built.useDescriptions == wanted.useDescriptions;
     prepared_->ready.erase(found);
     return current ? instance : nullptr;
 }
@@ -305,13 +304,12 @@ std::shared_ptr<CGfxFont> CGfxFontManager::LoadResource(const std::string& name)
         font.definition = definition;
         if (core != nullptr)
             core->GetFontCharacterSet(definition.source, definition.gensize, font.characterSet);
-        std::shared_ptr<CGfxFontInstance> instance = TakePrepared(key, font.characterSet);
-        if (!instance) {
-            const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
-            font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
-            font.useDescriptions = UsesDescriptions(*renderer, core);
-            instance = BuildFontInstance(font);
-        }
+        const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
+        font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
+        font.useDescriptions = UsesDescriptions(*renderer, core);
+        std::shared_ptr<CGfxFontInstance> instance = TakePrepared(font);
+        if (!instance)
+            instance = BuildInstance(font);
         ++instance->UseCount();
         instance->SetKey(key);
         found = instances_.emplace(key, std::move(instance)).first;

@@ -100,10 +100,14 @@ public:
     const std::map<std::string, std::shared_ptr<CGfxFontInstance>>& GetInstances() const { return instances_; }
 
 private:
+    struct SFontToPrepare;
     struct SPreparedFonts;
-    // The prepared cache of that key and character set, waited for while it is being built;
-    // empty when there is none (a key still waiting its turn is then left to the caller).
-    std::shared_ptr<CGfxFontInstance> TakePrepared(const std::string& key, const FontCharacterSet& characterSet);
+    // The cache prepared for that key, waited for while it is being built; empty when there
+    // is none, or when it was built for other characters or settings (a key still waiting its
+    // turn is then left to the caller).
+    std::shared_ptr<CGfxFontInstance> TakePrepared(const SFontToPrepare& wanted);
+    // The cache LoadResource builds for a definition; on any thread.
+    static std::shared_ptr<CGfxFontInstance> BuildInstance(const SFontToPrepare& font);
 
     std::map<std::string, std::shared_ptr<CGfxFontInstance>> instances_;
     std::shared_ptr<SPreparedFonts> prepared_;
