@@ -1,8 +1,13 @@
 #include "gfx/gfx_font.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "Source/LowLevel/renderer.h"
+#include "core/async_task.h"
 #include "core/kyve_interface.h"
 #include "core/utf8.h"
 #include "gfx/gfx_renderer.h"
@@ -139,6 +144,142 @@ float CGfxFont::MeasureString(const std::string& text, float* outTop, float* out
     return MeasureText(count, text.c_str(), outTop, outBottom);
 }
 
+// What a font's cache is built from, taken on the main thread for the worker.
+struct CGfxFontManager::SFontToPrepare {
+    std::string key;
+    SFontDefinition definition;
+    FontCharacterSet characterSet = MakeFontCharacterSet();
+    bool nonPowerOfTwo = false;
+    bool useDescriptions = true;
+};
+
+// Shared by the manager and its worker: the keys still to be built, in order, the one being
+// built and the caches built and not yet taken.
+struct CGfxFontManager::SPreparedFonts {
+    std::mutex lock;
+    std::condition_variable built;
+    std::vector<SFontToPrepare> waiting;
+    std::string building;
+    std::map<std::string, std::pair<SFontToPrepare, std::shared_ptr<CGfxFontInstance>>> ready;
+};
+
+namespace {
+
+bool UsesDescriptions(CGfxRenderer& renderer, IKyve* core) {
+    return (core == nullptr || !core->HasEditorModeListeners()) && !renderer.IsFlagSet(kGfxFlagNoFontDescriptions);
+}
+
+bool SameCharacters(const FontCharacterSet& a, const FontCharacterSet& b) {
+    if (a.size() != b.size())
+        return false;
+    for (const std::uint32_t codePoint : a)
+        if (b.find(codePoint) == b.end())
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<CGfxFontInstance> CGfxFontManager::BuildInstance(const SFontToPrepare& font) {
+    auto instance = std::make_shared<CGfxFontInstance>();
+    if (font.useDescriptions) {
+        if (!instance->LoadDescription(font.key) && font.definition.dynamic)
+            instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
+    } else {
+        instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
+    }
+    return instance;
+}
+
+CGfxFontManager::~CGfxFontManager() { WaitForPreparedFonts(); }
+
+void CGfxFontManager::WaitForPreparedFonts() {
+    if (preparing_)
+        preparing_->WaitUntilFinished();
+}
+
+void CGfxFontManager::PrepareFonts() {
+    const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
+    IKyve* core = renderer ? renderer->GetCore() : nullptr;
+    if (prepared_ || !core || IsBackgroundWorkInline())
+        return;
+    prepared_ = std::make_shared<SPreparedFonts>();
+    const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
+    std::vector<std::string> names;
+    core->GetFontNames(names);
+    for (const std::string& name : names) {
+        SFontToPrepare font;
+        if (!renderer->GetFontDefinition(name, font.definition))
+            continue;
+        font.key = MakeFontKey(font.definition);
+        const bool listed = std::any_of(prepared_->waiting.begin(), prepared_->waiting.end(),
+                                        [&](const SFontToPrepare& other) { return other.key == font.key; });
+        if (listed || instances_.count(font.key) != 0)
+            continue;
+        core->GetFontCharacterSet(font.definition.source, font.definition.gensize, font.characterSet);
+        font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
+        font.useDescriptions = UsesDescriptions(*renderer, core);
+        prepared_->waiting.push_back(std::move(font));
+    }
+    if (prepared_->waiting.empty())
+        return;
+    const std::shared_ptr<SPreparedFonts> fonts = prepared_;
+    const auto job = [fonts] {
+        for (;;) {
+            SFontToPrepare font;
+            {
+                std::lock_guard<std::mutex> guard(fonts->lock);
+                if (fonts->waiting.empty())
+                    return;
+                font = std::move(fonts->waiting.front());
+                fonts->waiting.erase(fonts->waiting.begin());
+                fonts->building = font.key;
+            }
+            std::shared_ptr<CGfxFontInstance> instance = BuildInstance(font);
+            if (instance->IsReady())
+                instance->PreparePages();
+            {
+                std::lock_guard<std::mutex> guard(fonts->lock);
+                fonts->building.clear();
+                const std::string key = font.key;
+                fonts->ready[key] = {std::move(font), std::move(instance)};
+            }
+            fonts->built.notify_all();
+        }
+    };
+    preparing_ = CreateAsyncTask();
+    preparing_->SetJob([job](const std::shared_ptr<IAsyncTask>&) { job(); }, false);
+    // A task that cannot start leaves every font to its first use.
+    if (!preparing_->Start(0)) {
+        preparing_.reset();
+        prepared_->waiting.clear();
+    }
+}
+
+std::shared_ptr<CGfxFontInstance> CGfxFontManager::TakePrepared(const SFontToPrepare& wanted) {
+    const std::string& key = wanted.key;
+    if (!prepared_)
+        return nullptr;
+    std::unique_lock<std::mutex> guard(prepared_->lock);
+    // Not begun yet: the caller builds it now rather than wait behind the others.
+    auto& waiting = prepared_->waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [&](const SFontToPrepare& font) { return font.key == key; }),
+                  waiting.end());
+    prepared_->built.wait(guard, [&] { return prepared_->building != key; });
+    const auto found = prepared_->ready.find(key);
+    if (found == prepared_->ready.end())
+        return nullptr;
+    std::shared_ptr<CGfxFontInstance> instance = std::move(found->second.second);
+    // Built for what has changed since (a language's characters, the editor, the renderer):
+    // the cache is built anew.
+    const SFontToPrepare& built = found->second.first;
+    const bool current = SameCharacters(built.characterSet, wanted.characterSet) &&
+                         built.nonPowerOfTwo == wanted.nonPowerOfTwo && built.useDescriptions == wanted.useDescriptions;
+    prepared_->ready.erase(found);
+    return current ? instance : nullptr;
+}
+
 std::string CGfxFontManager::MakeFontKey(const SFontDefinition& definition) { return GetFontKey(definition); }
 
 void CGfxFontManager::ReleaseFontInstance(const std::string& key) {
@@ -158,20 +299,17 @@ std::shared_ptr<CGfxFont> CGfxFontManager::LoadResource(const std::string& name)
     auto found = instances_.find(key);
     if (found == instances_.end()) {
         IKyve* core = renderer->GetCore();
-        FontCharacterSet characterSet = MakeFontCharacterSet();
+        SFontToPrepare font;
+        font.key = key;
+        font.definition = definition;
         if (core != nullptr)
-            core->GetFontCharacterSet(definition.source, definition.gensize, characterSet);
-        auto instance = std::make_shared<CGfxFontInstance>();
+            core->GetFontCharacterSet(definition.source, definition.gensize, font.characterSet);
         const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
-        const bool nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
-        const bool useDescriptions =
-            (core == nullptr || !core->HasEditorModeListeners()) && !renderer->IsFlagSet(kGfxFlagNoFontDescriptions);
-        if (useDescriptions) {
-            if (!instance->LoadDescription(key) && definition.dynamic)
-                instance->BuildGlyphs(definition, characterSet, nonPowerOfTwo);
-        } else {
-            instance->BuildGlyphs(definition, characterSet, nonPowerOfTwo);
-        }
+        font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
+        font.useDescriptions = UsesDescriptions(*renderer, core);
+        std::shared_ptr<CGfxFontInstance> instance = TakePrepared(font);
+        if (!instance)
+            instance = BuildInstance(font);
         ++instance->UseCount();
         instance->SetKey(key);
         found = instances_.emplace(key, std::move(instance)).first;

@@ -15,6 +15,7 @@
 
 namespace Velto {
 
+class IAsyncTask;
 class ITexture;
 
 // Characters of a UTF-8 byte range: a lead byte of a 2-, 3- or 4-byte sequence counts
@@ -79,9 +80,19 @@ private:
 
 class CGfxFontManager final : public CResourceManager<CGfxFont> {
 public:
+    ~CGfxFontManager() override;
+
     // A new font for the definition of that name, its cache built or found by key; none
-    // without a definition or when the cache could not be filled.
+    // without a definition or when the cache could not be filled. A cache prepared ahead
+    // is taken (waited for while a worker builds it).
     std::shared_ptr<CGfxFont> LoadResource(const std::string& name) override;
+    // Main thread, once a manager: builds on a worker the caches (records and page pixels)
+    // of every font the core defines that none has yet, so that a scene's first frame
+    // finds them built. Nothing while background work runs inline: fonts are then built at
+    // first use, as without it.
+    void PrepareFonts();
+    // Until the worker PrepareFonts started has ended.
+    void WaitForPreparedFonts();
     // One use of the cache less; at none it leaves the map (fonts holding it keep it).
     void ReleaseFontInstance(const std::string& key);
     static std::string MakeFontKey(const SFontDefinition& definition);
@@ -89,7 +100,18 @@ public:
     const std::map<std::string, std::shared_ptr<CGfxFontInstance>>& GetInstances() const { return instances_; }
 
 private:
+    struct SFontToPrepare;
+    struct SPreparedFonts;
+    // The cache prepared for that key, waited for while it is being built; empty when there
+    // is none, or when it was built for other characters or settings (a key still waiting its
+    // turn is then left to the caller).
+    std::shared_ptr<CGfxFontInstance> TakePrepared(const SFontToPrepare& wanted);
+    // The cache LoadResource builds for a definition; on any thread.
+    static std::shared_ptr<CGfxFontInstance> BuildInstance(const SFontToPrepare& font);
+
     std::map<std::string, std::shared_ptr<CGfxFontInstance>> instances_;
+    std::shared_ptr<SPreparedFonts> prepared_;
+    std::shared_ptr<IAsyncTask> preparing_;
 };
 
 } // namespace Velto

@@ -58,18 +58,37 @@ bool CGfxFontInstance::BuildTextures(IRenderer* renderer) {
         return true;
     }
     if (renderer == nullptr) return false;
-    SRasterizedFont font;
-    font.genSize = genSize_;
-    font.metrics = metrics_;
-    font.glyphs = glyphs_;
-    for (const SGlyphPage& page : pages_) font.pages.push_back({page.width, page.height});
+    // Pixels prepared ahead serve once; textures built again after a release render anew.
     std::vector<std::vector<std::uint32_t>> pixels;
-    if (!RenderGlyphPages(sourceName_, font, pixels)) return false;
+    if (pagesPrepared_) {
+        pixels = std::move(preparedPixels_);
+        preparedPixels_.clear();
+        pagesPrepared_ = false;
+    } else if (!RenderPages(pixels)) {
+        return false;
+    }
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (pixels[i].empty()) continue;
         pages_[i].texture = renderer->CreateTexture(pages_[i].width, pages_[i].height, pixels[i].data(), 0);
     }
     return true;
+}
+
+bool CGfxFontInstance::PreparePages() {
+    if (prerendered_ || !ready_) return false;
+    pagesPrepared_ = RenderPages(preparedPixels_);
+    return pagesPrepared_;
+}
+
+bool CGfxFontInstance::RenderPages(std::vector<std::vector<std::uint32_t>>& outPixels) const {
+    SRasterizedFont font;
+    font.genSize = genSize_;
+    font.metrics = metrics_;
+    font.glyphs = glyphs_;
+    for (const SGlyphPage& page : pages_) font.pages.push_back({page.width, page.height});
+    if (RenderGlyphPages(sourceName_, font, outPixels)) return true;
+    outPixels.clear();
+    return false;
 }
 
 void CGfxFontInstance::ReleaseTextures() {

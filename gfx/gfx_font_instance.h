@@ -31,6 +31,9 @@ public:
     bool BuildGlyphs(const SFontDefinition& definition, const FontCharacterSet& characterSet, bool nonPowerOfTwo);
     // The description file named by the key followed by ".desc".
     bool LoadDescription(const std::string& key);
+    // Renders the pages' pixels now, on any thread, for the next BuildTextures to take: a
+    // font prepared ahead leaves only the textures' upload to its first use.
+    bool PreparePages();
     bool BuildTextures(IRenderer* renderer);
     void ReleaseTextures();
     // The live handle, or textures built anew with the current low-level renderer.
@@ -53,7 +56,12 @@ public:
     int& UseCount() { return useCount_; }
 
 private:
+    bool RenderPages(std::vector<std::vector<std::uint32_t>>& outPixels) const;
+
     std::vector<SGlyphPage> pages_;
+    // PreparePages' pixels until BuildTextures takes them.
+    std::vector<std::vector<std::uint32_t>> preparedPixels_;
+    bool pagesPrepared_ = false;
     GlyphMap glyphs_;
     std::string sourceName_;
     SCacheMetrics metrics_;

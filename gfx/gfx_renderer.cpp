@@ -368,6 +368,11 @@ std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name) {
 
 bool CGfxRenderer::RefreshFonts() { return !fonts_ || fonts_->RefreshLive(); }
 
+void CGfxRenderer::PrepareFonts() {
+    if (fonts_)
+        fonts_->PrepareFonts();
+}
+
 bool CGfxRenderer::GetFontDefinition(const std::string& name, SFontDefinition& outDefinition) {
     return core_ != nullptr && core_->GetFontDefinition(name, outDefinition);
 }

@@ -144,6 +144,7 @@ public:
     bool GetDisplayModes(std::vector<SDisplayMode>& outModes) override;
     bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) override;
     bool RefreshFonts() override;
+    void PrepareFonts() override;
     std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, const std::uint32_t* pixels, int width,
                                                      int height) override;
     void ClearImageContent(const std::string& name) override;

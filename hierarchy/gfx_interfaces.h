@@ -405,6 +405,8 @@ public:
     virtual bool GetDisplayModes(std::vector<SDisplayMode>& outModes) = 0;
     virtual bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) = 0;
     virtual bool RefreshFonts() = 0;
+    // Starts building, away from the main thread, every defined font not built yet.
+    virtual void PrepareFonts() = 0;
     virtual std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, const std::uint32_t* pixels,
                                                              int width, int height) = 0;
     virtual void ClearImageContent(const std::string& name) = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -288,6 +289,17 @@ void SpreadPassRow(std::uint8_t* target, const std::uint8_t* source, std::size_t
     for (std::size_t px = 0; px < count; ++px) std::memcpy(target + (startX + px * stepX) * Bytes, source + px * Bytes, Bytes);
 }
 
+// Bytes 0 and 2 of each of a row's 4-byte pixels exchanged, a word at a time.
+void SwapRowRedBlue(std::uint8_t* row, std::size_t width) {
+    static_assert(std::endian::native == std::endian::little, "the masks take the first byte as the lowest");
+    for (std::size_t x = 0; x < width; ++x, row += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, row, 4);
+        pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+        std::memcpy(row, &pixel, 4);
+    }
+}
+
 } // namespace
 
 unsigned CPngDecoder::ReadHeader(const std::uint8_t* data, std::size_t size) {
@@ -375,16 +387,33 @@ unsigned CPngDecoder::DecodePng(std::vector<std::uint8_t>& outRgba, const std::u
     return error_;
 }
 
+unsigned CPngDecoder::DecodePngRows(std::uint8_t* outRows, std::uint32_t width, std::uint32_t height,
+                                    std::size_t pitch, bool swapRedBlue, const std::uint8_t* data, std::size_t size) {
+    const TrimScratchAtEnd trimAtEnd;
+    if (Inflate(data, size) != kPngOk) return error_;
+    if (info_.width != width || info_.height != height || pitch < std::size_t(width) * 4)
+        return error_ = kPngRowsSizeMismatch;
+    return WriteRows(outRows, pitch, swapRedBlue);
+}
+
 unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size) {
+    const TrimScratchAtEnd trimAtEnd;
+    if (Inflate(data, size) != kPngOk) return Refuse(outRgba, error_);
+    outRgba.resize(std::size_t(info_.width) * info_.height * 4);
+    // A bad filter type leaves no image; a bad palette index leaves the pixels before it.
+    if (WriteRows(outRgba.data(), std::size_t(info_.width) * 4, false) == kPngBadFilterType) outRgba.clear();
+    return error_;
+}
+
+unsigned CPngDecoder::Inflate(const std::uint8_t* data, std::size_t size) {
     info_ = SPngImageInfo{};
     error_ = ReadHeader(data, size);
-    if (error_ != kPngOk) return Refuse(outRgba, error_);
-    const TrimScratchAtEnd trimAtEnd;
+    if (error_ != kPngOk) return error_;
     DecodeScratch& scratch = ThreadScratch();
     std::vector<std::uint8_t>& compressed = scratch.compressed;
     compressed.clear();
     error_ = ReadChunks(data, size, compressed);
-    if (error_ != kPngOk) return Refuse(outRgba, error_);
+    if (error_ != kPngOk) return error_;
 
     const std::uint64_t width = info_.width;
     const std::uint64_t height = info_.height;
@@ -401,23 +430,36 @@ unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::
 
     std::vector<std::uint8_t>& inflated = scratch.inflated;
     error_ = InflateZlib(inflated, compressed.data(), compressed.size(), expected);
-    if (error_ != kPngOk) return Refuse(outRgba, error_);
-    if (inflated.size() < expected) {
-        error_ = kPngImageDataTooShort;
-        return Refuse(outRgba, error_);
-    }
+    if (error_ != kPngOk) return error_;
+    if (inflated.size() < expected) return error_ = kPngImageDataTooShort;
+    return error_ = kPngOk;
+}
 
+unsigned CPngDecoder::WriteRows(std::uint8_t* outRows, std::size_t pitch, bool swapRedBlue) {
+    const std::vector<std::uint8_t>& inflated = ThreadScratch().inflated;
+    const std::size_t width = info_.width;
+    const std::size_t height = info_.height;
+    const unsigned bitsPerPixel = info_.bitDepth * ChannelCount(info_.colourType);
     // Rows of whole bytes, no filter byte.
     const std::size_t lineBytes = LineBytes(width, bitsPerPixel);
     const std::size_t pixelBytes = (bitsPerPixel + 7) / 8;
     const RowConverter convert = ChooseConverter(info_.colourType, info_.bitDepth);
     const bool rowsAreRgba = info_.colourType == 6 && info_.bitDepth == 8;
-    outRgba.resize(width * height * 4);
+    const auto row = [&](std::size_t y) { return outRows + y * pitch; };
     if (info_.interlaceMethod == 0) {
         if (rowsAreRgba) {
-            error_ = UnfilterImage(outRgba.data(), inflated.data(), width, height, bitsPerPixel);
-            if (error_ != kPngOk) outRgba.clear();
-            return error_;
+            // Unfiltered in place; a row is swapped once the row below, which reads it, is done.
+            const std::uint8_t* line = inflated.data();
+            std::uint8_t* previous = nullptr;
+            for (std::size_t y = 0; y < height; ++y, line += lineBytes + 1) {
+                std::uint8_t* target = row(y);
+                if (unsigned error = Unfilter(target, line + 1, previous, lineBytes, pixelBytes, line[0]))
+                    return error_ = error;
+                if (swapRedBlue && previous) SwapRowRedBlue(previous, width);
+                previous = target;
+            }
+            if (swapRedBlue && previous) SwapRowRedBlue(previous, width);
+            return error_ = kPngOk;
         }
         // Two rows in turn, each converted once unfiltered. Every row is unfiltered even after a
         // conversion failed, so a bad filter type still wins over a bad palette index.
@@ -427,11 +469,12 @@ unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::
         for (std::size_t y = 0; y < height; ++y) {
             const std::uint8_t* line = inflated.data() + y * (lineBytes + 1);
             std::uint8_t* target = lines.data() + (y & 1) * lineBytes;
-            if (unsigned error = Unfilter(target, line + 1, previous, lineBytes, pixelBytes, line[0])) {
-                outRgba.clear();
+            if (unsigned error = Unfilter(target, line + 1, previous, lineBytes, pixelBytes, line[0]))
                 return error_ = error;
+            if (conversionError == kPngOk) {
+                conversionError = convert(target, row(y), width, info_);
+                if (swapRedBlue && conversionError == kPngOk) SwapRowRedBlue(row(y), width);
             }
-            if (conversionError == kPngOk) conversionError = convert(target, outRgba.data() + y * width * 4, width, info_);
             previous = target;
         }
         return error_ = conversionError;
@@ -446,10 +489,7 @@ unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::
         std::size_t passLine = LineBytes(passSize.width, bitsPerPixel);
         passPixels.assign(passLine * passSize.height, 0);
         error_ = UnfilterImage(passPixels.data(), inflated.data() + offset, passSize.width, passSize.height, bitsPerPixel);
-        if (error_ != kPngOk) {
-            outRgba.clear();
-            return error_;
-        }
+        if (error_ != kPngOk) return error_;
         offset += passSize.height * (passLine + 1);
         const std::size_t startX = kPassStartX[pass];
         const std::size_t stepX = kPassStepX[pass];
@@ -478,8 +518,8 @@ unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::
     passPixels = {};
 
     for (std::size_t y = 0; y < height; ++y) {
-        if (unsigned error = convert(raw.data() + y * lineBytes, outRgba.data() + y * width * 4, width, info_))
-            return error_ = error;
+        if (unsigned error = convert(raw.data() + y * lineBytes, row(y), width, info_)) return error_ = error;
+        if (swapRedBlue) SwapRowRedBlue(row(y), width);
     }
     return error_ = kPngOk;
 }

@@ -58,6 +58,8 @@ enum EPngError : unsigned {
     kPngBadImageSize = 90,
     // The inflated data holds fewer bytes than the scanlines need.
     kPngImageDataTooShort = 91,
+    // The picture's size is not that of the rows it is to be decoded into.
+    kPngRowsSizeMismatch = 92,
 };
 
 struct SPngImageInfo {
@@ -82,6 +84,13 @@ public:
     // the error number. Width and height are in GetInfo() as soon as the
     // header was read, also when a later step fails.
     unsigned DecodePng(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size);
+    // The same into rows the caller holds, pitch bytes apart, each width * 4 bytes, their
+    // red and blue swapped (B, G, R, A) with swapRedBlue; rows of the caller's larger than
+    // the picture keep their bytes past it. Only a success writes every pixel: after a
+    // failure the rows hold what was decoded, the rest as it was.
+    // A picture of another size than width x height writes nothing (kPngRowsSizeMismatch).
+    unsigned DecodePngRows(std::uint8_t* outRows, std::uint32_t width, std::uint32_t height, std::size_t pitch,
+                           bool swapRedBlue, const std::uint8_t* data, std::size_t size);
 
     const SPngImageInfo& GetInfo() const { return info_; }
     unsigned GetError() const { return error_; }
@@ -89,6 +98,10 @@ public:
 private:
     // DecodePng into an output that may hold an earlier image's bytes.
     unsigned DecodeInto(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size);
+    // The header, the chunks and the inflated scanlines, into the thread's scratch.
+    unsigned Inflate(const std::uint8_t* data, std::size_t size);
+    // The inflated scanlines to RGBA rows pitch bytes apart.
+    unsigned WriteRows(std::uint8_t* outRows, std::size_t pitch, bool swapRedBlue);
     unsigned ReadHeader(const std::uint8_t* data, std::size_t size);
     unsigned ReadChunks(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& compressed);
     unsigned ReadTransparency(const std::uint8_t* chunk, std::uint32_t length);

@@ -128,7 +128,84 @@ void KeepDecoded(const std::uint8_t* memory, std::uint32_t size, const std::vect
                                          std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + bytes)});
 }
 
+// Sizes are checked before stb allocates the picture.
+bool AcceptedSize(CGfxStream& stream, int& outWidth, int& outHeight) {
+    const std::uint32_t size = stream.GetSize();
+    if (!stream.GetMemory() || size == 0 || size > 0x7FFFFFFFu)
+        return false;
+    int components = 0;
+    const auto* memory = reinterpret_cast<const stbi_uc*>(stream.GetMemory());
+    if (IsSixteenBitPnm(memory, size) || UsesUndefinedHuffmanTable(memory, size) ||
+        !stbi_info_from_memory(memory, static_cast<int>(size), &outWidth, &outHeight, &components))
+        return false;
+    if (outWidth <= 0 || outHeight <= 0 || outWidth > kMaxTextureSide || outHeight > kMaxTextureSide)
+        return false;
+    // No format stb reads packs more pixels into a byte of file than a 1-bit PNG at
+    // deflate's best ratio (1032:1), so a header claiming more than the bytes present
+    // can hold is refused before stb allocates the picture and fills it with nothing.
+    constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 1032;
+    return std::uint64_t(outWidth) * std::uint64_t(outHeight) <= std::uint64_t(size) * kMaxPixelsPerFileByte;
+}
+
+// Rows pitch bytes apart from or into the memo's packed R, G, B, A pixels.
+void CopyRows(const std::uint8_t* from, std::size_t fromPitch, std::uint8_t* to, std::size_t toPitch, int width,
+              int height, bool swapRedBlue) {
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y, from += fromPitch, to += toPitch) {
+        if (swapRedBlue)
+            CopySwappingRedBlue(from, to, std::size_t(width));
+        else
+            std::memcpy(to, from, row);
+    }
+}
+
+bool FindDecodedRows(const std::uint8_t* memory, std::uint32_t size, std::uint8_t* rows, int width, int height,
+                     std::size_t pitch, bool swapRedBlue) {
+    std::lock_guard<std::mutex> lock(memoLock);
+    const auto [first, last] = Memo().equal_range(size);
+    for (auto it = first; it != last; ++it)
+        if (std::memcmp(it->second.file.data(), memory, size) == 0) {
+            if (it->second.pixels.size() != std::size_t(width) * std::size_t(height) * 4)
+                return false;
+            CopyRows(it->second.pixels.data(), std::size_t(width) * 4, rows, pitch, width, height, swapRedBlue);
+            return true;
+        }
+    return false;
+}
+
+void KeepDecodedRows(const std::uint8_t* memory, std::uint32_t size, const std::uint8_t* rows, int width, int height,
+                     std::size_t pitch, bool swapRedBlue) {
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    CopyRows(rows, pitch, pixels.data(), std::size_t(width) * 4, width, height, swapRedBlue);
+    KeepDecoded(memory, size, pixels, pixels.size());
+}
+
 } // namespace
+
+bool ProbePngSize(CGfxStream& stream, int& outWidth, int& outHeight) {
+    return AcceptedSize(stream, outWidth, outHeight) && IsPngFile(stream.GetMemory(), stream.GetSize());
+}
+
+bool DecodePngInto(CGfxStream& stream, std::uint8_t* rows, int width, int height, std::size_t pitch,
+                   bool swapRedBlue) {
+    int fileWidth = 0, fileHeight = 0;
+    if (!AcceptedSize(stream, fileWidth, fileHeight) || fileWidth != width || fileHeight != height)
+        return false;
+    const std::uint8_t* memory = stream.GetMemory();
+    const std::uint32_t size = stream.GetSize();
+    if (!IsPngFile(memory, size))
+        return false;
+    const bool memo = memoOn.load(std::memory_order_relaxed);
+    if (memo && FindDecodedRows(memory, size, rows, width, height, pitch, swapRedBlue))
+        return true;
+    CPngDecoder decoder;
+    if (decoder.DecodePngRows(rows, std::uint32_t(width), std::uint32_t(height), pitch, swapRedBlue, memory, size) !=
+        kPngOk)
+        return false;
+    if (memo)
+        KeepDecodedRows(memory, size, rows, width, height, pitch, swapRedBlue);
+    return true;
+}
 
 void SetPictureDecodeMemo(bool on) { memoOn.store(on, std::memory_order_relaxed); }
 
@@ -144,21 +221,9 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
     if (pixels_ || !decoded_.empty() || !stream.GetMemory())
         return false;
     const std::uint32_t size = stream.GetSize();
-    if (size == 0 || size > 0x7FFFFFFFu)
-        return false;
     int width = 0, height = 0, components = 0;
     const auto* memory = reinterpret_cast<const stbi_uc*>(stream.GetMemory());
-    // Sizes are checked before stb allocates the picture.
-    if (IsSixteenBitPnm(memory, size) || UsesUndefinedHuffmanTable(memory, size) ||
-        !stbi_info_from_memory(memory, static_cast<int>(size), &width, &height, &components))
-        return false;
-    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
-        return false;
-    // No format stb reads packs more pixels into a byte of file than a 1-bit PNG at
-    // deflate's best ratio (1032:1), so a header claiming more than the bytes present
-    // can hold is refused before stb allocates the picture and fills it with nothing.
-    constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 1032;
-    if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(size) * kMaxPixelsPerFileByte)
+    if (!AcceptedSize(stream, width, height))
         return false;
     // Our PNG decoder gives stb's bytes in about half its time (a scene's full-screen
     // pictures are most of what opening it costs); stb still reads what ours refuses.

@@ -61,6 +61,17 @@ bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint
 // start decodes the same pictures. Off unless turned on; turning it off keeps what it holds.
 void SetPictureDecodeMemo(bool on);
 
+// True for a PNG in a stream read into memory that the loaders take, with its size; false for
+// any other file, and for one they refuse before decoding (too large, or claiming more pixels
+// than its bytes can hold).
+bool ProbePngSize(CGfxStream& stream, int& outWidth, int& outHeight);
+// A PNG of the stream (read into memory) decoded by our decoder straight into the caller's
+// rows, pitch bytes apart, B, G, R, A with swapRedBlue: the pixels LoadImage32Bit would give,
+// with no buffer of its own between. False when the stream holds no PNG of width x height
+// that our decoder reads; the rows then hold anything, and LoadImage32Bit may still read it.
+bool DecodePngInto(CGfxStream& stream, std::uint8_t* rows, int width, int height, std::size_t pitch,
+                   bool swapRedBlue);
+
 // Empty when the file cannot be opened or no loader accepts it.
 std::shared_ptr<Image32BitLoader> LoadImage32Bit(const std::string& path, bool swapRedBlue);
 std::shared_ptr<Image32BitLoader> LoadImage32Bit(CGfxStream& stream, bool swapRedBlue);

@@ -1,6 +1,8 @@
 #include "game/zoom/scene_switchers.h"
 
 #include "core/kyve_interface.h"
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
 #include "reflection/class_field.h"
@@ -154,6 +156,12 @@ void CMinigameSwitcher::OnLoaded() {
         cursor_ = kCloseUpCursorName;
         objectFlags_ |= kFixedSwitcher;
     }
+}
+
+void CMinigameSwitcher::OnEnter() {
+    CHierarchySwitcher::OnEnter();
+    if (const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer())
+        renderer->PrepareFonts();
 }
 
 // Exit and new game: the project reads the marks when it carries out the switch.

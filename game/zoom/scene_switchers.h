@@ -93,6 +93,8 @@ public:
     void DoSwitchTarget() override;
     void OnCreated(bool createdWhileLoading) override;
     void OnLoaded() override;
+    // Has the fonts built ahead, so that its puzzle's first frame builds none.
+    void OnEnter() override;
 };
 
 class CExitGameSwitcher : public CHierarchySwitcher {

@@ -143,6 +143,9 @@ constexpr UINT D3DPRESENT_INTERVAL_ONE = 0x00000001;
 constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000;
 
 constexpr DWORD D3DLOCK_READONLY = 0x00000010;
+// Our layer takes it on a managed texture too: a whole level so locked is written over, and
+// comes with its bytes undefined rather than zeroed.
+constexpr DWORD D3DLOCK_DISCARD = 0x00002000;
 constexpr DWORD D3DCLEAR_TARGET = 0x00000001;
 constexpr DWORD D3DCLEAR_ZBUFFER = 0x00000002;
 constexpr DWORD D3DISSUE_END = 0x00000001;

@@ -27,14 +27,14 @@ class GlBuffer;
 class GlDevice;
 class GlTexture;
 
-// Zeroed bytes for a texture level; a large block comes as fresh zero pages mapped at once
-// (faulting them in one by one as the loader first writes them costs more than the copy).
-void* AllocateZeroedLevel(std::size_t bytes);
-void FreeZeroedLevel(void* block, std::size_t bytes);
+// Bytes for a texture level, zeroed unless the caller writes them all first; a large block
+// comes as fresh pages mapped at once (faulting them in one by one as the loader first writes
+// them costs more than the copy), or as a level let go before.
+void* AllocateLevel(std::size_t bytes, bool zeroed);
+void FreeLevel(void* block, std::size_t bytes);
 
-// A texture level's bytes, zeroed when made, so a level the loader then fills whole is
-// written once, not zeroed first. A plain block: no byte is constructed or destroyed one by
-// one, which an unoptimised build of a container would do.
+// A texture level's bytes, made at the level's first use. A plain block: no byte is
+// constructed or destroyed one by one, which an unoptimised build of a container would do.
 class GlLevelBytes {
 public:
     GlLevelBytes() = default;
@@ -52,15 +52,16 @@ public:
     GlLevelBytes(const GlLevelBytes&) = delete;
     GlLevelBytes& operator=(const GlLevelBytes&) = delete;
 
-    // Made once, to its final size.
-    void Allocate(std::size_t size) {
+    // Made once, to its final size; false when there is no memory for it.
+    bool Allocate(std::size_t size, bool zeroed) {
         Release();
         if (size == 0)
-            return;
-        data_ = static_cast<std::uint8_t*>(AllocateZeroedLevel(size));
+            return true;
+        data_ = static_cast<std::uint8_t*>(AllocateLevel(size, zeroed));
         if (!data_)
-            throw std::bad_alloc();
+            return false;
         size_ = size;
+        return true;
     }
     std::uint8_t* Data() const { return data_; }
     std::size_t Size() const { return size_; }
@@ -68,7 +69,7 @@ public:
 private:
     void Release() {
         if (data_)
-            FreeZeroedLevel(data_, size_);
+            FreeLevel(data_, size_);
         data_ = nullptr;
         size_ = 0;
     }
@@ -198,6 +199,8 @@ private:
     };
     void Upload(UINT level);
     std::size_t LevelBytes(UINT width, UINT height) const;
+    // The level's bytes, made at its first use: zeroed unless the caller writes them all.
+    std::uint8_t* LevelData(SLevel& level, bool zeroed);
 
     std::shared_ptr<GlContextShare> share_;
     UINT width_;

@@ -45,9 +45,9 @@ SSpareLevels& SpareLevels() {
 
 } // namespace
 
-void* AllocateZeroedLevel(std::size_t bytes) {
+void* AllocateLevel(std::size_t bytes, bool zeroed) {
     if (!MapsLevel(bytes))
-        return std::calloc(bytes, 1);
+        return zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
     void* spare = nullptr;
     {
         SSpareLevels& spares = SpareLevels();
@@ -62,7 +62,8 @@ void* AllocateZeroedLevel(std::size_t bytes) {
         }
     }
     if (spare) {
-        std::memset(spare, 0, bytes);
+        if (zeroed)
+            std::memset(spare, 0, bytes);
         return spare;
     }
     const std::size_t mapped = MappedBytes(bytes);
@@ -76,7 +77,7 @@ void* AllocateZeroedLevel(std::size_t bytes) {
     return block;
 }
 
-void FreeZeroedLevel(void* block, std::size_t bytes) {
+void FreeLevel(void* block, std::size_t bytes) {
     if (!MapsLevel(bytes)) {
         std::free(block);
         return;
@@ -264,8 +265,6 @@ GlTexture::GlTexture(std::shared_ptr<GlContextShare> share, UINT width, UINT hei
             level.pitch = static_cast<INT>((w + 3) / 4 * BlockBytes(format));
         else
             level.pitch = static_cast<INT>(w * (format == D3DFMT_A8 ? 1 : 4));
-        if (!IsRenderTarget())
-            level.bytes.Allocate(LevelBytes(w, h));
         accountedBytes_ += static_cast<std::int64_t>(LevelBytes(w, h));
         levels_.push_back(std::move(level));
         surfaces_.push_back(std::make_unique<GlSurface>(GlSurface::EKind::TextureLevel, this, this, i, w, h, format,
@@ -310,13 +309,23 @@ HRESULT GlTexture::LockRect(UINT level, D3DLOCKED_RECT* outRect, const RECT* are
             offset = static_cast<std::size_t>(area->top) * entry.pitch +
                      static_cast<std::size_t>(area->left) * (format_ == D3DFMT_A8 ? 1 : 4);
     }
+    // A whole level locked to be written over needs no zeros first.
+    std::uint8_t* const bytes = LevelData(entry, area || (flags & D3DLOCK_READONLY) || !(flags & D3DLOCK_DISCARD));
+    if (!bytes)
+        return E_OUTOFMEMORY;
     if (!(flags & D3DLOCK_READONLY))
         share_->BeforeChange(this);
     outRect->Pitch = entry.pitch;
-    outRect->pBits = entry.bytes.Data() + offset;
+    outRect->pBits = bytes + offset;
     entry.locked = true;
     entry.readOnlyLock = (flags & D3DLOCK_READONLY) != 0;
     return D3D_OK;
+}
+
+std::uint8_t* GlTexture::LevelData(SLevel& level, bool zeroed) {
+    if (!level.bytes.Data() && !level.bytes.Allocate(LevelBytes(level.width, level.height), zeroed))
+        return nullptr;
+    return level.bytes.Data();
 }
 
 HRESULT GlTexture::UnlockRect(UINT level) {
@@ -344,6 +353,9 @@ void GlTexture::Upload(UINT level) {
     GLsizei w = static_cast<GLsizei>(entry.width);
     GLsizei h = static_cast<GLsizei>(entry.height);
     GLint index = static_cast<GLint>(level);
+    // A level never locked is sampled as zeros.
+    if (!IsRenderTarget() && !LevelData(entry, true))
+        throw std::bad_alloc();
     if (IsRenderTarget()) {
         Gl::TexImage2D(GL_TEXTURE_2D, index, kTargetStorage, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     } else if (IsBlockFormat(format_)) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "Source/LowLevel/renderer_resources.h"
+#include "core/async_task.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/font_fixture.h"
 #include "support/test_support.h"
@@ -141,6 +143,56 @@ TEST_F(FontManagerTest, PageTexturesLiveWhileTheFontHasAUsageHandle) {
     }
     EXPECT_FALSE(body->HoldsTextures());
     EXPECT_EQ(body->GetPageTexture(0), nullptr);
+}
+
+// Fonts prepared ahead on a worker are taken as they are at first use: no face is opened
+// then, and the records are those of a font built at first use. A cache prepared before the
+// texts' characters changed is built again with them. With background work inline nothing is
+// prepared.
+TEST_F(FontManagerTest, FontsPreparedAheadNeedNoFaceAtFirstUseUnlessTheCharactersChanged) {
+    const auto builtAtFirstUse = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont("large"));
+    ASSERT_TRUE(builtAtFirstUse);
+
+    MakeRenderer(0, false, &core_);
+    access_.Access().opens = 0;
+    SetBackgroundWorkInline(true);
+    renderer_->PrepareFonts();
+    SetBackgroundWorkInline(false);
+    EXPECT_EQ(access_.Access().opens, 0) << "prepared while background work runs inline";
+
+    MakeRenderer(0, false, &core_);
+    renderer_->PrepareFonts();
+    Fonts().WaitForPreparedFonts();
+    const int opensBeforeUse = access_.Access().opens;
+    EXPECT_GT(opensBeforeUse, 0);
+    const auto body = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont("body"));
+    ASSERT_TRUE(body);
+    const auto handle = renderer_->GetFontHandle("large");
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(handle->GetPageTexture(0));
+    EXPECT_EQ(access_.Access().opens, opensBeforeUse) << "a face was read at first use";
+    EXPECT_EQ(handle->GetInstance(), body->GetInstance());
+    const SCacheMetrics& prepared = body->GetInstance()->GetMetrics();
+    const SCacheMetrics& built = builtAtFirstUse->GetInstance()->GetMetrics();
+    EXPECT_EQ(std::tie(prepared.ascender, prepared.descender, prepared.lineHeight, prepared.maxTop, prepared.minBottom),
+              std::tie(built.ascender, built.descender, built.lineHeight, built.maxTop, built.minBottom));
+    for (std::uint32_t c : core_.fontCharacters) {
+        const SGlyphInfo& a = body->GetGlyph(c);
+        const SGlyphInfo& b = builtAtFirstUse->GetGlyph(c);
+        EXPECT_EQ(std::tie(a.x, a.y, a.width, a.height, a.left, a.top, a.advance, a.page),
+                  std::tie(b.x, b.y, b.width, b.height, b.left, b.top, b.advance, b.page))
+            << "U+" << std::hex << c;
+    }
+
+    MakeRenderer(0, false, &core_);
+    renderer_->PrepareFonts();
+    Fonts().WaitForPreparedFonts();
+    core_.fontCharacters.push_back(0xE9);
+    access_.Access().opens = 0;
+    const auto changed = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont("body"));
+    ASSERT_TRUE(changed);
+    EXPECT_GT(access_.Access().opens, 0) << "the prepared cache lacks the new character";
+    EXPECT_EQ(changed->GetInstance()->GetGlyphs().count(0xE9), 1u);
 }
 
 TEST_F(FontManagerTest, RefreshReloadsOnlyFontsInUseWhoseDefinitionChanged) {

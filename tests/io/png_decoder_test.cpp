@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace Velto {
 namespace {
 
@@ -37,6 +40,55 @@ TEST(PngDecoder, DecodesEveryKindLikeImageMagick) {
         std::vector<std::uint8_t> expected = HighBytes(GeneratedFile(c.reference));
         EXPECT_EQ(expected.size(), std::size_t(decoder.GetInfo().width) * decoder.GetInfo().height * 4);
         EXPECT_EQ(rgba, expected);
+    }
+}
+
+// Straight into rows of the caller's, as a texture level takes them: every kind gives the
+// reference's pixels, red and blue swapped when asked, and the bytes past each row stay.
+TEST(PngDecoder, DecodesEveryKindIntoTheCallersRowsLeavingTheirMarginAlone) {
+    auto cases = GeneratedImages("png");
+    ASSERT_GT(cases.size(), 40u) << "make_images.py failed";
+    constexpr std::uint8_t kMargin = 0xCD;
+    for (const auto& c : cases) {
+        for (const bool swap : {false, true}) {
+            SCOPED_TRACE(c.file + (swap ? " swapped" : ""));
+            const std::string file = GeneratedFile(c.file);
+            const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
+            CPngDecoder probe;
+            std::vector<std::uint8_t> ignored;
+            ASSERT_EQ(probe.DecodePng(ignored, data, file.size()), kPngOk);
+            const std::uint32_t width = probe.GetInfo().width, height = probe.GetInfo().height;
+            const std::size_t row = std::size_t(width) * 4, pitch = row + 12;
+            std::vector<std::uint8_t> rows(pitch * height, kMargin);
+            CPngDecoder decoder;
+            ASSERT_EQ(decoder.DecodePngRows(rows.data(), width, height, pitch, swap, data, file.size()), kPngOk);
+            std::vector<std::uint8_t> expected = HighBytes(GeneratedFile(c.reference));
+            ASSERT_EQ(expected.size(), row * height);
+            if (swap)
+                for (std::size_t i = 0; i < expected.size(); i += 4) std::swap(expected[i], expected[i + 2]);
+            std::size_t differing = 0, marginTouched = 0;
+            for (std::size_t y = 0; y < height; ++y) {
+                for (std::size_t x = 0; x < row; ++x) differing += rows[y * pitch + x] != expected[y * row + x];
+                for (std::size_t x = row; x < pitch; ++x) marginTouched += rows[y * pitch + x] != kMargin;
+            }
+            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(marginTouched, 0u);
+        }
+    }
+    // Rows of another size than the picture's are not written.
+    const std::string file = GeneratedFile(cases.front().file);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
+    CPngDecoder decoder;
+    std::vector<std::uint8_t> ignored;
+    ASSERT_EQ(decoder.DecodePng(ignored, data, file.size()), kPngOk);
+    const std::uint32_t width = decoder.GetInfo().width, height = decoder.GetInfo().height;
+    for (const auto& [rowsWidth, rowsHeight, pitch] :
+         {std::tuple{width + 1, height, std::size_t(width + 1) * 4}, std::tuple{width, height - 1, std::size_t(width) * 4},
+          std::tuple{width, height, std::size_t(width) * 4 - 1}}) {
+        std::vector<std::uint8_t> rows(std::size_t(width + 1) * 4 * height, kMargin);
+        EXPECT_EQ(decoder.DecodePngRows(rows.data(), rowsWidth, rowsHeight, pitch, false, data, file.size()),
+                  kPngRowsSizeMismatch);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), kMargin), std::ptrdiff_t(rows.size()));
     }
 }
 

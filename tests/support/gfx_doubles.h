@@ -472,6 +472,7 @@ public:
     bool GetDisplayModes(std::vector<SDisplayMode>&) override { return false; }
     bool FindDisplayMode(int, int, int, int&, int&) override { return false; }
     bool RefreshFonts() override { return true; }
+    void PrepareFonts() override {}
     std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string&, const std::uint32_t*, int, int) override {
         return nullptr;
     }

@@ -102,7 +102,11 @@ public:
     std::shared_ptr<CKyveImageParser> CreateImageParser() override { return imageParser ? imageParser() : nullptr; }
     void RequestObjectLibrary(const std::string&) override {}
     void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>&) override {}
-    void GetFontNames(std::vector<std::string>&) override {}
+    void GetFontNames(std::vector<std::string>& outNames) override {
+        outNames.clear();
+        for (const auto& [name, definition] : fontDefinitions)
+            outNames.push_back(name);
+    }
     bool GetFontDefinition(const std::string& name, SFontDefinition& out) override {
         const auto found = fontDefinitions.find(name);
         if (found == fontDefinitions.end())

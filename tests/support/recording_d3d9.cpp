@@ -94,11 +94,15 @@ public:
         for (UINT i = 0; i < std::max(1u, levels); ++i)
             levels_.emplace_back(static_cast<std::size_t>(width) * height * 4, 0);
     }
-    HRESULT LockRect(UINT level, D3DLOCKED_RECT* outRect, const RECT*, DWORD) override {
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* outRect, const RECT* area, DWORD flags) override {
         if (current)
             current->Record("Texture::LockRect", {Pointer(this), level});
         if (level >= levels_.size() || (usage_ & D3DUSAGE_RENDERTARGET))
             return D3DERR_INVALIDCALL;
+        // A whole level locked to be written over holds anything: a byte the caller leaves
+        // unwritten shows this.
+        if (!area && (flags & D3DLOCK_DISCARD))
+            std::fill(levels_[level].begin(), levels_[level].end(), kDiscardedByte);
         outRect->Pitch = pitch_;
         outRect->pBits = levels_[level].data();
         return D3D_OK;

@@ -11,6 +11,9 @@
 
 namespace Velto::Test {
 
+// What a texture level locked whole with D3DLOCK_DISCARD holds before the caller writes it.
+inline constexpr std::uint8_t kDiscardedByte = 0xCD;
+
 struct SRecordedCall {
     std::string name;
     std::vector<std::uint64_t> args;

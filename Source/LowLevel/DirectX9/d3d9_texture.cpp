@@ -226,19 +226,20 @@ bool cD3D9Texture::Load(const std::string& path) {
     Release();
     if (!Renderer())
         return false;
-    return TryLoadContainer(path, true) || TryLoadDXT(path, true) || TryLoadPVR(path, false) ||
-           TryLoadETC(path, false) || TryLoadImage32(path);
+    // One read of the file for every format tried.
+    const auto stream = OpenGfxStream(path, true);
+    if (!stream)
+        return false;
+    return TryLoadContainer(*stream, true) || TryLoadDXT(*stream, path, true) || TryLoadPVR(*stream, false) ||
+           TryLoadETC(*stream, false) || TryLoadImage32(*stream);
 }
 
-bool cD3D9Texture::TryLoadContainer(const std::string& path, bool mipMapsWanted) {
+bool cD3D9Texture::TryLoadContainer(CGfxStream& stream, bool mipMapsWanted) {
     cD3D9BaseRenderer* renderer = Renderer();
-    if (!renderer)
-        return false;
-    auto stream = OpenGfxStream(path, true);
-    if (!stream || !stream->GetMemory())
+    if (!renderer || !stream.GetMemory())
         return false;
     SContainerStart start;
-    const EContainerStart result = StartContainerLoad(stream->GetMemory(), stream->GetSize(),
+    const EContainerStart result = StartContainerLoad(stream.GetMemory(), stream.GetSize(),
                                                       renderer->IsNPOTSupported(), mipMapsWanted, true, start);
     if (result == EContainerStart::NotAContainer)
         return false;
@@ -285,16 +286,13 @@ bool cD3D9Texture::TryLoadContainer(const std::string& path, bool mipMapsWanted)
 
 bool cD3D9Texture::IsDDSStream(CGfxStream& stream) { return Velto::IsDDSStream(stream); }
 
-bool cD3D9Texture::TryLoadDXT(const std::string& path, bool mipMapsWanted) {
+bool cD3D9Texture::TryLoadDXT(CGfxStream& stream, const std::string& path, bool mipMapsWanted) {
     cD3D9BaseRenderer* renderer = Renderer();
-    if (!renderer)
-        return false;
-    auto stream = OpenGfxStream(path, false);
-    if (!stream)
+    if (!renderer || !stream.Seek(0))
         return false;
     std::uint8_t headerBytes[kDdsHeaderBytes];
     SDdsInfo info;
-    if (stream->Read(headerBytes, kDdsHeaderBytes) != kDdsHeaderBytes || !ParseDdsHeader(headerBytes, info))
+    if (stream.Read(headerBytes, kDdsHeaderBytes) != kDdsHeaderBytes || !ParseDdsHeader(headerBytes, info))
         return false;
     if (!DeviceTakesSize(renderer, info.width, info.height))
         return false;
@@ -305,7 +303,7 @@ bool cD3D9Texture::TryLoadDXT(const std::string& path, bool mipMapsWanted) {
     if ((blocks && std::uint64_t(info.linearSize) * info.height == 0) || (!blocks && info.width == 0))
         VELTO_LOG(LogWarning, "There is no data size specified in '%s' dds file", path.c_str());
     // Short files are refused before anything is made: each level must be there in full.
-    if (kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream->GetSize())
+    if (kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream.GetSize())
         return false;
     if (!CreateDeviceTexture(info.width, info.height, static_cast<int>(levels),
                              DeviceFormat(info.textureFormat, false)))
@@ -334,13 +332,13 @@ bool cD3D9Texture::TryLoadDXT(const std::string& path, bool mipMapsWanted) {
         bool complete = true;
         auto* dest = static_cast<std::uint8_t*>(locked.pBits);
         if (locked.Pitch == static_cast<INT>(rowLength)) {
-            complete = stream->Read(dest, rowLength * rows) == rowLength * rows;
+            complete = stream.Read(dest, rowLength * rows) == rowLength * rows;
         } else {
             // The device's rows may be shorter than the file's padded ones: read a row, keep what fits.
             std::vector<std::uint8_t> row(rowLength);
             std::size_t keep = std::min<std::size_t>(rowLength, static_cast<std::size_t>(std::abs(locked.Pitch)));
             for (int r = 0; r < rows && complete; ++r) {
-                complete = stream->Read(row.data(), rowLength) == rowLength;
+                complete = stream.Read(row.data(), rowLength) == rowLength;
                 std::memcpy(dest + static_cast<std::size_t>(locked.Pitch) * r, row.data(), keep);
             }
         }
@@ -376,12 +374,12 @@ bool cD3D9Texture::UploadConverted(const std::uint8_t* pixels, int width, int he
     return true;
 }
 
-bool cD3D9Texture::TryLoadPVR(const std::string& path, bool mipMapsWanted) {
+bool cD3D9Texture::TryLoadPVR(CGfxStream& stream, bool mipMapsWanted) {
     cD3D9BaseRenderer* renderer = Renderer();
-    if (!renderer || mipMapsWanted)
+    if (!renderer || mipMapsWanted || !stream.Seek(0))
         return false;
     STextureFileData pvr;
-    if (!ReadPVR(path, pvr, true))
+    if (!ReadPVRStream(stream, pvr, true))
         return false;
     const std::size_t count = static_cast<std::size_t>(pvr.width) * pvr.height;
     std::vector<std::uint8_t> converted(count * 4);
@@ -414,12 +412,12 @@ bool cD3D9Texture::TryLoadPVR(const std::string& path, bool mipMapsWanted) {
     return true;
 }
 
-bool cD3D9Texture::TryLoadETC(const std::string& path, bool mipMapsWanted) {
+bool cD3D9Texture::TryLoadETC(CGfxStream& stream, bool mipMapsWanted) {
     cD3D9BaseRenderer* renderer = Renderer();
-    if (!renderer || mipMapsWanted)
+    if (!renderer || mipMapsWanted || !stream.Seek(0))
         return false;
     STextureFileData pkm;
-    if (!ReadPKM(path, pkm, true))
+    if (!ReadPKMStream(stream, pkm, true))
         return false;
     const std::size_t count = static_cast<std::size_t>(pkm.width) * pkm.height;
     if (pkm.pixels.size() < count * 4 || !DeviceTakesSize(renderer, pkm.width, pkm.height))
@@ -434,17 +432,25 @@ bool cD3D9Texture::TryLoadETC(const std::string& path, bool mipMapsWanted) {
     return true;
 }
 
-bool cD3D9Texture::TryLoadImage32(const std::string& path) {
+bool cD3D9Texture::TryLoadImage32(CGfxStream& stream) {
     cD3D9BaseRenderer* renderer = Renderer();
-    if (!renderer)
+    if (!renderer || !stream.Seek(0))
         return false;
-    // Red and blue are swapped in the copy to the texture, not in a pass of their own (a hit
+    // A PNG our decoder reads is decoded straight into the level; any other picture, and a PNG
+    // it refuses, comes through the loaders' own pixels, loaded before the texture is made.
+    // Red and blue are swapped on the way to the texture, not in a pass of their own (a hit
     // map's black and white read the same either way).
-    auto image = LoadImage32Bit(path, false);
-    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
-        return false;
-    const int width = image->GetWidth();
-    const int height = image->GetHeight();
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<Image32BitLoader> image;
+    const bool png = ProbePngSize(stream, width, height);
+    if (!png) {
+        image = LoadImage32Bit(stream, false);
+        if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+            return false;
+        width = image->GetWidth();
+        height = image->GetHeight();
+    }
     int deviceWidth = width;
     int deviceHeight = height;
     if (!DeviceTakesSize(renderer, width, height)) {
@@ -453,15 +459,33 @@ bool cD3D9Texture::TryLoadImage32(const std::string& path) {
     }
     if (!CreateDeviceTexture(deviceWidth, deviceHeight, 1, D3DFMT_A8R8G8B8))
         return false;
+    // Every byte of the level is written below, so it comes unzeroed.
     D3DLOCKED_RECT locked{};
-    if (FAILED(texture_->LockRect(0, &locked, nullptr, 0))) {
+    if (FAILED(texture_->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
         Release();
         return false;
     }
-    for (int y = 0; y < height; ++y)
-        CopySwappingRedBlue(image->GetRow(y),
-                            static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(locked.Pitch) * y,
-                            static_cast<std::size_t>(width));
+    auto* const bits = static_cast<std::uint8_t*>(locked.pBits);
+    const std::size_t pitch = static_cast<std::size_t>(locked.Pitch);
+    if (png && !DecodePngInto(stream, bits, width, height, pitch, true)) {
+        stream.Seek(0);
+        image = LoadImage32Bit(stream, false);
+        if (!image || image->GetWidth() != width || image->GetHeight() != height) {
+            texture_->UnlockRect(0);
+            Release();
+            return false;
+        }
+    }
+    if (image)
+        for (int y = 0; y < height; ++y)
+            CopySwappingRedBlue(image->GetRow(y), bits + pitch * y, static_cast<std::size_t>(width));
+    // The rounded level's margin stays transparent black.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    if (deviceWidth > width)
+        for (int y = 0; y < height; ++y)
+            std::memset(bits + pitch * y + row, 0, pitch - row);
+    if (deviceHeight > height)
+        std::memset(bits + pitch * height, 0, pitch * static_cast<std::size_t>(deviceHeight - height));
     texture_->UnlockRect(0);
     width_ = static_cast<std::uint16_t>(deviceWidth);
     height_ = static_cast<std::uint16_t>(deviceHeight);

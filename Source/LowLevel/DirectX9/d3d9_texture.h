@@ -27,10 +27,11 @@ public:
     bool CreateRenderTexture(int width, int height);
     IDirect3DSurface9* GetSurface();
     bool UpdateData(const void* pixels, int width, int height);
-    bool TryLoadDXT(const std::string& path, bool mipMapsWanted);
-    bool TryLoadPVR(const std::string& path, bool mipMapsWanted);
-    bool TryLoadETC(const std::string& path, bool mipMapsWanted);
-    bool TryLoadContainer(const std::string& path, bool mipMapsWanted);
+    // Each reads the file's stream (read into memory) from its start; the path names it in warnings.
+    bool TryLoadDXT(CGfxStream& stream, const std::string& path, bool mipMapsWanted);
+    bool TryLoadPVR(CGfxStream& stream, bool mipMapsWanted);
+    bool TryLoadETC(CGfxStream& stream, bool mipMapsWanted);
+    bool TryLoadContainer(CGfxStream& stream, bool mipMapsWanted);
     static bool IsDDSStream(CGfxStream& stream);
 
     IDirect3DTexture9* GetDeviceTexture() const { return texture_; }
@@ -40,7 +41,7 @@ public:
     void SetFileBacked(bool on) { fileBacked_ = on; }
 
 private:
-    bool TryLoadImage32(const std::string& path);
+    bool TryLoadImage32(CGfxStream& stream);
     bool CreateDeviceTexture(int width, int height, int levels, D3DFORMAT format);
     bool UploadConverted(const std::uint8_t* pixels, int width, int height);
     void FinishLoad(int format);

@@ -52,17 +52,20 @@ bool cNullTexture::Load(const std::string& path) {
     if (!IsNullRendererCurrent())
         return false;
     format_ = 0;
-    return TryLoadContainer(path, true) || TryLoadPVR(path, false) || TryLoadETC(path, false) ||
-           TryLoadDXT(path, false) || TryLoadImage32(path);
+    // One read of the file for every format tried.
+    const auto stream = OpenGfxStream(path, true);
+    if (!stream)
+        return false;
+    return TryLoadContainer(*stream, true) || TryLoadPVR(*stream, false) || TryLoadETC(*stream, false) ||
+           TryLoadDXT(*stream, path, false) || TryLoadImage32(*stream);
 }
 
-bool cNullTexture::TryLoadContainer(const std::string& path, bool mipMapsWanted) {
-    auto stream = OpenGfxStream(path, true);
-    if (!stream || !stream->GetMemory())
+bool cNullTexture::TryLoadContainer(CGfxStream& stream, bool mipMapsWanted) {
+    if (!stream.GetMemory())
         return false;
     cRendererCommon* renderer = GetCurrentRenderer();
     SContainerStart start;
-    const EContainerStart result = StartContainerLoad(stream->GetMemory(), stream->GetSize(),
+    const EContainerStart result = StartContainerLoad(stream.GetMemory(), stream.GetSize(),
                                                       renderer && renderer->IsNPOTSupported(), mipMapsWanted,
                                                       false, start);
     if (result == EContainerStart::NotAContainer)
@@ -81,13 +84,12 @@ bool cNullTexture::TryLoadContainer(const std::string& path, bool mipMapsWanted)
     return true;
 }
 
-bool cNullTexture::TryLoadDXT(const std::string& path, bool mipMapsWanted) {
-    auto stream = OpenGfxStream(path, false);
-    if (!stream)
+bool cNullTexture::TryLoadDXT(CGfxStream& stream, const std::string& path, bool mipMapsWanted) {
+    if (!stream.Seek(0))
         return false;
     std::uint8_t headerBytes[kDdsHeaderBytes];
     SDdsInfo info;
-    if (stream->Read(headerBytes, kDdsHeaderBytes) != kDdsHeaderBytes || !ParseDdsHeader(headerBytes, info))
+    if (stream.Read(headerBytes, kDdsHeaderBytes) != kDdsHeaderBytes || !ParseDdsHeader(headerBytes, info))
         return false;
     if (!DeviceTakesSize(info.width, info.height))
         return false;
@@ -102,17 +104,17 @@ bool cNullTexture::TryLoadDXT(const std::string& path, bool mipMapsWanted) {
                    "There is no data size specified in '%s' dds file", path.c_str());
     const std::uint64_t memory = DdsLevelsBytes(info, levels);
     // A device upload reads every level from the file; a short file fails there.
-    if (memory > 0x7FFFFFFF || kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream->GetSize())
+    if (memory > 0x7FFFFFFF || kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream.GetSize())
         return false;
     FinishLoad(info.width, info.height, static_cast<int>(levels), static_cast<int>(memory), info.textureFormat);
     return true;
 }
 
-bool cNullTexture::TryLoadPVR(const std::string& path, bool mipMapsWanted) {
-    if (mipMapsWanted)
+bool cNullTexture::TryLoadPVR(CGfxStream& stream, bool mipMapsWanted) {
+    if (mipMapsWanted || !stream.Seek(0))
         return false;
     STextureFileData pvr;
-    if (!ReadPVR(path, pvr, false))
+    if (!ReadPVRStream(stream, pvr, false))
         return false;
     std::uint64_t memory;
     switch (pvr.code) {
@@ -137,11 +139,11 @@ bool cNullTexture::TryLoadPVR(const std::string& path, bool mipMapsWanted) {
     return true;
 }
 
-bool cNullTexture::TryLoadETC(const std::string& path, bool mipMapsWanted) {
-    if (mipMapsWanted)
+bool cNullTexture::TryLoadETC(CGfxStream& stream, bool mipMapsWanted) {
+    if (mipMapsWanted || !stream.Seek(0))
         return false;
     STextureFileData pkm;
-    if (!ReadPKM(path, pkm, false))
+    if (!ReadPKMStream(stream, pkm, false))
         return false;
     if (pkm.pixels.size() < Etc1DataBytes(pkm.width, pkm.height) || !DeviceTakesSize(pkm.width, pkm.height))
         return false;
@@ -153,8 +155,10 @@ bool cNullTexture::TryLoadETC(const std::string& path, bool mipMapsWanted) {
     return true;
 }
 
-bool cNullTexture::TryLoadImage32(const std::string& path) {
-    auto image = LoadImage32Bit(path, true);
+bool cNullTexture::TryLoadImage32(CGfxStream& stream) {
+    if (!stream.Seek(0))
+        return false;
+    auto image = LoadImage32Bit(stream, true);
     if (!image)
         return false;
     const std::uint64_t memory = std::uint64_t(image->GetWidth()) * std::uint64_t(image->GetHeight()) * 4;

@@ -7,6 +7,8 @@
 
 namespace Velto {
 
+class CGfxStream;
+
 class cNullTexture final : public cTexture {
 public:
     ~cNullTexture() override;
@@ -22,13 +24,14 @@ public:
     bool Create(int width, int height, const void* pixels) { return Create(width, height, pixels, 0); }
     bool CreateRenderTexture(int width, int height);
     void* QueryNothing() { return nullptr; }
-    bool TryLoadDXT(const std::string& path, bool mipMapsWanted);
-    bool TryLoadPVR(const std::string& path, bool mipMapsWanted);
-    bool TryLoadETC(const std::string& path, bool mipMapsWanted);
-    bool TryLoadContainer(const std::string& path, bool mipMapsWanted);
+    // Each reads the file's stream (read into memory) from its start; the path names it in warnings.
+    bool TryLoadDXT(CGfxStream& stream, const std::string& path, bool mipMapsWanted);
+    bool TryLoadPVR(CGfxStream& stream, bool mipMapsWanted);
+    bool TryLoadETC(CGfxStream& stream, bool mipMapsWanted);
+    bool TryLoadContainer(CGfxStream& stream, bool mipMapsWanted);
 
 private:
-    bool TryLoadImage32(const std::string& path);
+    bool TryLoadImage32(CGfxStream& stream);
     void FinishLoad(int width, int height, int levels, int memorySize, int format);
 };
 

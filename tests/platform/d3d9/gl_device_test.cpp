@@ -2,6 +2,7 @@
 // format, block decoding against another tool's, and the D3D9 reset rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -150,6 +151,65 @@ TEST_F(GlDeviceTest, ALargeLevelComesZeroedAfterAnotherOfItsSizeAndEndsAtAGuard)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(static_cast<volatile std::uint8_t*>(locked.pBits)[bytes + 16] = 1, "");
     texture->UnlockRect(0);
+    texture->Release();
+}
+
+// A whole level locked to be written over (D3DLOCK_DISCARD) comes as it was let go, with no
+// zeroing pass: a large one is the spare of its size untouched. Any other first lock, and a
+// level never locked at all, still gives zeros.
+TEST_F(GlDeviceTest, ALevelLockedWholeToBeWrittenOverIsNotZeroedFirst) {
+    constexpr UINT kSide = 1024, kRows = 768;
+    const std::size_t bytes = std::size_t(kSide) * kRows * 4;
+    const auto countNonZero = [&](const void* level) {
+        const auto* byte = static_cast<const std::uint8_t*>(level);
+        return static_cast<std::size_t>(std::count_if(byte, byte + bytes, [](std::uint8_t b) { return b != 0; }));
+    };
+    struct SCase {
+        const char* name;
+        DWORD flags;
+        bool wholeLevel;
+        bool zeroed;
+    } cases[] = {
+        {"discarding", D3DLOCK_DISCARD, true, false},
+        {"discarding part", D3DLOCK_DISCARD, false, true},
+        {"plain", 0, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(device_->CreateTexture(kSide, kRows, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        void* const first = locked.pBits;
+        std::memset(first, 0xAB, bytes);
+        texture->UnlockRect(0);
+        texture->Release();
+
+        ASSERT_EQ(device_->CreateTexture(kSide, kRows, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+                  D3D_OK);
+        const RECT part{0, 1, static_cast<LONG>(kSide), static_cast<LONG>(kRows)};
+        ASSERT_EQ(texture->LockRect(0, &locked, c.wholeLevel ? nullptr : &part, c.flags), D3D_OK);
+        const void* level = static_cast<const std::uint8_t*>(locked.pBits) - (c.wholeLevel ? 0 : locked.Pitch);
+        EXPECT_EQ(level, first) << "the level let go was not taken again";
+        EXPECT_EQ(countNonZero(level), c.zeroed ? 0u : bytes);
+        texture->UnlockRect(0);
+        texture->Release();
+    }
+
+    // Never locked: drawn as transparent black over white.
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->SetTexture(0, texture);
+    IDirect3DVertexBuffer9* quad = Quad(0, 0, 8, 8, 0xFFFFFFFF);
+    Draw(quad);
+    EXPECT_EQ(PixelAt(ReadBack(), 3, 3) & 0x00FFFFFFu, 0u);
+    device_->SetTexture(0, nullptr);
+    quad->Release();
     texture->Release();
 }
 

@@ -593,6 +593,73 @@ TEST_F(D3D9RendererTest, PictureFilesReachTheTextureWithRedAndBlueSwapped) {
     }
 }
 
+// Whatever format a file turns out to be, it is opened once for all the readers tried.
+TEST_F(D3D9RendererTest, EachTextureFileIsOpenedOnceForEveryFormatTried) {
+    ASSERT_TRUE(Velto::Test::TextureFixtures::Get().made);
+    ASSERT_TRUE(Start());
+    Velto::Test::TempDir dir;
+    for (const char* name : {"raw.vtex", "dxt5_64.dds", "rgba8888.pvr", "etc_8.pkm", "gradient.png", "hit.bmp"})
+        Velto::Test::WriteFileBytes(dir.File(name), Velto::Test::TextureFixtures::Get().Bytes(name));
+    Velto::Test::WriteFileBytes(dir.File("nothing.png"), "not a picture");
+    Velto::Test::ScopedFolderAccess local(dir.Path());
+    for (const auto& [name, loads] : {std::pair{"raw.vtex", true}, std::pair{"dxt5_64.dds", true},
+                                      std::pair{"rgba8888.pvr", true}, std::pair{"etc_8.pkm", true},
+                                      std::pair{"gradient.png", true}, std::pair{"hit.bmp", true},
+                                      std::pair{"nothing.png", false}, std::pair{"missing.png", false}}) {
+        SCOPED_TRACE(name);
+        local.Access().opens = 0;
+        EXPECT_EQ(renderer_->LoadTexture(name) != nullptr, loads);
+        EXPECT_EQ(local.Access().opens, 1);
+    }
+}
+
+// A picture's level is locked to be written over, so whatever it held before must not show:
+// every pixel is the picture's, and the margin of a level rounded up to powers of two is
+// transparent black. The recording device fills such a level with a pattern first. The
+// cut-short PNG fails as it did when the level came zeroed.
+TEST_F(D3D9RendererTest, APictureWritesItsWholeLevelWhateverItHeld) {
+    device_.script.caps.TextureCaps = D3DPTEXTURECAPS_POW2;
+    ASSERT_TRUE(Start());
+    Velto::Test::TempDir dir;
+    const std::string caption =
+        Velto::Test::ReadFileBytes(Velto::Test::DataFile("widgets/button_caption_256x192.png"));
+    ASSERT_FALSE(caption.empty());
+    Velto::Test::WriteFileBytes(dir.File("caption.png"), caption);
+    Velto::Test::WriteFileBytes(dir.File("caption_cut.png"), caption.substr(0, caption.size() / 2));
+    ASSERT_EQ(Velto::Test::RunTool("convert -size 100x60 gradient:red-blue '" + dir.File("gradient.jpg") +
+                                   "' && convert -size 40x30 xc:white -fill '#208040' -draw 'rectangle 3,4 20,25' "
+                                   "-define png:interlace=line '" + dir.File("interlaced.png") + "'"),
+              0);
+    Velto::Test::ScopedFolderAccess local(dir.Path());
+    for (const char* name : {"caption.png", "gradient.jpg", "interlaced.png"}) {
+        SCOPED_TRACE(name);
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> expected = Velto::Test::StbRgba(Velto::Test::ReadFileBytes(dir.File(name)),
+                                                                         width, height);
+        ASSERT_FALSE(expected.empty());
+        auto texture = std::dynamic_pointer_cast<cD3D9Texture>(renderer_->LoadTexture(name));
+        ASSERT_NE(texture, nullptr);
+        const int deviceWidth = texture->GetWidth(), deviceHeight = texture->GetHeight();
+        ASSERT_GE(deviceWidth, width);
+        ASSERT_GE(deviceHeight, height);
+        const auto* bits = static_cast<const std::uint8_t*>(texture->Lock(0));
+        ASSERT_NE(bits, nullptr);
+        const std::size_t pitch = texture->GetPitch();
+        EXPECT_EQ(Velto::Test::PixelsDifferingFromStb(expected, width, height, true,
+                                                      [&](int y) { return bits + std::size_t(y) * pitch; }),
+                  0);
+        std::size_t marginBytes = 0, marginNonZero = 0;
+        for (int y = 0; y < deviceHeight; ++y)
+            for (int x = y < height ? width : 0; x < deviceWidth; ++x)
+                for (int c = 0; c < 4; ++c, ++marginBytes)
+                    marginNonZero += bits[std::size_t(y) * pitch + std::size_t(x) * 4 + c] != 0;
+        EXPECT_GT(marginBytes, 0u) << "every picture here is rounded up";
+        EXPECT_EQ(marginNonZero, 0u);
+        texture->Unlock();
+    }
+    EXPECT_EQ(renderer_->LoadTexture("caption_cut.png"), nullptr);
+}
+
 TEST_F(D3D9RendererTest, BuffersCheckTheirRanges) {
     ASSERT_TRUE(Start());
     auto vertices = renderer_->CreateVertexBuffer(VertexPosition | VertexDiffuse | VertexTexCoord1, 10);
