@@ -6,6 +6,7 @@
 #include "io/memory_stream_writer.h"
 #include "reflection/field_property.h"
 #include "support/optimize_doubles.h"
+#include "support/stand_in_class.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -244,20 +245,36 @@ TEST_F(HierarchyStatisticsTest, ItemTexturesComeInPairs) {
     EXPECT_EQ(textures, (std::vector<std::string>{"cup.png", "key.png", "key.png"}));
 }
 
-// In this suite the optimizer's stand-ins replace the game's classes of their names, which the
-// engine's batches link too: a case that makes one by name gets the stand-in, and fails for it
-// unless it said that it means the stand-in.
+// A class of the suite's own, and a stand-in registered under its name that replaces it in
+// every build, whatever the engine's batches link: a case that makes it by name through the
+// hierarchy gets the stand-in, and fails for it unless it said that it means the stand-in.
+class CStoodInForObject : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+class CStandInOfStoodInForObject : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+VELTO_RTTI_CLASS(CStoodInForObject, CHierarchyObject, "CTestStoodInForObject", 0);
+VELTO_TEST_STAND_IN(CStandInOfStoodInForObject, CHierarchyObject, "CTestStoodInForObject", 0);
+
 using HierarchyStandInTest = HierarchyFixture;
 
 CHierarchy* g_hierarchyMakingByName = nullptr;
 
-void MakeAnItemByName() { g_hierarchyMakingByName->NewObject("Item", "CItem", nullptr); }
+void MakeTheStoodInForByName() { g_hierarchyMakingByName->NewObject("Object", "CTestStoodInForObject", nullptr); }
 
 TEST_F(HierarchyStandInTest, MakingTheClassOfAStandInsNameByNameFailsTheCaseNamingTheStandIn) {
     g_hierarchyMakingByName = hierarchy.get();
-    EXPECT_NONFATAL_FAILURE(MakeAnItemByName(), "stand-in FakeItem (tests/support/optimize_doubles.h)");
-    ExpectStandIn("CItem");
-    MakeAnItemByName();
+    EXPECT_NONFATAL_FAILURE(MakeTheStoodInForByName(),
+                            "stand-in CStandInOfStoodInForObject (tests/hierarchy/hierarchy_statistics_test.cpp)");
+    ExpectStandIn("CTestStoodInForObject");
+    MakeTheStoodInForByName();
     g_hierarchyMakingByName = nullptr;
 }
 
