@@ -15,11 +15,28 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Velto::Test {
 namespace {
+
+// What the log is told while it lives, each line as "warning: <message>", "error: ..." or "info: ...".
+class ToldLog {
+public:
+    ToldLog()
+        : previous_(SetLogSink([this](int level, const char*, int, const char*, const std::string& message) {
+              lines.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
+          })) {}
+    ~ToldLog() { SetLogSink(previous_); }
+    ToldLog(const ToldLog&) = delete;
+    ToldLog& operator=(const ToldLog&) = delete;
+    std::vector<std::string> lines;
+
+private:
+    LogSink previous_;
+};
 
 class HierarchyXmlTest : public SaveLoadFixture {
 protected:
@@ -235,16 +252,15 @@ TEST_F(HierarchyXmlTest, BrokenEndTagsAndAFileCutShortAreNamedWithTheirObject) {
                "\t\t\t\t<PROPERTY NAME=\"Count\">4</PROPERTY\n"
                "\t\t\t</SCHEMA>\n");
     StartFiles();
-    std::vector<std::string> told;
-    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
-        told.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
-    });
+    std::optional<ToldLog> log(std::in_place);
+    const std::vector<std::string>& told = log->lines;
     const auto scene = MakeHierarchy("hall");
     const bool loaded = scene->LoadHierarchyFile("hall.kyvemap", true);
-    SetLogSink(previous);
+    const std::vector<std::string> lines = told;
+    log.reset();
     ASSERT_TRUE(loaded);
     const std::string file = "warning: Game/scenes/hall.kyvemap:";
-    EXPECT_EQ(told, (std::vector<std::string>{
+    EXPECT_EQ(lines, (std::vector<std::string>{
                         file + "7: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out with its children",
                         file + "5: hall.Hall: the end tag </PROPRETY> closes <PROPERTY> of line 5; </PROPERTY> was expected",
                         file + "9: hall.Hall: the end tag </OBJCT> closes <OBJECT> of line 7; </OBJECT> was expected",
@@ -289,15 +305,14 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
                "\t</OBJECT>\n"
                "</HIERARCHY>\n");
     StartFiles();
-    std::vector<std::string> told;
-    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
-        told.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
-    });
+    std::optional<ToldLog> log(std::in_place);
+    const std::vector<std::string>& told = log->lines;
     const auto scene = MakeHierarchy("hall");
     const bool loaded = scene->LoadHierarchyFile("hall.kyvemap", true);
     const std::vector<std::string> whileLoading = told;
     scene->Activate();
-    SetLogSink(previous);
+    const std::vector<std::string> lines = told;
+    log.reset();
     ASSERT_TRUE(loaded);
     const std::string file = "Game/scenes/hall.kyvemap:";
     const std::string ranges = std::string(": ") + kGuidRangesText + "; it is read as ";
@@ -311,7 +326,7 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
                                 "error: " + file + "19: hall.Hall.Wide: GUID 4294967296:1:2:3:4:5:6:7:8:9:4" + ranges +
                                     "2147483647:1:2:3:4:5:6:7:8:9:4",
                             }));
-    EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(whileLoading.size()), told.end()),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(whileLoading.size()), lines.end()),
               (std::vector<std::string>{
                   "warning: " + file + "3: hall.Hall: \"Partner\" " + hall + "99 finds no object",
                   "warning: " + file + "3: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:44:1 finds no object",
