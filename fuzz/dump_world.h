@@ -2,6 +2,7 @@
 // A real file system over a folder of its own whose "usedtextures.dump" each input rewrites,
 // for the harnesses that read the used-texture dump back as a build does.
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
@@ -21,11 +22,17 @@
 namespace Velto::Fuzz {
 
 struct DumpWorld {
-    // The folder is made under /tmp with that name in front.
+    // The folder is made in the temporary folder with that name in front: a run that ends its
+    // process without destructors (the corpora runner's children) leaves it in the runner's own
+    // temporary folder, which the runner removes.
     explicit DumpWorld(const std::string& name) {
-        std::string pattern = "/tmp/" + name + "_XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        folder = made ? made : "/tmp";
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / (name + "_XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "DumpWorld: cannot make %s\n", pattern.c_str());
+            std::abort();
+        }
+        folder = pattern;
         std::filesystem::create_directories(folder + "/Game");
         dump = folder + "/Game/usedtextures.dump";
         std::ofstream(dump, std::ios::binary) << "<used_textures/>\n";

@@ -37,7 +37,8 @@ bool CObjectWriteContext::BeginWrite(std::shared_ptr<IStreamWriter> writer) {
     if (!writer || writer_)
         return false;
     writer_ = std::move(writer);
-    memory_ = typeid(*writer_) == typeid(CMemoryStreamWriter) ? static_cast<CMemoryStreamWriter*>(writer_.get()) : nullptr;
+    const IStreamWriter& written = *writer_;
+    memory_ = typeid(written) == typeid(CMemoryStreamWriter) ? static_cast<CMemoryStreamWriter*>(writer_.get()) : nullptr;
     stack_.clear();
     total_ = 0;
     start_ = writer_->Tell();
