@@ -191,6 +191,15 @@ std::shared_ptr<CGfxFontInstance> CGfxFontManager::BuildInstance(const SFontToPr
     return instance;
 }
 
+void CGfxFontManager::DescribeBuild(CGfxRenderer& renderer, SFontToPrepare& font) {
+    IKyve* core = renderer.GetCore();
+    if (core != nullptr)
+        core->GetFontCharacterSet(font.definition.source, font.definition.gensize, font.characterSet);
+    const std::shared_ptr<IRenderer>& lowLevel = renderer.GetRenderer();
+    font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
+    font.useDescriptions = UsesDescriptions(renderer, core);
+}
+
 CGfxFontManager::~CGfxFontManager() { WaitForPreparedFonts(); }
 
 void CGfxFontManager::WaitForPreparedFonts() {
@@ -204,7 +213,6 @@ void CGfxFontManager::PrepareFonts() {
     if (prepared_ || !core || IsBackgroundWorkInline())
         return;
     prepared_ = std::make_shared<SPreparedFonts>();
-    const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
     std::vector<std::string> names;
     core->GetFontNames(names);
     for (const std::string& name : names) {
@@ -216,9 +224,7 @@ void CGfxFontManager::PrepareFonts() {
                                         [&](const SFontToPrepare& other) { return other.key == font.key; });
         if (listed || instances_.count(font.key) != 0)
             continue;
-        core->GetFontCharacterSet(font.definition.source, font.definition.gensize, font.characterSet);
-        font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
-        font.useDescriptions = UsesDescriptions(*renderer, core);
+        DescribeBuild(*renderer, font);
         prepared_->waiting.push_back(std::move(font));
     }
     if (prepared_->waiting.empty())
@@ -298,15 +304,10 @@ std::shared_ptr<CGfxFont> CGfxFontManager::LoadResource(const std::string& name)
     const std::string key = MakeFontKey(definition);
     auto found = instances_.find(key);
     if (found == instances_.end()) {
-        IKyve* core = renderer->GetCore();
         SFontToPrepare font;
         font.key = key;
         font.definition = definition;
-        if (core != nullptr)
-            core->GetFontCharacterSet(definition.source, definition.gensize, font.characterSet);
-        const std::shared_ptr<IRenderer>& lowLevel = renderer->GetRenderer();
-        font.nonPowerOfTwo = lowLevel && lowLevel->IsNPOTSupported();
-        font.useDescriptions = UsesDescriptions(*renderer, core);
+        DescribeBuild(*renderer, font);
         std::shared_ptr<CGfxFontInstance> instance = TakePrepared(font);
         if (!instance)
             instance = BuildInstance(font);

@@ -15,6 +15,7 @@
 
 namespace Velto {
 
+class CGfxRenderer;
 class IAsyncTask;
 class ITexture;
 
@@ -106,6 +107,9 @@ private:
     // is none, or when it was built for other characters or settings (a key still waiting its
     // turn is then left to the caller).
     std::shared_ptr<CGfxFontInstance> TakePrepared(const SFontToPrepare& wanted);
+    // What the cache of the font's key and definition is built from besides: its characters
+    // and the renderer's settings.
+    static void DescribeBuild(CGfxRenderer& renderer, SFontToPrepare& font);
     // The cache LoadResource builds for a definition; on any thread.
     static std::shared_ptr<CGfxFontInstance> BuildInstance(const SFontToPrepare& font);
 

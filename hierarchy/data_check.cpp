@@ -98,19 +98,21 @@ bool GameDataDefines(const KYVE_GUID& guid) {
     return defined.keys.count(GuidKey(guid)) != 0;
 }
 
-// Each text the field holds in the object: each element of a list, or the one value.
+// Each text the field holds in the object: each element of a list that holds one, or the one
+// value (empty where it has no text form).
 void ForEachText(const CHierarchyObject& object, const CClassField& field,
                  const std::function<void(const std::string& text)>& visit) {
     const auto* values = static_cast<const CRttiClass*>(&object);
     std::string text;
     if (!field.IsVector()) {
-        if (field.ToString(values, text))
-            visit(text);
+        if (!field.ToString(values, text))
+            text.clear();
+        visit(text);
         return;
     }
     for (std::size_t element = 0; element < field.GetCount(values); ++element) {
         text.clear();
-        if (field.ElementToString(values, element, text))
+        if (field.ElementToString(values, element, text) && !text.empty())
             visit(text);
     }
 }
@@ -188,9 +190,8 @@ void ForEachNamedSound(const CHierarchyObject& object,
         const std::shared_ptr<CClassField> field = info->GetField(index);
         if (!field)
             continue;
-        const std::int32_t kind = field->GetEditorKind() & ~kEditorKindVectorBit;
-        if (kind == kEditorKindString14 || field->NamesTextKey() ||
-            (kind != kEditorKindFileName && !field->NamesSound()))
+        if (FieldNamesTextKey(*field) ||
+            ((field->GetEditorKind() & ~kEditorKindVectorBit) != kEditorKindFileName && !field->NamesSound()))
             continue;
         const bool soundFilter = field->NamesSound() || field->GetSecondText().find("*.snd") != std::string::npos;
         ForEachText(object, *field, [&](const std::string& name) {
@@ -211,8 +212,19 @@ void WarnOfAudioFilesForScripts(const CHierarchyObject& object) {
 }
 
 bool FieldNamesTextKey(const CClassField& field) {
-    constexpr std::int32_t kEditorKindTextKey = 14;
-    return (field.GetEditorKind() & ~kEditorKindVectorBit) == kEditorKindTextKey || field.NamesTextKey();
+    return (field.GetEditorKind() & ~kEditorKindVectorBit) == kEditorKindString14 || field.NamesTextKey();
+}
+
+void ForEachTextKey(const CHierarchyObject& object,
+                    const std::function<void(const CClassField& field, const std::string& key)>& visit) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    if (!info)
+        return;
+    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = info->GetField(index);
+        if (field && FieldNamesTextKey(*field))
+            ForEachText(object, *field, [&](const std::string& key) { visit(*field, key); });
+    }
 }
 
 void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key) {
@@ -221,22 +233,14 @@ void WarnOfMissingText(const std::string& place, const std::string& by, const st
 }
 
 void WarnOfMissingTexts(const CHierarchyObject& object) {
-    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     IKyve* core = GetEngineCore();
     const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
-    if (!info || !locale)
+    if (!locale)
         return;
-    const auto check = [&](const std::string& by, const std::string& key) {
+    ForEachTextKey(object, [&](const CClassField& field, const std::string& key) {
         if (!key.empty() && !locale->TextExists(key))
-            WarnOfMissingText(DataPlaceOf(object), by, key);
-    };
-    for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
-        const std::shared_ptr<CClassField> field = info->GetField(index);
-        if (!field || !FieldNamesTextKey(*field))
-            continue;
-        const std::string by = "\"" + field->GetQualifiedName() + "\"";
-        ForEachText(object, *field, [&](const std::string& key) { check(by, key); });
-    }
+            WarnOfMissingText(DataPlaceOf(object), "\"" + field.GetQualifiedName() + "\"", key);
+    });
 }
 
 bool SceneFileExists(const std::string& name) {

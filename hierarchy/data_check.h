@@ -37,6 +37,10 @@ void ForEachNamedSound(const CHierarchyObject& object,
 void WarnOfAudioFilesForScripts(const CHierarchyObject& object);
 // Whether the field's value is a text key the game shows: its editor kind, or the class's mark.
 bool FieldNamesTextKey(const CClassField& field);
+// Each text key a field of the object shows (FieldNamesTextKey): each element of a list that
+// holds one, or the one value, empty where it has none.
+void ForEachTextKey(const CHierarchyObject& object,
+                    const std::function<void(const CClassField& field, const std::string& key)>& visit);
 // The warning for a text key the texts lack; by is what names it, as for a sound.
 void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key);
 // A warning for each text key a field of the object shows that the texts lack. The game runs it

@@ -242,29 +242,11 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
     std::vector<std::string> codeSounds;
     std::vector<std::string> codeKeys;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
-        const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
-        if (!info)
+        if (!object->GetClassTypeInfo())
             continue;
-        const auto* values = static_cast<const CRttiClass*>(object.get());
-        for (std::size_t index = 0; index < info->GetFieldCount(); ++index) {
-            const std::shared_ptr<CClassField> field = info->GetField(index);
-            if (!field)
-                continue;
-            if (!FieldNamesTextKey(*field))
-                continue;
-            // Each element of a list, or the one value.
-            std::vector<std::string> texts;
-            std::string value;
-            if (field->IsVector()) {
-                for (std::size_t element = 0; element < field->GetCount(values); ++element)
-                    if (field->ElementToString(values, element, value) && !value.empty())
-                        texts.push_back(value);
-            } else {
-                texts.push_back(field->ToString(values, value) ? value : std::string());
-            }
-            for (const std::string& text : texts)
-                textKey(*object, field->GetQualifiedName(), text);
-        }
+        ForEachTextKey(*object, [&](const CClassField& field, const std::string& key) {
+            textKey(*object, field.GetQualifiedName(), key);
+        });
         ForEachNamedSound(*object, [&](const CClassField& field, const std::string& name) {
             namedSound(*object, field.GetQualifiedName(), name);
         });

@@ -127,7 +127,7 @@ bool CMatchManyMinigame::IsWinScenarioPlaying() const { return IsScenarioPlaying
 
 void CMatchManyMinigame::OnNotification(const std::shared_ptr<CClassField>& field) {
     CHOMinigame::OnNotification(field);
-    if (InInspectionTree(*this) || !field || field->GetName() != "Generate tiles" || !generateTiles_)
+    if (IsInInspectionHierarchy(*this) || !field || field->GetName() != "Generate tiles" || !generateTiles_)
         return;
     GenerateTiles();
     if (const std::shared_ptr<IProperty> property = FindProperty("Generate tiles", kTilesGroup))
@@ -258,7 +258,7 @@ void CMatchManyMinigame::OnLoaded() {
     // The base marks a first load as loaded; which load this is must be read before.
     const bool fromSave = IsLoadedFromSave();
     CHOMinigame::OnLoaded();
-    if (InInspectionTree(*this))
+    if (IsInInspectionHierarchy(*this))
         return;
     CollectGemTemplates();
     if (!fromSave) {

@@ -1,7 +1,6 @@
 #pragma once
-// What the match-many classes share: the file filters of their picture and sound fields, the
-// inspection test, and the renaming of an object that leaves its place.
-#include "hierarchy/hierarchy.h"
+// What the match-many classes share: the file filters of their picture and sound fields, and
+// the renaming of an object that leaves its place.
 #include "hierarchy/hierarchy_object.h"
 
 #include <string>
@@ -13,9 +12,6 @@ inline constexpr const char* kMMImageFilter =
     "All image formats (*.dds *.jpg *.jpeg *.png)";
 inline constexpr const char* kMMAnimationFilter = "KYVE image (*.kyveimage)";
 inline constexpr const char* kMMSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-
-// The trees the editor's reports open only to inspect content: nothing is built in them.
-inline bool InInspectionTree(const CHierarchyObject& object) { return IsInInspectionHierarchy(object); }
 
 // The name followed directly by the GUID's text, unique among the new siblings.
 void RenameWithGuid(CHierarchyObject& object);

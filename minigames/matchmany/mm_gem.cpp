@@ -125,7 +125,7 @@ void CMMGem::UpdateIdle(float seconds) {
 
 void CMMGem::OnLoaded() {
     CMMObject::OnLoaded();
-    if (InInspectionTree(*this))
+    if (IsInInspectionHierarchy(*this))
         return;
     StartIdle();
     ClearHighlight();

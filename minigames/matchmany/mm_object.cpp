@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "core/value_text.h"
 #include "game/project/project.h"
+#include "hierarchy/hierarchy.h"
 #include "input/input.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
@@ -207,7 +208,7 @@ void CMMObject::OnCreated(bool createdWhileLoading) {
 
 void CMMObject::OnLoaded() {
     CPhysicsObject2D::OnLoaded();
-    if (InInspectionTree(*this))
+    if (IsInInspectionHierarchy(*this))
         return;
     if (!GetBody() && (destructionType_ == kPhysics1 || destructionType_ == kPhysics2))
         LinkOrCreateBody();

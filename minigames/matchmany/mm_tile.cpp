@@ -124,7 +124,7 @@ void CMMTile::OnNotification(const std::shared_ptr<CClassField>& field) {
 
 void CMMTile::OnLoaded() {
     CPanel::OnLoaded();
-    if (InInspectionTree(*this)) {
+    if (IsInInspectionHierarchy(*this)) {
         ApplyPreview();
         return;
     }
