@@ -66,8 +66,9 @@ protected:
         frame.rgba = DecodePng(folder_.File(output + "/" + name + ".png"), frame.width, frame.height);
         return frame;
     }
-    void ExpectGolden(const std::string& output, const std::string& name) {
-        ExpectGoldenFrame(Frame(output, name), DataFile("starter/" + name + ".png"), folder_.File(name + ".rgba"),
+    // The frame against tests/data/<goldens>/<name>.png.
+    void ExpectGolden(const std::string& output, const std::string& name, const std::string& goldens = "starter") {
+        ExpectGoldenFrame(Frame(output, name), DataFile(goldens + "/" + name + ".png"), folder_.File(name + ".rgba"),
                           output + "/" + name, 2);
     }
     // The frame's pixel at (x, y) as 0xRRGGBB; 0xFFFFFFFF outside it.
