@@ -50,9 +50,10 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 14u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 16u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
-                                       "the note; the song and its playlist, and the study's location; the replay, as the page gives them";
+                                       "the note; the song and its playlist, and the study's location; the talk "
+                                       "and its texts; the replay, as the page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
     ASSERT_EQ(commands.size(), 4u) << "the pictures of the study, the candle and the close-up, and the song";
 
@@ -98,6 +99,11 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     EXPECT_LE(Difference(Pixel(open, 300, 450), 0xF4F1DE), 4) << "the card";
     EXPECT_LE(Difference(Pixel(open, 100, 100), 0x32382C), 6) << "the study under a shade of 0.6";
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_close_up_shut"), 100, 100), wall), 4);
+    // The open talk holds the study: the click on the drawer beside its answers changed nothing.
+    const SFrame talk = Frame("loose", "starter_talk");
+    const SFrame beside = Frame("loose", "starter_talk_beside");
+    ASSERT_EQ(talk.rgba.size(), beside.rgba.size());
+    EXPECT_LE(Compare(talk.rgba, beside.rgba, talk.width, {}).worst, 2);
 
     const std::string shipped = ShipAsPackages(game, "shipped");
     ASSERT_FALSE(shipped.empty());
