@@ -50,12 +50,14 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 16u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 19u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
                                        "the note; the song and its playlist, and the study's location; the talk "
-                                       "and its texts; the replay, as the page gives them";
+                                       "and its texts; the notice, the cupboard and its text; the replay, as the "
+                                       "page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
-    ASSERT_EQ(commands.size(), 4u) << "the pictures of the study, the candle and the close-up, and the song";
+    ASSERT_EQ(commands.size(), 5u) << "the pictures of the study, the candle and the close-up, the song and the "
+                                      "cupboard's picture";
 
     const std::string game = CopyGame("game");
     ASSERT_FALSE(game.empty());
@@ -99,6 +101,10 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     EXPECT_LE(Difference(Pixel(open, 300, 450), 0xF4F1DE), 4) << "the card";
     EXPECT_LE(Difference(Pixel(open, 100, 100), 0x32382C), 6) << "the study under a shade of 0.6";
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_close_up_shut"), 100, 100), wall), 4);
+    // The notice dims the study behind it.
+    const std::uint32_t dimmed = Pixel(Frame("loose", "starter_dialog"), 100, 100);
+    EXPECT_LT(dimmed & 0xFF, wall & 0xFF);
+    EXPECT_LT((dimmed >> 8) & 0xFF, (wall >> 8) & 0xFF);
     // The open talk holds the study: the click on the drawer beside its answers changed nothing.
     const SFrame talk = Frame("loose", "starter_talk");
     const SFrame beside = Frame("loose", "starter_talk_beside");
