@@ -50,14 +50,14 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 19u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 23u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
                                        "the note; the song and its playlist, and the study's location; the talk "
-                                       "and its texts; the notice, the cupboard and its text; the replay, as the "
-                                       "page gives them";
+                                       "and its texts; the notice, the cupboard and its text; the relief's scene, "
+                                       "its node, its switcher and its text; the replay, as the page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
-    ASSERT_EQ(commands.size(), 5u) << "the pictures of the study, the candle and the close-up, the song and the "
-                                      "cupboard's picture";
+    ASSERT_EQ(commands.size(), 6u) << "the pictures of the study, the candle and the close-up, the song, the "
+                                      "cupboard's and the relief's pictures";
 
     const std::string game = CopyGame("game");
     ASSERT_FALSE(game.empty());
@@ -105,6 +105,9 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     const std::uint32_t dimmed = Pixel(Frame("loose", "starter_dialog"), 100, 100);
     EXPECT_LT(dimmed & 0xFF, wall & 0xFF);
     EXPECT_LT((dimmed >> 8) & 0xFF, (wall >> 8) & 0xFF);
+    // The relief dealt shows its bottom left tile top left; solved, its own.
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief"), 380, 300), 0x81B29A), 4);
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief_solved"), 380, 300), 0xE07A5F), 4);
     // The open talk holds the study: the click on the drawer beside its answers changed nothing.
     const SFrame talk = Frame("loose", "starter_talk");
     const SFrame beside = Frame("loose", "starter_talk_beside");
