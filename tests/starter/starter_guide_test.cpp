@@ -53,14 +53,15 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 23u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 27u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
                                        "the note; the song and its playlist, and the study's location; the talk "
                                        "and its texts; the notice, the cupboard and its text; the relief's scene, "
-                                       "its node, its switcher and its text; the replay, as the page gives them";
+                                       "its node, its switcher and its text; the cellar's scene, its node, its "
+                                       "switcher and its names; the replay, as the page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
-    ASSERT_EQ(commands.size(), 6u) << "the pictures of the study, the candle and the close-up, the song, the "
-                                      "cupboard's and the relief's pictures";
+    ASSERT_EQ(commands.size(), 7u) << "the pictures of the study, the candle and the close-up, the song, the "
+                                      "cupboard's, the relief's and the cellar's pictures";
 
     // A game of its own name and GUID word, grown by the page with that word in place of the
     // starting point's, as the page tells its reader.
@@ -123,6 +124,9 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     // The relief dealt shows its bottom left tile top left; solved, its own.
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief"), 380, 300), 0x81B29A), 4);
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief_solved"), 380, 300), 0xE07A5F), 4);
+    // The cellar's bottle, green on its shelf, is gone once found.
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_cellar"), 256, 180), 0x2E7D32), 4);
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_cellar_found"), 256, 180), 0x4A4036), 4);
     // The end: the night behind the open door.
     const std::uint32_t night = Pixel(Frame("loose", "starter_the_end"), 700, 540);
     EXPECT_GT(night & 0xFF, (night >> 16) + 16);
