@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/math_types.h"
 #include "engine/kyve.h"
 #include "hierarchy/hierarchy.h"
@@ -181,8 +182,88 @@ void LoadXmlMap(benchmark::State& state) {
     }
 }
 
+// 3,000 objects each inside the last, saved as text, and the same text with every object's end
+// tag misspelt, as a damaged or hand-edited scene may be: each end tag is a read problem naming
+// the innermost object open. Both load in the same run, alternated; "problems_over_clean" is the
+// damaged file's time over the clean one's, and "peak_problems_over_clean" the same of the bytes.
+constexpr int kNestedCount = 3000;
+
+struct NestedMaps {
+    std::vector<std::uint8_t> clean;
+    std::vector<std::uint8_t> damaged;
+};
+
+const NestedMaps& TheNestedMaps() {
+    static const NestedMaps maps = [] {
+        TheMap();
+        auto source = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
+        std::shared_ptr<CHierarchyObject> parent;
+        for (int i = 0; i < kNestedCount; ++i)
+            parent = source->NewObject("nested_" + std::to_string(i), "CBenchMapObject", parent);
+        CMemoryStreamWriter xml;
+        source->SaveToXmlStream(xml);
+        source->Clear();
+        NestedMaps saved;
+        saved.clean = xml.GetBytes();
+        const std::string text(saved.clean.begin(), saved.clean.end());
+        std::string damaged;
+        for (std::size_t from = 0;;) {
+            const std::size_t at = text.find("</OBJECT>", from);
+            damaged += text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos)
+                break;
+            damaged += "</OBJCT>";
+            from = at + 9;
+        }
+        saved.damaged.assign(damaged.begin(), damaged.end());
+        return saved;
+    }();
+    return maps;
+}
+
+void BM_LoadXmlFullOfReadProblems(benchmark::State& state) {
+    const NestedMaps& maps = TheNestedMaps();
+    // The maker is told of the damaged file's problems; here they go nowhere.
+    const LogSink previous = SetLogSink([](int, const char*, int, const char*, const std::string&) {});
+    double seconds[2] = {0, 0};
+    double peaks[2] = {0, 0};
+    bool whole = true;
+    for (auto _ : state) {
+        for (int damaged = 0; damaged < 2; ++damaged) {
+            state.PauseTiming();
+            auto hierarchy = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
+            const std::size_t before = liveBytes.load();
+            peakBytes.store(before);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            {
+                CMemoryStreamReader reader(damaged ? maps.damaged : maps.clean);
+                const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+                hierarchy->LoadFromXmlLocked(*node, false);
+            }
+            seconds[damaged] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+            peaks[damaged] += static_cast<double>(peakBytes.load() - before);
+            // Read as the lenient reader always read it: every object, each inside the last.
+            whole = whole && hierarchy->GetObjectCount() == std::size_t{kNestedCount} + 1;
+            hierarchy->Clear();
+            state.ResumeTiming();
+        }
+    }
+    SetLogSink(previous);
+    if (!whole)
+        state.SkipWithError("a nested map did not load whole");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["clean_ms"] = seconds[0] * 1000 / runs;
+    state.counters["problems_ms"] = seconds[1] * 1000 / runs;
+    state.counters["problems_over_clean"] = seconds[1] / seconds[0];
+    state.counters["peak_problems_over_clean"] = peaks[1] / peaks[0];
+    state.counters["file_KiB"] = static_cast<double>(maps.damaged.size()) / 1024.0;
+}
+
 BENCHMARK(LoadBinaryMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadXmlMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadXmlFullOfReadProblems)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Velto
