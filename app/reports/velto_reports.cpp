@@ -88,6 +88,17 @@ public:
     int GetClientHeight() override { return 768; }
 };
 
+// The tool's settings beside the program it stands for: no renderer, the loose files.
+bool WriteToolSettings(const fs::path& output) {
+    std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
+    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
+         << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
+         << "  <OPTION NAME=\"FileSystem\">\n"
+         << "    <OPTION NAME=\"NoPacks\">1</OPTION>\n"
+         << "  </OPTION>\n</OPTIONS>\n";
+    return static_cast<bool>(file);
+}
+
 // The program's configuration and its game folder, a link to the data's, in the output
 // folder: the core counts the output folder as its own, so what it writes beside the program
 // lands there and the data stay as they are.
@@ -110,13 +121,24 @@ bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
         if (error)
             return false;
     }
-    std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
-    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
-         << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
-         << "  <OPTION NAME=\"FileSystem\">\n"
-         << "    <OPTION NAME=\"NoPacks\">1</OPTION>\n"
-         << "  </OPTION>\n</OPTIONS>\n";
-    return static_cast<bool>(file);
+    return WriteToolSettings(output);
+}
+
+// The core started headless on the output folder, its profile folder and its settings inside
+// it; none when it does not start (said on stderr).
+std::unique_ptr<IHostEngine> StartEngine(IHost& host, const fs::path& output) {
+    setenv("XDG_DATA_HOME", (output / "profiles").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (output / "run").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetModulePathOverride(Utf8ToWide((output / "velto_reports").string()));
+    std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
+    if (!engine->Create(&host, "windows")) {
+        std::fprintf(stderr, "velto_reports: the engine core does not start (%s)\n", engine->GetStartupError().c_str());
+        return nullptr;
+    }
+    engine->RegisterObjectLibraries();
+    return engine;
 }
 
 bool SaveTree(CHierarchy& tree, const fs::path& path) {
@@ -422,23 +444,9 @@ int WriteClasses(const fs::path& file) {
     fs::create_directories(output / "run", error);
     fs::create_directories(output / "Game", error);
     fs::permissions(output / "run", fs::perms::owner_all, error);
-    if (!error) {
-        std::ofstream(output / "velto_reports.kyve", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
-            << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
-            << "  <OPTION NAME=\"FileSystem\">\n    <OPTION NAME=\"NoPacks\">1</OPTION>\n  </OPTION>\n</OPTIONS>\n";
-        setenv("XDG_DATA_HOME", (output / "profiles").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (output / "run").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetModulePathOverride(Utf8ToWide((output / "velto_reports").string()));
-        NoWindowHost host;
-        std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
-        if (!engine->Create(&host, "windows")) {
-            std::fprintf(stderr, "velto_reports: the engine core does not start (%s)\n",
-                         engine->GetStartupError().c_str());
-        } else {
-            engine->RegisterObjectLibraries();
+    NoWindowHost host;
+    if (!error && WriteToolSettings(output)) {
+        if (std::unique_ptr<IHostEngine> engine = StartEngine(host, output)) {
             const SClassReference reference = WriteClassReference();
             engine->Destroy();
             std::ofstream out(file, std::ios::binary);
@@ -495,20 +503,10 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "velto_reports: the output folder %s cannot be written\n", argv[2]);
         return 2;
     }
-    // The player's profile folder stays inside the output folder.
-    setenv("XDG_DATA_HOME", (output / "profiles").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (output / "run").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SetModulePathOverride(Utf8ToWide((output / "velto_reports").string()));
-
     NoWindowHost host;
-    std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
-    if (!engine->Create(&host, "windows")) {
-        std::fprintf(stderr, "velto_reports: the engine core does not start (%s)\n", engine->GetStartupError().c_str());
+    std::unique_ptr<IHostEngine> engine = StartEngine(host, output);
+    if (!engine)
         return 2;
-    }
-    engine->RegisterObjectLibraries();
     IKyve* core = GetEngineCore();
     int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output);
     engine->Destroy();

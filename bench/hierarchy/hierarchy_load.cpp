@@ -127,26 +127,48 @@ struct Measured {
 };
 Measured binaryResult;
 
+struct SOneLoad {
+    double milliseconds = 0;
+    double peakBytes = 0;
+    std::size_t objects = 0;
+};
+
+// One load into a fresh hierarchy: only the load itself is timed.
+template <class Load>
+SOneLoad LoadOnce(benchmark::State& state, const std::vector<std::uint8_t>& bytes, Load&& load) {
+    state.PauseTiming();
+    auto hierarchy = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
+    const std::size_t before = liveBytes.load();
+    peakBytes.store(before);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    load(*hierarchy, bytes);
+    SOneLoad one;
+    one.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    one.peakBytes = static_cast<double>(peakBytes.load() - before);
+    one.objects = hierarchy->GetObjectCount();
+    hierarchy->Clear();
+    state.ResumeTiming();
+    return one;
+}
+
+void LoadXmlText(CHierarchy& hierarchy, const std::vector<std::uint8_t>& bytes) {
+    CMemoryStreamReader reader(bytes);
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    hierarchy.LoadFromXmlLocked(*node, false);
+}
+
 template <class Load>
 Measured Run(benchmark::State& state, const std::vector<std::uint8_t>& bytes, Load&& load) {
     double totalPeak = 0;
     double totalMilliseconds = 0;
     std::size_t objects = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto hierarchy = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
-        const std::size_t before = liveBytes.load();
-        peakBytes.store(before);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        load(*hierarchy, bytes);
-        totalMilliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        totalPeak += static_cast<double>(peakBytes.load() - before);
-        objects = hierarchy->GetObjectCount();
-        hierarchy->Clear();
-        state.ResumeTiming();
+        const SOneLoad one = LoadOnce(state, bytes, load);
+        totalMilliseconds += one.milliseconds;
+        totalPeak += one.peakBytes;
+        objects = one.objects;
     }
     // The 5,000 objects and the root they were saved under.
     if (objects != kObjectCount + 1)
@@ -171,11 +193,7 @@ void LoadBinaryMap(benchmark::State& state) {
 
 void LoadXmlMap(benchmark::State& state) {
     const Map& map = TheMap();
-    const Measured xml = Run(state, map.xml, [](CHierarchy& hierarchy, const std::vector<std::uint8_t>& bytes) {
-        CMemoryStreamReader reader(bytes);
-        const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
-        hierarchy.LoadFromXmlLocked(*node, false);
-    });
+    const Measured xml = Run(state, map.xml, LoadXmlText);
     if (binaryResult.milliseconds > 0 && binaryResult.peakKiB > 0) {
         state.counters["x_binary_time"] = xml.milliseconds / binaryResult.milliseconds;
         state.counters["x_binary_peak"] = xml.peakKiB / binaryResult.peakKiB;
@@ -230,24 +248,11 @@ void BM_LoadXmlFullOfReadProblems(benchmark::State& state) {
     bool whole = true;
     for (auto _ : state) {
         for (int damaged = 0; damaged < 2; ++damaged) {
-            state.PauseTiming();
-            auto hierarchy = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
-            const std::size_t before = liveBytes.load();
-            peakBytes.store(before);
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            {
-                CMemoryStreamReader reader(damaged ? maps.damaged : maps.clean);
-                const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
-                hierarchy->LoadFromXmlLocked(*node, false);
-            }
-            seconds[damaged] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-            peaks[damaged] += static_cast<double>(peakBytes.load() - before);
+            const SOneLoad one = LoadOnce(state, damaged ? maps.damaged : maps.clean, LoadXmlText);
+            seconds[damaged] += one.milliseconds / 1000;
+            peaks[damaged] += one.peakBytes;
             // Read as the lenient reader always read it: every object, each inside the last.
-            whole = whole && hierarchy->GetObjectCount() == std::size_t{kNestedCount} + 1;
-            hierarchy->Clear();
-            state.ResumeTiming();
+            whole = whole && one.objects == std::size_t{kNestedCount} + 1;
         }
     }
     SetLogSink(previous);
