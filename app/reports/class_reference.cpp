@@ -123,39 +123,6 @@ std::string DefaultText(const CClassField& field, const CRttiClass* object) {
     return text.empty() ? "\"\"" : text;
 }
 
-// The words of a class name: "CFPOpenURLAction" gives "FP open URL action".
-std::string NameWords(const std::string& className) {
-    const std::string name = className.size() > 1 && className[0] == 'C' ? className.substr(1) : className;
-    std::vector<std::string> words;
-    std::string word;
-    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool startsWord = upper(c) && !word.empty() &&
-                                (lower(word.back()) || (i + 1 < name.size() && lower(name[i + 1])));
-        if (c == '_' || startsWord || (std::isdigit(static_cast<unsigned char>(c)) && !word.empty() &&
-                                       !std::isdigit(static_cast<unsigned char>(word.back())))) {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-            if (c == '_')
-                continue;
-        }
-        word += c;
-    }
-    if (!word.empty())
-        words.push_back(word);
-    std::string out;
-    for (std::string& each : words) {
-        // A word of one capital and small letters reads in small letters; acronyms stay.
-        if (each.size() > 1 && upper(each[0]) && lower(each[1]))
-            each[0] = static_cast<char>(each[0] - 'A' + 'a');
-        out += (out.empty() ? "" : " ") + each;
-    }
-    return out;
-}
-
 // Signatures as the registry writes them, without the qualifier words ("0.void Use()" reads
 // "void Use()").
 std::string SignatureText(const std::string& signature) {
@@ -203,9 +170,6 @@ SClassReference WriteClassReference() {
     std::map<std::string_view, std::string_view> purposes;
     for (const auto& [name, purpose] : kClassPurposes)
         purposes.emplace(name, purpose);
-    std::map<std::string_view, std::string_view> families;
-    for (const auto& [name, family] : kFamilies)
-        families.emplace(name, family);
 
     SClassReference reference;
     reference.classCount = classes.size();
@@ -226,15 +190,8 @@ SClassReference WriteClassReference() {
     for (const auto& [name, info] : classes) {
         out += "\n## " + name + "\n\n";
         const std::shared_ptr<CClassTypeInfo> base = info->GetBaseClass();
-        const auto purpose = purposes.find(name);
-        std::string family;
-        for (std::shared_ptr<CClassTypeInfo> above = base; above && family.empty(); above = above->GetBaseClass())
-            if (const auto found = families.find(above->GetName()); found != families.end())
-                family = found->second;
-        if (purpose != purposes.end())
+        if (const auto purpose = purposes.find(name); purpose != purposes.end())
             out += std::string(purpose->second) + "\n\n";
-        else if (!family.empty())
-            out += family + ": " + NameWords(name) + ".\n\n";
         else
             reference.undescribed.push_back(name);
         out += "Base: " + (base ? ClassLink(base->GetName(), listed) : std::string("none")) + ".";

@@ -226,7 +226,7 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
 // --allow-warnings, and the picture mended, they are named and it exits 0.
 // The reference of every class a data file may name is the registry's as it is now: the committed
 // docs/classes.md is what the tool writes, one section for each class the registry holds, each with
-// what the class is for.
+// a line of its own on what the class is for: the tool names every class that lacks one and fails.
 TEST(VeltoReportsClassesTest, TheCommittedClassReferenceIsTheRegistrys) {
     TempDir dir;
     const int status = RunTool("'" VELTO_REPORTS_PATH "' --classes '" + dir.File("classes.md") + "' > '" +
