@@ -1,5 +1,6 @@
-// An Extras save as a build before GUIDs' first words were read whole wrote it (every first
-// word of the demo's GUIDs held as 2147483647, no "guids whole" line), over two sessions: the
+// An Extras save as a build before GUIDs' first words were read whole wrote it (its scenes in
+// their binary form, every first word of the demo's GUIDs held as 2147483647, no "guids whole"
+// line), over two sessions: the
 // first opens visit once and not the harbor, whose scene its save carries unopened; the second
 // opens the harbor, whose ships sail to their harbors and whose Back arrow leads to the Puzzles
 // page, as the links its held words name are mapped to the data's word. The first session is
@@ -34,6 +35,9 @@ constexpr int kBackX = 64, kBackY = 704;
 constexpr const char* kDataWord = "2718281828:";
 constexpr const char* kWrittenWord = "-1576685468:";
 constexpr const char* kHeldWord = "2147483647:";
+// The same words as a GUID's first four bytes, little-endian.
+constexpr const char kDataWordBytes[] = "\x64\xb0\x05\xa2";
+constexpr const char kHeldWordBytes[] = "\xff\xff\xff\x7f";
 
 class OlderExtrasSave : public PuzzleGame {
 protected:
@@ -66,6 +70,26 @@ protected:
                 text.replace(at, word.size(), kHeldWord);
         return text;
     }
+    // A scene's binary form as the older build wrote it: the same played state, each first word
+    // of the data's GUIDs held (their four bytes, and their text forms), decoded and encoded
+    // again by the independent reader and writer of the compressed stream.
+    std::string HeldBinary(const std::string& stream, std::size_t& outWordsHeld) {
+        const std::string packed = dir_.File("scene" + std::to_string(++written_) + ".kyvebin");
+        const std::string plain = packed + ".plain";
+        WriteFileBytes(packed, stream);
+        const std::string tool = "/usr/bin/python3 '" + DataFile("io/compressed_stream.py") + "' ";
+        EXPECT_EQ(RunTool(tool + "read '" + packed + "' '" + plain + "'"), 0);
+        std::string bytes = Held(ReadFileBytes(plain));
+        outWordsHeld = 0;
+        for (std::size_t at = bytes.find(kDataWordBytes, 0, 4); at != std::string::npos;
+             at = bytes.find(kDataWordBytes, at + 4, 4)) {
+            bytes.replace(at, 4, kHeldWordBytes, 4);
+            ++outWordsHeld;
+        }
+        WriteFileBytes(plain, bytes);
+        EXPECT_EQ(RunTool(tool + "write '" + plain + "' '" + packed + "'"), 0);
+        return ReadFileBytes(packed);
+    }
 
 private:
     int written_ = 0;
@@ -80,7 +104,7 @@ class OlderExtrasSavePlayTest : public OlderExtrasSave, public ::testing::WithPa
 
 TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLinks) {
     // A first game opens both puzzles, so that the save has their scenes; it is then written
-    // again as the older build wrote it, each scene in its text form with its words held.
+    // again as the older build wrote it, each scene in its binary form with its words held.
     if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
         return;
     Stop();
@@ -89,7 +113,6 @@ TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
     Stop();
     const fs::path save = FindSave("SaveExtras_01.kyv");
     ASSERT_FALSE(save.empty());
-    const std::string prefix = "SaveExtras_01_";
     std::vector<std::pair<std::string, std::string>> older;
     for (const auto& [name, bytes] : Entries(save)) {
         std::string entry = name;
@@ -98,15 +121,10 @@ TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
             ASSERT_NE(content.find("guids whole\n"), std::string::npos) << content;
             content.erase(content.find("guids whole\n"), 12);
         } else if (name.ends_with(".kyvebin")) {
-            // The scene's text form, from the game's own copy of the data.
-            entry = name.substr(0, name.size() - 8) + ".kyvemap";
-            const std::string scene = entry.substr(prefix.size());
-            std::string text;
-            for (const auto& found : fs::recursive_directory_iterator(dir_.File("Game")))
-                if (found.path().filename() == fs::path(scene).filename())
-                    text = ReadFileBytes(found.path().string());
-            ASSERT_FALSE(text.empty()) << scene;
-            content = Held(text);
+            std::size_t held = 0;
+            content = HeldBinary(bytes, held);
+            ASSERT_FALSE(HasFailure()) << name;
+            EXPECT_GT(held, 10u) << name << " holds the data's GUIDs";
         } else {
             content = Held(content);
         }
@@ -116,9 +134,12 @@ TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
     Rewrite(save, older);
     if (HasFatalFailure())
         return;
-    for (const auto& [name, bytes] : Entries(save))
+    for (const auto& [name, bytes] : Entries(save)) {
+        if (name.ends_with(".kyvebin"))
+            continue;
         ASSERT_TRUE(bytes.find(kDataWord) == std::string::npos && bytes.find(kWrittenWord) == std::string::npos)
             << name << " holds its words held";
+    }
 
     // The first session after the update opens visit once only, and saves at its close.
     if (!OpenPuzzle("PZ_VisitOnce", kStonesTileX, kStonesTileY, "Scene.Stones", 4))
