@@ -5,7 +5,7 @@
 // opens the harbor, whose ships sail to their harbors and whose Back arrow leads to the Puzzles
 // page, as the links its held words name are mapped to the data's word. The first session is
 // this build's, or one of a build that read words whole but marked no carried scene held (its
-// save is this one's with the "guids held" lines taken out).
+// save is this one's with the "guids held" and "guids marked" lines taken out).
 #include <gtest/gtest.h>
 
 #include "minigames/pack_a/harbor_minigame.h"
@@ -156,7 +156,7 @@ TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
             for (std::string line; std::getline(lines, line);) {
                 if (line.starts_with("guids held "))
                     marked = true;
-                else
+                else if (line != "guids marked")
                     bytes += line + "\n";
             }
         }
@@ -179,6 +179,69 @@ TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
     EXPECT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }, 80))
         << "the Back arrow leads to the Extras; the current node is " << Current();
 }
+
+// A scene of the game that uses the first word 2147483647 itself, saved by this build, keeps it
+// at every restore, so that what links to its objects by their GUIDs still finds them; a save
+// of the build before this one's mark, which reads its words whole but names no scene held,
+// still has every scene mapped, as that build read it.
+struct SSaveOfABuild {
+    const char* name;
+    bool marked;
+    std::uint32_t restoredWord;
+};
+
+class OwnWordSaveTest : public OlderExtrasSave, public ::testing::WithParamInterface<SSaveOfABuild> {};
+
+TEST_P(OwnWordSaveTest, AScenesOwnWordOf2147483647IsMappedOnlyInASaveOfTheBuildBeforeTheMark) {
+    const std::string harborWord = "2718281828:4590:4523:53:60:28:74:71:186:1:";
+    const fs::path scene = fs::path(dir_.File("Game")) / "scenes" / "puzzles" / "harbor.kyvemap";
+    std::string text = ReadFileBytes(scene.string());
+    ASSERT_NE(text.find(harborWord), std::string::npos) << scene;
+    for (std::size_t at = text.find(harborWord); at != std::string::npos; at = text.find(harborWord, at))
+        text.replace(at, 10, "2147483647");
+    WriteFileBytes(scene.string(), text);
+
+    if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
+        return;
+    auto ship = Find<CHarborMGShip>("Scene.Harbor.Ship Red");
+    ASSERT_TRUE(ship);
+    ASSERT_EQ(ship->GetGuid().guid.Data1, 0x7FFFFFFFu) << "the scene's own word, read from the game's files";
+    Stop();
+    const fs::path save = FindSave("SaveExtras_01.kyv");
+    ASSERT_FALSE(save.empty());
+    std::vector<std::pair<std::string, std::string>> entries = Entries(save);
+    bool marked = false;
+    for (auto& [name, bytes] : entries) {
+        if (!name.ends_with("_values.txt"))
+            continue;
+        marked = bytes.find("guids whole\nguids marked\n") != std::string::npos;
+        if (!GetParam().marked)
+            bytes.erase(bytes.find("guids marked\n"), 13);
+    }
+    ASSERT_TRUE(marked) << "this build marks its saves";
+    if (!GetParam().marked) {
+        Rewrite(save, entries);
+        if (HasFatalFailure())
+            return;
+    }
+
+    if (!OpenPuzzle("PZ_Harbor", kHarborTileX, kHarborTileY, "Scene.Harbor"))
+        return;
+    ship = Find<CHarborMGShip>("Scene.Harbor.Ship Red");
+    ASSERT_TRUE(ship);
+    EXPECT_EQ(ship->GetGuid().guid.Data1, GetParam().restoredWord) << "the ship restored from the save";
+    const vec2 at = ship->GetPositionAbsolute();
+    Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    EXPECT_TRUE(ship->IsSailing()) << "the ship finds the harbors it links to";
+}
+
+const SSaveOfABuild kSavesOfABuild[] = {
+    {"ThisBuilds", true, 0x7FFFFFFFu},
+    {"TheBuildsBeforeTheMark", false, 2718281828u},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, OwnWordSaveTest, ::testing::ValuesIn(kSavesOfABuild),
+                         [](const ::testing::TestParamInfo<SSaveOfABuild>& info) { return std::string(info.param.name); });
 
 const SFirstSession kFirstSessions[] = {
     {"ThisBuilds", true},
