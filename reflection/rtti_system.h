@@ -36,6 +36,8 @@ bool InitAllTypes();
 std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count);
 
 // Classes whose created (live) count is not zero, highest first.
+// Every registered class, in registration order.
+std::vector<std::shared_ptr<CClassTypeInfo>> ListAllClasses();
 std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByCreated();
 std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByLive();
 

@@ -841,11 +841,23 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsC
 // board finished and its lamps on.
 TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheSolvedWorkbench) {
     PutDriverBesideTheDemo();
-    const int status = Replay(folder_.File("velto_replay"), kAutoPlay, folder_.File("autoplay"));
+    const int status = Replay(folder_.File("velto_replay"), kAutoPlay, folder_.File("autoplay"), "1", "--mix");
     if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
         GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
     ASSERT_EQ(CapturesOf(kAutoPlay), (std::vector<std::string>{"autoplay_end"}));
+    // The attic's finish starts one sound several times in a tick: loud, never clipped.
+    const std::string mix = Velto::Test::ReadFileBytes(folder_.File("autoplay/mix.raw"));
+    ASSERT_GT(mix.size(), 1000000u);
+    int fullScale = 0, peak = 0;
+    for (std::size_t i = 0; i + 1 < mix.size(); i += 2) {
+        const int sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(mix[i]) |
+                                                     (static_cast<std::uint8_t>(mix[i + 1]) << 8));
+        fullScale += sample >= 32767 || sample <= -32768;
+        peak = std::max(peak, std::abs(sample));
+    }
+    EXPECT_EQ(fullScale, 0) << "samples at full scale";
+    EXPECT_GT(peak, 16000) << "the sounds are heard";
     ExpectGolden("autoplay", "autoplay_end");
     int width = 0, height = 0;
     const std::vector<std::uint8_t> board =
