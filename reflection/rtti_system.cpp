@@ -352,6 +352,12 @@ std::vector<std::shared_ptr<CClassTypeInfo>> cRTTISystemImpl::ListClasses(
 }
 
 std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name) {
+    NoteClassLookedUpByName(name);
+    return g_rttiSystem ? g_rttiSystem->FindClass(name) : nullptr;
+}
+
+std::shared_ptr<CClassTypeInfo> FindClassToMake(std::string_view name) {
+    NoteClassMadeByName(std::string(name));
     return g_rttiSystem ? g_rttiSystem->FindClass(name) : nullptr;
 }
 

@@ -152,6 +152,38 @@ protected:
         const auto lampSwitch = DynamicCast<CToggleButton>(garden->FindObjectByPath("Scene.Lamp switch"));
         ASSERT_TRUE(lampSwitch);
         EXPECT_TRUE(lampSwitch->IsToggled()) << "the lamp was lit, so the garden's door opens";
+
+        // The map's pop-up grows from its thumbnail and back: the keys its zoom scene names are
+        // objects of the saved scene, at the corner and the size the data gives them (as the
+        // thumbnail stood, grown a little under the pointer, when the map last moved).
+        const auto zoom = garden->FindObjectByPath("Scene.Zoom scene");
+        ASSERT_TRUE(zoom);
+        const struct {
+            const char* field;
+            const char* key;
+            vec2 position;
+            float within;
+        } popUpKeys[] = {
+            {"PopUp.Position First Key", "From the thumbnail", {904.0f, 48.0f}, 2.0f},
+            {"PopUp.Scale First Key", "Thumbnail size", {0.2f, 0.2f}, 0.01f},
+            {"PopUp.Position Last Key", "To the thumbnail", {904.0f, 48.0f}, 2.0f},
+            {"PopUp.Scale Last Key", "Thumbnail size", {0.2f, 0.2f}, 0.01f},
+        };
+        for (const auto& popUpKey : popUpKeys) {
+            const std::shared_ptr<IProperty> field = zoom->FindProperty(popUpKey.field, "");
+            KYVE_GUID guid{};
+            ASSERT_TRUE(field && field->GetGuid(guid)) << popUpKey.field;
+            const std::shared_ptr<CHierarchyObject> key = garden->FindObjectByGuid(guid);
+            ASSERT_TRUE(key) << popUpKey.field << " finds its key in the saved garden";
+            EXPECT_EQ(key->GetClassName(), "CKeyVec2") << popUpKey.field;
+            EXPECT_EQ(key->GetName(), popUpKey.key) << popUpKey.field;
+            const std::shared_ptr<IProperty> position = key->FindProperty("Position", "");
+            std::string value;
+            ASSERT_TRUE(position && position->GetString(value)) << popUpKey.field;
+            const vec2 read = ParseVec2(value);
+            EXPECT_NEAR(read.x, popUpKey.position.x, popUpKey.within) << popUpKey.field << " " << value;
+            EXPECT_NEAR(read.y, popUpKey.position.y, popUpKey.within) << popUpKey.field << " " << value;
+        }
     }
 
     // Every saved field of every object of the scene, as text, by the object's path. A

@@ -12,6 +12,7 @@
 #include "reflection/trigger.h"
 #include "save_load_support.h"
 #include "support/heap_in_use.h"
+#include "support/told_log.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,6 @@
 
 namespace Velto::Test {
 namespace {
-
-// What the log is told while it lives, each line as "warning: <message>", "error: ..." or "info: ...".
-class ToldLog {
-public:
-    ToldLog()
-        : previous_(SetLogSink([this](int level, const char*, int, const char*, const std::string& message) {
-              lines.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
-          })) {}
-    ~ToldLog() { SetLogSink(previous_); }
-    ToldLog(const ToldLog&) = delete;
-    ToldLog& operator=(const ToldLog&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
 
 class HierarchyXmlTest : public SaveLoadFixture {
 protected:
