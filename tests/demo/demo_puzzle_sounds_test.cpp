@@ -5,9 +5,6 @@
 // its move.
 #include <gtest/gtest.h>
 
-#include "audio/music/music_manager.h"
-#include "audio/sound/sound_manager.h"
-#include "core/kyve_interface.h"
 #include "minigames/locks/new_safe_lock_minigame.h"
 #include "minigames/pack_a/harbor_minigame.h"
 #include "minigames/rotation/lantern_minigame.h"
@@ -36,12 +33,7 @@ protected:
     // The music down and every sound stopped; false (with a failure) when the mix is not then
     // silent, as a sound heard afterwards must be the input's.
     bool Quiet() {
-        IKyve* core = GetEngineCore();
-        if (const std::shared_ptr<CMusicManager> music = core ? core->GetMusicManager() : nullptr)
-            music->SetMusicVolume(0.0f);
-        if (const std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr)
-            sounds->StopAllSounds();
-        Frames(2);
+        Hush();
         audioPeak_ = 0;
         Frames(4);
         EXPECT_EQ(audioPeak_, 0) << "the puzzle's scene is silent before the input";
