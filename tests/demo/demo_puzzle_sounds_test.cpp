@@ -1,8 +1,8 @@
 // The puzzles' sounds heard as a player plays them, by SDL input on a fresh start: the device's
 // mix on the frames' clock (the music turned down, the mix silent before the input) holds
 // samples other than silence while the harbor's ship sets off and again as it docks, while
-// the lantern's ring turns, while the steel safe's dial steps, and as visit once's token ends
-// its move.
+// the lantern's ring turns, as a memo card turns, while the steel safe's dial steps, and as
+// visit once's token ends its move.
 #include <gtest/gtest.h>
 
 #include "minigames/locks/new_safe_lock_minigame.h"
@@ -94,6 +94,15 @@ TEST_F(PuzzleSoundsPlayTest, TheLanternsRingIsHeardTurning) {
     const int clicked = audioPeak_;
     EXPECT_GT(std::max(clicked, Loudest(PeaksWhile([&] { return ring->IsTurning(); }, 0, 40))), 0)
         << "the ring's rotation sound";
+}
+
+TEST_F(PuzzleSoundsPlayTest, AMemoCardIsHeardTurning) {
+    // The second page's fourth tile; the first card's middle.
+    if (!OpenPuzzle("PZ_Memo", TileX(416), TileY(32), "Scene.Memo", 2) || !Quiet())
+        return;
+    audioPeak_ = 0;
+    Click(352, 280);
+    EXPECT_GT(std::max(audioPeak_, Loudest(PeaksWhile([] { return false; }, 4))), 0) << "the card's turn";
 }
 
 TEST_F(PuzzleSoundsPlayTest, TheSteelSafesDialIsHeardStepping) {
