@@ -217,6 +217,18 @@ void CChatPanel::ChooseOption(unsigned index) {
     }
 }
 
+bool CChatPanel::EndChat() {
+    const std::shared_ptr<CChat> chat = currentChat_.lock();
+    if (!chat)
+        return false;
+    const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
+    FireChatEvent(*chat, "OnEnd");
+    ShowState(nullptr);
+    currentChat_.reset();
+    FireChatEvent(*this, "OnEndChat");
+    return true;
+}
+
 bool CChatPanel::GetHeaderFont(std::string& font) const {
     const std::shared_ptr<CLabel> header = headerLabel.Lock();
     if (!header)

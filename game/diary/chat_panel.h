@@ -39,6 +39,9 @@ public:
     // offers nothing, a chat that has ended or answers without input are ignored.
     void OnOptionLabelClicked(const SEventCallInfo& info);
     void ChooseOption(unsigned index);
+    // Ends the chat in progress as an answer without a next state does ("OnEnd" of the chat,
+    // the panel's fade-out, "OnEndChat"); false, nothing changed, without one.
+    bool EndChat();
     void ShowState(const std::shared_ptr<CChatState>& state);
     // The number of offered options.
     unsigned FillLabels(const std::shared_ptr<CChatState>& state);

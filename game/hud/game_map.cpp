@@ -341,9 +341,9 @@ void CGameMap::OnLoaded() {
         RebuildLists();
         return;
     }
+    // The progress target stays as the file has it, so the packing's binary form holds the
+    // same; the progress controllers do not read it.
     ReadMarkerSizes();
-    if (!progressTarget_.Lock())
-        progressTarget_ = GetSelf();
 }
 
 void CGameMap::OnGestureRecognized(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event) {

@@ -140,8 +140,8 @@ void CTutorialArrow::OnNotification(const std::shared_ptr<CClassField>& field) {
     for (const auto& affected : kAffected)
         if ((objectFlags_ & affected.flag) != 0)
             affect |= affected.bit;
-    if (IsEditorHierarchy())
-        RebuildArrow();
+    // Placed as the game plays it: a tree opened to inspect or pack the scene keeps the
+    // arrow where the file has it, or the binary form would hold it moved.
 }
 
 void CTutorialArrow::AddWaverTransition(float remaining, float newFreq, float newAmpl, std::uint32_t mask,

@@ -93,6 +93,7 @@
 #include "game/objects/level_actions.h"
 #include "game/objects/location.h"
 #include "game/objects/logic_object.h"
+#include "game/objects/m2_dialog_list.h"
 #include "game/objects/no_input_button.h"
 #include "game/objects/object_highlight_settings.h"
 #include "game/objects/passive_element.h"
@@ -122,6 +123,9 @@
 #include "game/zoom/zoom_switcher.h"
 #include "game/project/project_peers.h"
 #include "scripting/targets/diary_targets.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "reflection/rtti_cast.h"
 #include "scene/scene_guard_hook.h"
 #include "scripting/targets/inventory_targets.h"
 #include "widgets/widgets_project_hook.h"
@@ -164,6 +168,27 @@ public:
             target != nullptr && !target->IsOpenOrCloseScenarioPlaying())
             target->CloseDiary();
         return true;
+    }
+};
+
+// The open dialog list drawn last, else the chat panel's chat, when it is in the hierarchy.
+class CGameOpenTalkPeer final : public IOpenTalkPeer {
+public:
+    bool CloseOpenTalk(CHierarchy* hierarchy) override {
+        if (hierarchy == nullptr)
+            return false;
+        if (const auto lists = hierarchy->CollectObjectsOfClass(CM2DialogList::StaticClassInfo())) {
+            const std::vector<std::shared_ptr<CHierarchyObject>>& found = lists->GetObjects();
+            for (auto it = found.rbegin(); it != found.rend(); ++it) {
+                const std::shared_ptr<CM2DialogList> list = DynamicCast<CM2DialogList>(*it);
+                if (list && list->opened && list->IsVisible()) {
+                    list->CloseDialog();
+                    return true;
+                }
+            }
+        }
+        const std::shared_ptr<CChatPanel> panel = GetChatPanel();
+        return panel && panel->GetOwningHierarchy() == hierarchy && panel->EndChat();
     }
 };
 
@@ -438,6 +463,8 @@ void RegisterGameClasses() {
     SetSceneGuardHook(&sceneGuardHook);
     static CGameShowingDiaryPeer showingDiaryPeer;
     ShowingDiaryPeerSlot() = &showingDiaryPeer;
+    static CGameOpenTalkPeer openTalkPeer;
+    OpenTalkPeerSlot() = &openTalkPeer;
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
     // Where the conditions find the profiles.

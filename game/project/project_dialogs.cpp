@@ -268,6 +268,9 @@ void CProject::OnNavigationKey(std::int32_t key, std::int32_t modifiers, bool ha
             dialog->Hide(true, kDialogFadeSeconds);
         return;
     }
+    // An open talk closes before the map and the menus, as its goodbye would.
+    if (IOpenTalkPeer* talks = OpenTalkPeerSlot(); talks != nullptr && talks->CloseOpenTalk(sceneHierarchy_.get()))
+        return;
     // A visible travel map closes before the menus.
     if (IVisibleMapPeer* maps = VisibleMapPeerSlot(); maps != nullptr && maps->HideVisibleMap(sceneHierarchy_.get()))
         return;

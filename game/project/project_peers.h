@@ -218,6 +218,21 @@ inline IVisibleMapPeer*& VisibleMapPeerSlot() {
     return peer;
 }
 
+// An open talk (a dialog list or the chat panel's chat) as the project's Escape key reaches
+// it: the talk closes, as its goodbye does, before the map and the menus.
+class IOpenTalkPeer {
+public:
+    virtual ~IOpenTalkPeer() = default;
+    // True when a talk of the hierarchy was open and now closes (the key is then used up).
+    virtual bool CloseOpenTalk(CHierarchy* hierarchy) = 0;
+};
+
+// Installed by the game's class list; null without it.
+inline IOpenTalkPeer*& OpenTalkPeerSlot() {
+    static IOpenTalkPeer* peer = nullptr;
+    return peer;
+}
+
 // What auto-play's hints reach on the classes that carry them out; each class implements
 // its peer beside its base.
 // A game object as the hints reach it (hint kinds 0 to 3, 5 to 7 and 10).

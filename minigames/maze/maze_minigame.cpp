@@ -100,9 +100,9 @@ void CMazeMinigame::OnLeave() {
 }
 
 void CMazeMinigame::OnLoaded() {
+    // The board starts as the game plays it; a tree opened to inspect or pack the scene
+    // leaves the hero and the pieces where the file has them.
     CBaseMinigame::OnLoaded();
-    if (IsInEditHierarchy())
-        StartBoard();
 }
 
 void CMazeMinigame::OnNotification(const std::shared_ptr<CClassField>& field) {

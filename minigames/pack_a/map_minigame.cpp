@@ -201,9 +201,11 @@ void CMapMinigame::CreateImages() {
         if (!image)
             break;
         footprints_.push_back(image);
-        footRotations_.push_back(0.0f);
         setUp(*image, trailTexture_, trailAlphaMode_, 1.0f, 1.0f);
     }
+    // One angle a footprint: the saved angles are kept, and a load adds none beyond them.
+    if (footRotations_.size() < footprints_.size())
+        footRotations_.resize(footprints_.size(), 0.0f);
 }
 
 void CMapMinigame::OnCreated(bool createdWhileLoading) {

@@ -490,10 +490,10 @@ void CPlaceAndToggleMinigame::Finish() {
 void CPlaceAndToggleMinigame::Reset() { InitFieldStates(); }
 
 void CPlaceAndToggleMinigame::OnLoaded() {
-    if (IsToggleEditor(*this)) {
-        BuildBoard();
+    // A tree opened to inspect or pack the scene leaves the board as its file has it: the
+    // binary form would otherwise hold the built board's state and pictures.
+    if (IsInInspectionHierarchy(*this))
         return;
-    }
     CBaseMinigame::OnLoaded();
     const std::vector<std::int32_t> kept = gameState_;
     BuildFieldImages();

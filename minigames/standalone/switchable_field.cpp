@@ -267,7 +267,9 @@ void CSwitchableField::OnLoaded() {
     CHierarchy* hierarchy = GetOwningHierarchy();
     const std::shared_ptr<CHierarchyObject> root = hierarchy != nullptr ? hierarchy->GetRoot() : nullptr;
     const std::shared_ptr<CHierarchyObject2D> store = widgetStore.Lock();
-    if (!root || !root->IsVisible() || started || !store)
+    // Not in a tree opened to inspect or pack the scene: the binary form would hold the
+    // symbols moved and "Started" set, and the game's load would then leave the board empty.
+    if (!root || !root->IsVisible() || started || !store || IsInInspectionHierarchy(*this))
         return;
     for (const reference_ptr<CHierarchyObject2D>& entry : objects)
         if (const std::shared_ptr<CHierarchyObject2D> symbol = entry.Lock())

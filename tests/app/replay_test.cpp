@@ -302,6 +302,25 @@ protected:
                   0);
     }
 
+    // The game beside the driver written into data packages by the reports tool, and a folder
+    // that plays them with a link to the driver, as a player's copy would; empty (with a
+    // failure) when the packing fails.
+    std::string PlayFromDataPackages() {
+        const int packed = Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" + folder_.Path().string() +
+                                                "' '" + folder_.File("packed") + "' > '" + folder_.File("pack.out") +
+                                                "' 2>&1");
+        const std::string said = Velto::Test::ReadFileBytes(folder_.File("pack.out"));
+        EXPECT_EQ(packed, 0) << said;
+        EXPECT_NE(said.find("Game.kyv: "), std::string::npos) << said;
+        const std::string play = folder_.File("play");
+        const int made = Velto::Test::RunTool("mkdir '" + play + "' && cd '" + play +
+                                              "' && cp -r ../packed/Game ../packed/*.kyv . && "
+                                              "ln -s ../fonts.kyvefont ../game.json . && ln ../velto_replay . && "
+                                              "grep -v NoPacks ../velto_game.kyve > velto_game.kyve");
+        EXPECT_EQ(made, 0);
+        return packed == 0 && made == 0 ? play : std::string();
+    }
+
     // The environment of a program the test runs: the home and its folders are the test's own,
     // there is no session bus, and the leak checker of the debug build is told of the one-time
     // allocations of the GL driver, SDL and the loader, as for the game program.
@@ -765,17 +784,8 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsC
         fs::remove(path);
     EXPECT_EQ(deleted.size(), unused.size()) << "each listed file is one of the game's";
 
-    ASSERT_EQ(Velto::Test::RunTool("'" VELTO_REPORTS_PATH "' --quiet --pack '" + folder_.Path().string() + "' '" +
-                                   folder_.File("packed") + "' > '" + folder_.File("pack.out") + "' 2>&1"),
-              0)
-        << Velto::Test::ReadFileBytes(folder_.File("pack.out"));
-    EXPECT_NE(Velto::Test::ReadFileBytes(folder_.File("pack.out")).find("Game.kyv: "), std::string::npos)
-        << Velto::Test::ReadFileBytes(folder_.File("pack.out"));
-    const std::string play = folder_.File("play");
-    ASSERT_EQ(Velto::Test::RunTool("mkdir '" + play + "' && cd '" + play + "' && cp -r ../packed/Game ../packed/*.kyv . && "
-                                   "ln -s ../fonts.kyvefont ../game.json . && ln ../velto_replay . && "
-                                   "grep -v NoPacks ../velto_game.kyve > velto_game.kyve"),
-              0);
+    const std::string play = PlayFromDataPackages();
+    ASSERT_FALSE(play.empty());
     // The package holds the scenes' binary forms and the pictures; the loose folder neither.
     const std::string package = Velto::Test::ReadFileBytes(play + "/Game.kyv");
     ASSERT_GT(package.size(), 1000000u);
@@ -1325,8 +1335,12 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
 // The untouched demo warns of nothing while the driver opens every tile of the Puzzles pages in
 // turn: among them the HUD's auto-play stop condition names the workbench's board and the
 // mahjong's "Start over" the board beside its host, in scenes the Extras load on demand or not
-// at all, which the game's data still defines. Each tile's frame differs from its page's.
-TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarning) {
+// at all, which the game's data still defines. Each tile's frame differs from its page's. The
+// same walk, each puzzle also poked by two clicks at the screen's middle, runs at once from the
+// data packages the reports tool writes: every frame is the same from both (a load step that
+// moved objects or set a saved field in the packing's tree, such as the switchable fields' once
+// did, shows here as a puzzle that opens otherwise).
+TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarningAndTheSameFromDataPackages) {
     PutDriverBesideTheDemo();
     // Each page's tiles, where a click opens them: a switcher's place on its page panel (at
     // 132:60) and the middle of its 96 x 72 picture.
@@ -1384,6 +1398,11 @@ TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarning) {
             click(pages[page][index].first, pages[page][index].second);
             at(60, "capture " + name);
             shown.emplace_back("page" + std::to_string(page + 1), name);
+            // Twice, so a click that starts something (the telescope's steering) ends it too.
+            click(512, 384);
+            tick += 10;
+            click(512, 384);
+            at(20, "capture " + name + "_poked");
             // The arrow back leaves the page shown as it was.
             click(64, 704);
             at(40, "move 512 740");
@@ -1392,10 +1411,14 @@ TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarning) {
     }
     at(30, "end");
     Velto::Test::WriteFileBytes(folder_.File("tiles.replay"), script);
-    const int status = Replay(folder_.File("velto_replay"), folder_.File("tiles.replay"), folder_.File("tiles"));
+    const std::string play = PlayFromDataPackages();
+    ASSERT_FALSE(play.empty());
+    const auto [status, packedStatus] = ReplayTwice(folder_.File("velto_replay"), play + "/velto_replay",
+                                                    folder_.File("tiles.replay"), "tiles", "packed_tiles");
     if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
         GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
+    ASSERT_EQ(packedStatus, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
     EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
     EXPECT_EQ(Errors().find("error"), std::string::npos) << Errors();
 
@@ -1415,6 +1438,16 @@ TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarning) {
                            ? 1
                            : 0;
         EXPECT_GT(changed, after.rgba.size() / 4 / 10) << tile << " shows its page, not its puzzle";
+    }
+    // Compared as files: one encoder writes both runs' pictures, so their bytes follow their
+    // pixels alone.
+    const std::vector<std::string> captures = CapturesOf(folder_.File("tiles.replay"));
+    ASSERT_EQ(captures.size(), 6 + 2 * shown.size());
+    for (const std::string& name : captures) {
+        const std::string loose = Velto::Test::ReadFileBytes(folder_.File("tiles/" + name + ".png"));
+        ASSERT_FALSE(loose.empty()) << name;
+        EXPECT_TRUE(Velto::Test::ReadFileBytes(folder_.File("packed_tiles/" + name + ".png")) == loose)
+            << name << " differs from the packages";
     }
 }
 

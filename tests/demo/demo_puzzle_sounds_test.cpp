@@ -1,13 +1,10 @@
 // The puzzles' sounds heard as a player plays them, by SDL input on a fresh start: the device's
 // mix on the frames' clock (the music turned down, the mix silent before the input) holds
 // samples other than silence while the harbor's ship sets off and again as it docks, while
-// the lantern's ring turns, while the steel safe's dial steps, and as visit once's token ends
-// its move.
+// the lantern's ring turns, as a memo card turns, while the steel safe's dial steps, and as
+// visit once's token ends its move.
 #include <gtest/gtest.h>
 
-#include "audio/music/music_manager.h"
-#include "audio/sound/sound_manager.h"
-#include "core/kyve_interface.h"
 #include "minigames/locks/new_safe_lock_minigame.h"
 #include "minigames/pack_a/harbor_minigame.h"
 #include "minigames/rotation/lantern_minigame.h"
@@ -36,12 +33,7 @@ protected:
     // The music down and every sound stopped; false (with a failure) when the mix is not then
     // silent, as a sound heard afterwards must be the input's.
     bool Quiet() {
-        IKyve* core = GetEngineCore();
-        if (const std::shared_ptr<CMusicManager> music = core ? core->GetMusicManager() : nullptr)
-            music->SetMusicVolume(0.0f);
-        if (const std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr)
-            sounds->StopAllSounds();
-        Frames(2);
+        Hush();
         audioPeak_ = 0;
         Frames(4);
         EXPECT_EQ(audioPeak_, 0) << "the puzzle's scene is silent before the input";
@@ -102,6 +94,15 @@ TEST_F(PuzzleSoundsPlayTest, TheLanternsRingIsHeardTurning) {
     const int clicked = audioPeak_;
     EXPECT_GT(std::max(clicked, Loudest(PeaksWhile([&] { return ring->IsTurning(); }, 0, 40))), 0)
         << "the ring's rotation sound";
+}
+
+TEST_F(PuzzleSoundsPlayTest, AMemoCardIsHeardTurning) {
+    // The second page's fourth tile; the first card's middle.
+    if (!OpenPuzzle("PZ_Memo", TileX(416), TileY(32), "Scene.Memo", 2) || !Quiet())
+        return;
+    audioPeak_ = 0;
+    Click(352, 280);
+    EXPECT_GT(std::max(audioPeak_, Loudest(PeaksWhile([] { return false; }, 4))), 0) << "the card's turn";
 }
 
 TEST_F(PuzzleSoundsPlayTest, TheSteelSafesDialIsHeardStepping) {

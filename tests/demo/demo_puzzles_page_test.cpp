@@ -6,7 +6,8 @@
 // it), is solved by input where the case knows how (the colour jugs by drags from the vessels'
 // bodies, the match-many by clicks on the groups beside its chests) or else skipped by the HUD's skip button (a board inside a hidden-object scene, or
 // loaded into it by its game, is only seen started: its scene's game skips and solves it), and
-// the arrow leads back to the page. Then the main menu shows (its background picture's pixels,
+// the arrow leads back to the page, its click heard in the device's mix (as the Extras' Puzzles
+// button's is). Then the main menu shows (its background picture's pixels,
 // not black), the game restarts on that profile, and every tile still opens its own board,
 // shown solved.
 #include "support/match_many_clicks.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,9 +93,11 @@ struct Board {
 
 class DemoPuzzlesPageTest : public PuzzleGame {
 protected:
-    // From a puzzle through its own arrow back to the Extras, and on to the first page.
-    bool BackToThePage() {
-        Click(kBackX, kBackY);
+    // From a puzzle through its own arrow back to the Extras (clicked already when said so),
+    // and on to the first page.
+    bool BackToThePage(bool clicked = false) {
+        if (!clicked)
+            Click(kBackX, kBackY);
         if (!FramesUntil([&] { return Current() == "DExtras"; }, 80))
             return false;
         Settle();
@@ -103,6 +107,15 @@ protected:
                 return false;
         }
         return true;
+    }
+    // The device's loudest sample over the input and the frame after it, with the music down
+    // and every sound stopped first, so that what is heard is the input's.
+    int Heard(const std::function<void()>& input) {
+        Hush();
+        audioPeak_ = 0;
+        input();
+        Frame();
+        return audioPeak_;
     }
     // The page now shown (1 for "Puzzles", N for "Puzzles N"), 0 for none.
     int ShownPage() const {
@@ -699,6 +712,12 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         ASSERT_FALSE(tile.node.empty()) << tile.name << ": no target";
         ASSERT_FALSE(boards.back().minigameGuid.empty()) << tile.name << ": no minigame in " << tile.file;
     }
+    // The Puzzles button and every puzzle's arrow back click as a player clicks them.
+    EXPECT_GT(Heard([&] { Click(kPuzzlesButtonX, kPuzzlesButtonY); }), 0) << "the Puzzles button is heard";
+    const auto back = [&] {
+        EXPECT_GT(Heard([&] { Click(kBackX, kBackY); }), 0) << "the arrow back is heard";
+        return BackToThePage(true);
+    };
 
     for (std::size_t index = 0; index < tiles.size(); ++index) {
         const Tile& tile = tiles[index];
@@ -707,7 +726,7 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         ASSERT_EQ(OpenTile(tile.x, tile.y), tile.node);
         if (boards[index].hiddenObject) {
             ExpectItsOwnHiddenObjectBoard(tile, boards[index]);
-            ASSERT_TRUE(BackToThePage()) << Current();
+            ASSERT_TRUE(back()) << Current();
             continue;
         }
         std::shared_ptr<CBaseMinigame> minigame;
@@ -723,7 +742,7 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
                                          std::end(kWonByItsGame);
             EXPECT_TRUE(solved[index] || staysInPlay) << "not finished";
         }
-        ASSERT_TRUE(BackToThePage()) << Current();
+        ASSERT_TRUE(back()) << Current();
     }
 
     // The Extras' arrow back to the main menu: the menu shows, not a black screen.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "audio/music/music_manager.h"
+#include "audio/sound/sound_manager.h"
+#include "core/kyve_interface.h"
 #include "core/random.h"
 #include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hud/hud.h"
@@ -280,6 +283,15 @@ std::array<int, 3> PuzzleGame::PixelAt(int x, int y) {
 std::shared_ptr<CWidget> PuzzleGame::SkipButton() const {
     const std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     return hud ? hud->GetMgSkipButton() : nullptr;
+}
+
+void PuzzleGame::Hush() {
+    IKyve* core = GetEngineCore();
+    if (const std::shared_ptr<CMusicManager> music = core ? core->GetMusicManager() : nullptr)
+        music->SetMusicVolume(0.0f);
+    if (const std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr)
+        sounds->StopAllSounds();
+    Frames(2);
 }
 
 bool PuzzleGame::Skip() {

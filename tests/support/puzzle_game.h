@@ -76,6 +76,9 @@ protected:
     // Waits until the HUD's skip button takes input, then clicks it at its centre; false
     // when it never does.
     bool Skip();
+    // The music turned down and every sound stopped, then two frames: a sound heard after it is
+    // what the input after it started.
+    void Hush();
     // The scene's "Reset" button at its centre.
     void Reset(int x, int y) { Click(x, y); }
     // A point the solve clicks next, named for the messages.

@@ -644,7 +644,7 @@ protected:
     GameMapEditorTest() : GameKit(HierarchyKind::Editor) {}
 };
 
-TEST_F(GameMapEditorTest, MarkerSizesComeFromThePicturesAndTheTargetDefaultsToTheMap) {
+TEST_F(GameMapEditorTest, MarkerSizesComeFromThePicturesAndTheTargetStaysAsWritten) {
     TempDir dir;
     ASSERT_EQ(RunTool("convert -size 37x21 xc:red '" + dir.File("here.png") + "'"), 0);
     ASSERT_EQ(RunTool("convert -size 9x14 xc:blue '" + dir.File("action.png") + "'"), 0);
@@ -667,7 +667,8 @@ TEST_F(GameMapEditorTest, MarkerSizesComeFromThePicturesAndTheTargetDefaultsToTh
     EXPECT_EQ(map->GetActionAvailableSize().y, 14.0f);
     EXPECT_EQ(map->GetSubLocationAvailableSize().x, 20.0f) << "a truncated picture";
     EXPECT_EQ(map->GetSubLocationAvailableSize().y, 20.0f);
-    EXPECT_EQ(map->GetProgressTarget(), map);
+    // An editor-mode tree is the packing's too: the binary form holds the target as written.
+    EXPECT_EQ(map->GetProgressTarget(), nullptr);
     renderer->Shutdown();
 }
 

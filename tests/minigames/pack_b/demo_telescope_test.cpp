@@ -8,6 +8,7 @@
 #include "minigames/pack_b/telescope_minigame.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
+#include "widgets/label.h"
 #include "widgets/widget.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ constexpr float kRulerLength = 400.0f;
 // The panorama (2048 x 1024) may travel 512 either way across and 128 up or down; its top
 // 96 rows are the clouds' border.
 constexpr float kCloudsHeight = 96.0f;
+// The puzzle's arrow back to its page.
+constexpr int kBackX = 64, kBackY = 704;
 
 class TelescopePlayTest : public PuzzleGame {
 protected:
@@ -152,6 +155,30 @@ TEST_F(TelescopePlayTest, SteeredUpIntoTheCloudsTheViewIsPushedBackAndTheInclina
     ExpectColour(PixelAt(static_cast<int>(kInclinationX) + 8, static_cast<int>(std::lround(rulerY)) + 200), 0xE63946, 16);
     ASSERT_LT(172.0f - panoramaY, 280.0f);
     ExpectColour(PixelAt(static_cast<int>(kCentreX), 172), 0xDDE3EA, 8);
+}
+
+// The arrow back takes no click while the view is steered; the help under the puzzle says how
+// the steering stops, and doing what it says lets the arrow lead back to the page.
+TEST_F(TelescopePlayTest, TheHelpSaysHowTheSteeringStopsAndThenTheArrowLeadsBack) {
+    if (!Open())
+        return;
+    const auto scope = Scope();
+    const auto help = Find<CLabel>("HUDScene.MG help");
+    ASSERT_TRUE(scope && help);
+    EXPECT_NE(help->ResolveText().find("again to stop"), std::string::npos) << help->ResolveText();
+    Click(300, static_cast<int>(kCentreY));
+    Frame();
+    ASSERT_TRUE(scope->IsMoving());
+    Click(kBackX, kBackY);
+    Frames(4);
+    EXPECT_TRUE(scope->IsMoving());
+    EXPECT_EQ(Current(), "PZ_Telescope") << "the arrow waits while the view moves";
+    // Again on the view, as the help says.
+    Click(300, static_cast<int>(kCentreY));
+    Frame();
+    EXPECT_FALSE(scope->IsMoving());
+    Click(kBackX, kBackY);
+    EXPECT_TRUE(FramesUntil([&] { return Current() == "DExtras"; })) << Current();
 }
 
 TEST_F(TelescopePlayTest, ASkipLeavesAFreshTelescopeActiveAndUnfinished) {
