@@ -66,6 +66,19 @@ constexpr const char* kWonByItsGame[] = {"PZ_MatchMany"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
+// A move of each of these boards by one click on a piece, heard in the device's mix.
+struct HeardMove {
+    const char* node;
+    int x, y;
+};
+constexpr HeardMove kHeardMoves[] = {
+    {"PZ_SwitchTriangles", 412, 320}, {"PZ_Stages", 412, 220}, {"PZ_RotatingIcons", 762, 320},
+    {"PZ_MoveTokens", 412, 520},      {"PZ_Match", 512, 320},  {"PZ_Memo", 512, 220},
+    {"PZ_SwapSimilar", 412, 320},
+};
+// Boards whose moves their class gives no sound field for: the lamps are a plain board of
+// pieces whose clicks only run actions.
+constexpr const char* kMovesWithoutSound[] = {"PZ_Lamps"};
 // The main menu's title label, 500 x 48 at (262, 200).
 constexpr int kTitleLeft = 262, kTitleTop = 200, kTitleWidth = 500, kTitleHeight = 48;
 
@@ -733,7 +746,22 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         ExpectItsOwnBoard(tile, boards[index], minigame);
         if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
-            if (!SolveByInput(tile, minigame))
+            for (const HeardMove& move : kHeardMoves)
+                if (tile.node == move.node) {
+                    EXPECT_GT(Heard([&] {
+                                  Click(move.x, move.y);
+                                  Frames(2);
+                              }),
+                              0)
+                        << "a move at " << move.x << "," << move.y << " is heard";
+                }
+            bool solvedByInput = false;
+            const int solveHeard = Heard([&] { solvedByInput = SolveByInput(tile, minigame); });
+            const bool silent = std::find(std::begin(kMovesWithoutSound), std::end(kMovesWithoutSound), tile.node) !=
+                                std::end(kMovesWithoutSound);
+            if (solvedByInput && !silent)
+                EXPECT_GT(solveHeard, 0) << "the moves that solve it are heard";
+            if (!solvedByInput)
                 EXPECT_TRUE(Skip()) << "the skip button never took input";
             solved[index] = FramesUntil([&] { return minigame->IsFinished(); }, 60);
             const bool staysInPlay = std::find(std::begin(kSkipLeavesInPlay), std::end(kSkipLeavesInPlay),
