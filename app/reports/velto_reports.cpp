@@ -53,7 +53,9 @@
 #include "core/utf8.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "game/project/project.h"
 #include "game/project/project_nodes.h"
+#include "reflection/rtti_system.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
@@ -183,6 +185,8 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     };
     std::vector<std::string> itemNames;
     std::vector<SPattern> patterns;
+    const std::shared_ptr<CClassTypeInfo> contentChoice = FindClass(CProject::kContentChoiceDialogClass);
+    bool contentChoiceHeld = false;
     const auto collect = [&](CHierarchy& tree) {
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
@@ -190,11 +194,14 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             if (object->GetDataFile() != 0) {
                 places.emplace(object->GetFullPath(), DataPlaceOf(*object));
                 WarnOfAudioFilesForScripts(*object);
+                WarnOfActionsForNoEvent(*object);
+                object->WarnOfDataMistakes();
             }
             ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
                 references.push_back({DataPlaceOf(*object), by, guid});
             });
             WarnOfMissingSceneFiles(*object);
+            contentChoiceHeld = contentChoiceHeld || (contentChoice && object->IsKindOf(contentChoice));
             if (const auto item = DynamicCast<CItem>(object))
                 item->CollectPatternNames(itemNames);
             if (const auto box = DynamicCast<CItemBox>(object))
@@ -219,6 +226,8 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             }
         }
     }
+    if (const auto root = DynamicCast<CProject>(project.GetRoot()))
+        root->WarnIfPlayCannotChoose(contentChoiceHeld);
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
             WarnOfMissingTarget(reference.place, reference.by, reference.guid);
