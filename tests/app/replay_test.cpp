@@ -1619,6 +1619,41 @@ const SStarterMistake kStarterMistakes[] = {
        "<PROPERTY NAME=\"Target\">" VELTO_NEW_GUID "8<"}},
      kStarterRoom, "<OBJECT", EStarterRoad::kRoom,
      "room.Scene.The end.To the menu: \"Target\" " VELTO_NEW_GUID "8 finds no object [", nullptr},
+    {"ATextsFileNotInUtf8",
+     {{"Game/text.xml", "onto the night.", "onto the caf\xe9."}}, "Game/text.xml", "", EStarterRoad::kStart,
+     "the byte 0xE9 is not UTF-8: the texts file must be saved as UTF-8, or its texts are read wrong from there on [",
+     nullptr},
+    {"ATextKeyGivenTwice",
+     {{"Game/text.xml", "</Table>",
+       "<Row><Cell><Data ss:Type=\"String\">ROOM_TWICE</Data></Cell><Cell><Data ss:Type=\"String\">Once</Data></Cell></Row>\n"
+       "<Row><Cell><Data ss:Type=\"String\">ROOM_TWICE</Data></Cell><Cell><Data ss:Type=\"String\">Twice</Data></Cell></Row>\n"
+       "</Table>"}},
+     "Game/text.xml", "<Row><Cell><Data ss:Type=\"String\">ROOM_TWICE</Data></Cell><Cell><Data ss:Type=\"String\">Twice",
+     EStarterRoad::kStart,
+     "the text key \"ROOM_TWICE\" is given again, first at line {line-1}: the first meaning is kept and this one is "
+     "lost, from the translators' sheet too [",
+     nullptr},
+    {"APropertyGivenTwice",
+     {{kStarterRoom, "<PROPERTY NAME=\"Width\">96</PROPERTY>",
+       "<PROPERTY NAME=\"Width\">96</PROPERTY>\n<PROPERTY NAME=\"Width\">16</PROPERTY>"}},
+     kStarterRoom, "<PROPERTY NAME=\"Width\">16<", EStarterRoad::kRoom,
+     "room.Scene.Key: \"Width\" is given twice, first at line {line-1}: the later value \"16\" is the one read [", nullptr},
+    {"AFontOfSizeZero",
+     {{"fonts.kyvefont", "size=\"14\"", "size=\"0\""}}, "fonts.kyvefont", "", EStarterRoad::kStart,
+     "font \"Small\": its size \"0\" is not above 0, so its texts are drawn tiny or not at all [", nullptr},
+    {"ASongThatIsASoundScript",
+     {{"Game/project_test.kyveproject", "\"Filename\">song.ogg<", "\"Filename\">Unlock.snd<"}},
+     "Game/project_test.kyveproject", "<OBJECT", EStarterRoad::kStart,
+     "project_test.Music.Song: \"Filename\" plays audio files only, and \"Unlock.snd\" is a sound script: nothing is "
+     "heard; name the audio file (\".ogg\", \".wav\") it plays [",
+     nullptr},
+    {"ASwitchSoundThatIsAnAudioFile",
+     {{kStarterRoom, "<PROPERTY NAME=\"Cursor\">Hand</PROPERTY>",
+       "<PROPERTY NAME=\"Cursor\">Hand</PROPERTY><PROPERTY NAME=\"Switch sound\">click.wav</PROPERTY>"}},
+     kStarterRoom, "<OBJECT", EStarterRoad::kRoom,
+     "room.Scene.The end.To the menu: \"Switch sound\" plays sound scripts only, and \"click.wav\" is an audio file: "
+     "nothing is heard; name a \".snd\" that plays it [",
+     nullptr},
     // The splash's own shade set to another picture, the dialogs' screen shade is the engine's
     // alone to name.
     {"TheEnginesOwnPictureNotShipped",
@@ -1697,12 +1732,18 @@ TEST_P(StarterMistakeTest, IsNamedWhereTheMakerWroteItAndFailsTheReports) {
     const std::string mark = mistake.mark;
     const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
     ASSERT_NE(at, std::string::npos) << mark;
-    const std::string place = std::string(mistake.placeFile) + ":" +
-                              std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1) +
-                              ": ";
-    std::vector<std::string> expected = {place + mistake.said};
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    const std::string place = std::string(mistake.placeFile) + ":" + std::to_string(line) + ": ";
+    // "{line-1}" in the words stands for the line above the place's (a value given before).
+    const auto words = [line](std::string said) {
+        const std::string above = "{line-1}";
+        if (const std::size_t at = said.find(above); at != std::string::npos)
+            said.replace(at, above.size(), std::to_string(line - 1));
+        return said;
+    };
+    std::vector<std::string> expected = {place + words(mistake.said)};
     if (mistake.alsoSaid != nullptr)
-        expected.push_back(place + mistake.alsoSaid);
+        expected.push_back(place + words(mistake.alsoSaid));
 
     std::string reported;
     EXPECT_EQ(Reports(reported), 1) << reported;
