@@ -196,7 +196,7 @@ void WarnOfMissingTarget(const std::string& place, const std::string& by, const 
 
 void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name) {
     VELTO_LOG(LogWarning, "%s: %s plays the sound \"%s\", which is no file of the game's", place.c_str(), by.c_str(),
-              name.c_str());
+              EscapedForQuotes(name).c_str());
 }
 
 void WarnOfMissingSounds(const CHierarchyObject& object) {
@@ -236,7 +236,7 @@ void WarnOfAudioFilesForScripts(const CHierarchyObject& object) {
             VELTO_LOG(LogWarning,
                       "%s: \"%s\" plays sound scripts only, and \"%s\" is an audio file: nothing is heard; name a "
                       "\".snd\" that plays it",
-                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), name.c_str());
+                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), EscapedForQuotes(name).c_str());
     });
 }
 
@@ -258,7 +258,7 @@ void ForEachTextKey(const CHierarchyObject& object,
 
 void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key) {
     VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", place.c_str(), by.c_str(),
-              key.c_str());
+              EscapedForQuotes(key).c_str());
 }
 
 void WarnOfMissingTexts(const CHierarchyObject& object) {
@@ -287,7 +287,7 @@ void WarnOfMissingSceneFiles(const CHierarchyObject& object) {
         ToLowerAscii(lower);
         if (std::string_view(lower).ends_with(".kyvemap") && !SceneFileExists(name))
             VELTO_LOG(LogWarning, "%s: \"%s\" names the scene file \"%s\", which is no file of the game's",
-                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), name.c_str());
+                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), EscapedForQuotes(name).c_str());
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/data_source.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "core/utf8.h"
 #include "io/data_file_source.h"
 #include "io/stream_reader.h"
@@ -255,6 +256,8 @@ std::string EncodeTextEntities(const std::string& value) {
     return out;
 }
 
+namespace {
+
 bool ReadWorkbook(IStreamReader& stream, LocaleTextMap& outTexts, const char* worksheetName,
                   std::vector<SRepeatedKey>& outRepeated) {
     SXMLSaxReader reader;
@@ -266,6 +269,13 @@ bool ReadWorkbook(IStreamReader& stream, LocaleTextMap& outTexts, const char* wo
     outRepeated.clear();
     if (!ReadTable(reader, outTexts, outRepeated)) return false;
     return reader.Find(Event::ElementEnd, worksheetName, true) && reader.Find(Event::ElementEnd, "Workbook", false);
+}
+
+} // namespace
+
+bool ReadWorkbook(IStreamReader& stream, LocaleTextMap& outTexts, const char* worksheetName) {
+    std::vector<SRepeatedKey> repeated;
+    return ReadWorkbook(stream, outTexts, worksheetName, repeated);
 }
 
 void WriteWorkbook(IStreamWriter& stream, const LocaleTextMap& texts) {
@@ -374,7 +384,7 @@ bool CLocaleEditor::ReadDictionary(const std::string& name, LocaleTextMap& outTe
     for (const SRepeatedKey& each : repeated)
         VELTO_LOG(LogWarning, "%s:%u: the text key \"%s\" is given again, first at line %u: the first meaning is kept "
                   "and this one is lost, from the translators' sheet too", file.c_str(), static_cast<unsigned>(each.line),
-                  each.key.c_str(), static_cast<unsigned>(each.firstLine));
+                  EscapedForQuotes(each.key).c_str(), static_cast<unsigned>(each.firstLine));
     return read;
 }
 

@@ -7,6 +7,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/porting_manager_interface.h"
+#include "core/string_utils.h"
 #include "core/value_text.h"
 #include "io/xml_node.h"
 #include "reflection/class_field.h"
@@ -217,7 +218,7 @@ void CRttiClass::ReadXml(const IXMLNode& schema, const CGuidReplacer& replacer) 
                 if (!added)
                     VELTO_LOG(LogWarning, "%s: \"%s\" is given twice, first at line %u: the later value \"%s\" is the one "
                               "read", DataPlaceOf(*this, child->GetLine()).c_str(), qualified.c_str(),
-                              static_cast<unsigned>(first->second), Text(child->GetText()).c_str());
+                              static_cast<unsigned>(first->second), EscapedForQuotes(Text(child->GetText())).c_str());
             }
             ReadFieldsFromXml(*info, *child, replacer);
         } else if (child->NameIs("TRIGGERS")) {

@@ -42,7 +42,7 @@ void CProject_Song::WarnOfDataMistakes() const {
         VELTO_LOG(LogWarning,
                   "%s: \"Filename\" plays audio files only, and \"%s\" is a sound script: nothing is heard; name the "
                   "audio file (\".ogg\", \".wav\") it plays",
-                  DataPlaceOf(*this).c_str(), fileName_.c_str());
+                  DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
 }
 
 void CProject_Song::Update(float seconds) {

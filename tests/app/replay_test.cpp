@@ -1654,6 +1654,15 @@ const SStarterMistake kStarterMistakes[] = {
      "room.Scene.The end.To the menu: \"Switch sound\" plays sound scripts only, and \"click.wav\" is an audio file: "
      "nothing is heard; name a \".snd\" that plays it [",
      nullptr},
+    // A charset given as the characters themselves, a quote among them: the warning quotes it
+    // escaped, so it reads back whole.
+    {"AWarningQuotingAQuote",
+     {{"Game/scenes/dialogs.kyvemap", "<PROPERTY NAME=\"Max Width\">16</PROPERTY>",
+       "<PROPERTY NAME=\"Max Width\">16</PROPERTY><PROPERTY NAME=\"Valid Charset\">ab\"c\\d</PROPERTY>"}},
+     "Game/scenes/dialogs.kyvemap", "<OBJECT", EStarterRoad::kStart,
+     "dialogs.Scene.New profile dialog.Name: \"Valid Charset\" shows the text key \"ab\\\"c\\\\d\", which the texts "
+     "lack [",
+     nullptr},
     // The splash's own shade set to another picture, the dialogs' screen shade is the engine's
     // alone to name.
     {"TheEnginesOwnPictureNotShipped",
