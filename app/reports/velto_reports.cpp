@@ -52,6 +52,7 @@
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
 #include "game/inventory/item.h"
+#include "gfx/image_2d.h"
 #include "game/inventory/item_box.h"
 #include "game/project/project.h"
 #include "game/project/project_nodes.h"
@@ -286,6 +287,18 @@ int Reports(IKyve& core, const fs::path& output) {
                 textures->GetUnusedMap().size(), textures->GetMissingMap().size());
     for (const std::string& message : textures->GetMessages())
         std::fprintf(stderr, "%s\n", message.c_str());
+    // A used picture that is there but that no device draws: unreadable, or too large.
+    for (const auto& [name, descriptor] : textures->GetUsedMap()) {
+        const std::string_view lowered(name);
+        if (descriptor->usedAsHitmap ||
+            !(lowered.ends_with(".png") || lowered.ends_with(".jpg") || lowered.ends_with(".jpeg")))
+            continue;
+        for (const std::string& user : descriptor->users) {
+            const auto place = places.find(user);
+            if (!WarnIfPictureUndrawable(place != places.end() ? place->second : user, descriptor->name))
+                break;
+        }
+    }
     // Which objects name each missing picture, for the maker to mend.
     for (const auto& [name, descriptor] : textures->GetMissingMap())
         for (const std::string& user : descriptor->users) {

@@ -1541,6 +1541,8 @@ struct SStarterMistake {
     EStarterRoad road;
     const char* said;
     const char* alsoSaid;
+    // Run in the copy's folder after the edits (a picture made or spoilt by Debian's tools).
+    const char* command;
 };
 
 constexpr const char* kStarterRoom = "Game/scenes/room.kyvemap";
@@ -1654,6 +1656,27 @@ const SStarterMistake kStarterMistakes[] = {
      "room.Scene.The end.To the menu: \"Switch sound\" plays sound scripts only, and \"click.wav\" is an audio file: "
      "nothing is heard; name a \".snd\" that plays it [",
      nullptr},
+    // The key's picture in another format under its name, and cut short (which the game's road
+    // does not tell: the picture's header reads, and its texture is left empty).
+    {"APictureThatIsAWebP", {}, kStarterRoom, "<OBJECT NAME=\"Key\"", EStarterRoad::kRoom,
+     "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (unknown image type); "
+     "__NO_TEX__ is drawn [",
+     nullptr, "convert Game/pictures/key.png webp:Game/pictures/key.webp && mv Game/pictures/key.webp Game/pictures/key.png"},
+    {"APictureCutShort", {}, kStarterRoom, "<OBJECT NAME=\"Key\"", EStarterRoad::kReportsOnly,
+     "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (the PNG ends before its IEND "
+     "chunk: the file is cut short); __NO_TEX__ is drawn [",
+     nullptr, "head -c 600 Game/pictures/key.png > cut.png && mv cut.png Game/pictures/key.png"},
+    // A background wider than any device here takes (the null renderer's limit and llvmpipe's are
+    // 16384 a side), written by python's zlib as ImageMagick refuses to make it.
+    {"APictureLargerThanTheDeviceTakes", {}, kStarterRoom, "<OBJECT NAME=\"Background\"", EStarterRoad::kReportsOnly,
+     "room.Scene.Background: the picture \"room.png\" is 17000 x 300, larger than the device takes (16384 a side); "
+     "__NO_TEX__ is drawn [",
+     nullptr,
+     "python3 -c \"import struct, zlib; w, h = 17000, 300; "
+     "c = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d)); "
+     "rows = (b'\\\\x00' + b'\\\\x80' * 3 * w) * h; "
+     "open('Game/pictures/room.png', 'wb').write(b'\\\\x89PNG\\\\r\\\\n\\\\x1a\\\\n' + c(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) + "
+     "c(b'IDAT', zlib.compress(rows, 9)) + c(b'IEND', b''))\""},
     // A charset given as the characters themselves, a quote among them: the warning quotes it
     // escaped, so it reads back whole.
     {"AWarningQuotingAQuote",
@@ -1737,6 +1760,8 @@ TEST_P(StarterMistakeTest, IsNamedWhereTheMakerWroteItAndFailsTheReports) {
         if (edited == std::string::npos && std::string(edit.file) == mistake.placeFile)
             edited = at;
     }
+    if (mistake.command != nullptr)
+        ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() + "' && " + mistake.command), 0) << mistake.command;
     const std::string text = Velto::Test::ReadFileBytes(folder_.File(mistake.placeFile));
     const std::string mark = mistake.mark;
     const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
