@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes the README's pictures (docs/images/*.png) from replay frames of the demo:
+# Makes the README's and the guides' pictures (docs/images/*.png) from replay frames:
 #   docs/make_images.sh [velto_replay]   (default: build/release/app/velto_replay)
 # The main menu and the hall come from demo/replay/tour.replay, the Puzzles page from
-# docs/images.replay; ImageMagick shrinks each to half size with a small palette.
+# docs/images.replay; the starting point's room from starter/replay/start.replay, and each step
+# of docs/starting-a-game.md from the page's own replay, played on starter/ grown by the page's
+# blocks (scripts/apply_guide.py). ImageMagick shrinks each to half size with a small palette.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 replay=$(realpath "${1:-build/release/app/velto_replay}")
@@ -27,4 +29,22 @@ shrink() { convert "$1" -resize 50% -colors 96 -strip "PNG8:docs/images/$2.png";
 shrink "$work/tour/main_menu.png" main_menu
 shrink "$work/tour/key_in_bar.png" hall
 shrink "$work/puzzles/puzzles.png" puzzles
+# The starting point, and the guide's game beside it.
+for game in starter guide; do
+  mkdir "$work/$game"
+  cp -r starter/. "$work/$game/"
+  "$work/$game/copy_fonts.sh"
+  cp "$replay" "$work/$game/velto_replay"
+done
+python3 scripts/apply_guide.py docs/starting-a-game.md "$work/guide"
+run_in() {
+  (cd "$1" && HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./velto_replay "$2" "$work/$3" 1 >/dev/null)
+}
+run_in "$work/starter" replay/start.replay starter_run
+run_in "$work/guide" replay/guide.replay guide_run
+shrink "$work/starter_run/room.png" starter_room
+for frame in "$work"/guide_run/*.png; do
+  shrink "$frame" "$(basename "$frame" .png)"
+done
 ls -l docs/images

@@ -35,6 +35,7 @@
 #include "support/golden_frames.h"
 #include "support/guide_snippets.h"
 #include "support/mahjong_frames.h"
+#include "support/program_runs.h"
 #include "support/test_support.h"
 #include "widgets/toggle_button.h"
 
@@ -272,17 +273,7 @@ protected:
     // The environment of a program the test runs: the home and its folders are the test's own,
     // there is no session bus, and the leak checker of the debug build is told of the one-time
     // allocations of the GL driver, SDL and the loader, as for the game program.
-    std::string Environment() {
-        const std::string folder = folder_.Path().string();
-        Velto::Test::WriteFileBytes(folder_.File("lsan.supp"),
-                                    "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
-                                    "leak:libGLX_mesa\nleak:libglapi\nleak:libX11\nleak:libxcb\n"
-                                    "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
-                                    "leak:libSDL2\n");
-        return "HOME='" + folder + "' XDG_CONFIG_HOME='" + folder + "/config' XDG_CACHE_HOME='" + folder +
-               "/cache' LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
-               "DBUS_SESSION_BUS_ADDRESS=disabled: ";
-    }
+    std::string Environment() { return Velto::Test::ProgramEnvironment(folder_.Path().string()); }
     // The command that runs the driver; its error output goes to <log>.err.
     std::string Command(const std::string& driver, const std::string& script, const std::string& output,
                         const std::string& seed, const std::string& log, const std::string& options = "") {
@@ -290,7 +281,7 @@ protected:
         return Environment() + "'" + driver + "' " + options + " '" + script + "' '" + output + "' '" + seed + "' > '" +
                folder + "/" + log + ".out' 2> '" + folder + "/" + log + ".err'";
     }
-    static int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+    static int ExitCode(int status) { return Velto::Test::ExitCodeOf(status); }
     // The driver's exit code; its error output goes to Errors().
     int Replay(const std::string& driver, const std::string& script, const std::string& output,
                const std::string& seed = "1", const std::string& options = "") {

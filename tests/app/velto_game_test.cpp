@@ -28,6 +28,7 @@
 #include "reflection/class_field.h"
 #include "reflection/rtti_system.h"
 #include "support/golden_frames.h"
+#include "support/program_runs.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -58,11 +59,7 @@ protected:
         // driver, the loader and SDL keep one-time allocations to the end of the process, and
         // its walk of thread-local blocks trips over the driver's modules loaded at run time
         // (as in the test programs' own entry point).
-        Velto::Test::WriteFileBytes(folder_.File("lsan.supp"),
-                                    "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
-                                    "leak:libGLX_mesa\nleak:libglapi\nleak:libX11\nleak:libxcb\n"
-                                    "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
-                                    "leak:libSDL2\n");
+        Velto::Test::WriteProgramLeakSuppressions(folder_.File("lsan.supp"));
         // The program keeps SDL's signal handlers (a stop signal closes its window as its close
         // button does); the test programs' entry point turns them off for the tests through the
         // environment.

@@ -33,9 +33,9 @@ std::vector<Snippet> ReadSnippets(const std::string& markdown, std::string& erro
         }
         if (line.rfind("```", 0) == 0) {
             inBlock = true;
-            xmlBlock = line == "```xml";
+            xmlBlock = line == "```xml" || line == "```replay";
             if (xmlBlock && !havePlace) {
-                error = "line " + std::to_string(number) + ": an XML block with no place given before it";
+                error = "line " + std::to_string(number) + ": an XML or replay block with no place given before it";
                 return {};
             }
             pending.text.clear();
@@ -51,6 +51,33 @@ std::vector<Snippet> ReadSnippets(const std::string& markdown, std::string& erro
         }
     }
     return snippets;
+}
+
+std::vector<std::string> ReadCommands(const std::string& markdown) {
+    std::vector<std::string> commands;
+    std::istringstream lines(markdown);
+    bool wanted = false;
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (inBlock) {
+            if (line.rfind("```", 0) == 0)
+                inBlock = false;
+            else
+                commands.back() += line + "\n";
+            continue;
+        }
+        if (line == "```sh" && wanted) {
+            commands.emplace_back();
+            inBlock = true;
+        } else if (line.rfind("```", 0) == 0) {
+            // A block of another kind, or one not asked to run, is skipped whole.
+            for (std::string skipped; std::getline(lines, skipped) && skipped.rfind("```", 0) != 0;) {
+            }
+        }
+        if (!line.empty())
+            wanted = line == "In the game's folder, run:";
+    }
+    return commands;
 }
 
 std::string Apply(const std::filesystem::path& folder, const Snippet& snippet) {

@@ -15,10 +15,14 @@ struct Snippet {
     std::string text;
 };
 
-// The XML blocks of the page, each under the sentence that says where it goes ("New file `x`:"
-// or "In `x`, before the line that contains `y`:"). Other blocks (shell, replay scripts) are
-// left alone; an XML block with no such sentence before it is an error.
+// The XML blocks of the page, and its blocks marked "```replay", each under the sentence that
+// says where it goes ("New file `x`:" or "In `x`, before the line that contains `y`:"). Other
+// blocks (shell, unmarked replay scripts) are left alone; an XML or replay block with no such
+// sentence before it is an error.
 std::vector<Snippet> ReadSnippets(const std::string& markdown, std::string& error);
+
+// The shell blocks right under a line "In the game's folder, run:", in the page's order.
+std::vector<std::string> ReadCommands(const std::string& markdown);
 
 // Applies one snippet under the folder; the reason when it does not apply.
 std::string Apply(const std::filesystem::path& folder, const Snippet& snippet);

@@ -1,0 +1,125 @@
+// The guide from an empty folder (docs/starting-a-game.md) as its reader follows it: its blocks
+// are taken from the page itself and applied in order to a copy of starter/, its commands run in
+// that copy, and the page's own replay plays the steps from a new game; its frames equal their
+// goldens in tests/data/starter/guide, the page shows each one, the reports tool finds nothing
+// wrong in the grown game, and its data packages play the same frames. A block that no longer
+// applies, or a step that no longer plays as the page says, fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "starter/starter_runs.h"
+#include "support/guide_snippets.h"
+
+namespace Velto::Test {
+namespace {
+
+constexpr const char* kGuide = VELTO_DOCS_DIR "/starting-a-game.md";
+
+// The capture names of a script, in its order.
+std::vector<std::string> CapturesOf(const std::string& script) {
+    std::vector<std::string> names;
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string tick, verb, name;
+        if (words >> tick >> verb >> name && verb == "capture")
+            names.push_back(name);
+    }
+    return names;
+}
+
+int Difference(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
+
+class StarterGuideTest : public StarterRuns {};
+
+TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePageShows) {
+    const std::string page = ReadFileBytes(kGuide);
+    std::string error;
+    const std::vector<Snippet> snippets = ReadSnippets(page, error);
+    ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
+    ASSERT_EQ(snippets.size(), 23u) << "the study, its node and the room's arrow; the candle, its place, the "
+                                       "candlestick and its name; the drawer, the zoom scene, its scenarios and "
+                                       "the note; the song and its playlist, and the study's location; the talk "
+                                       "and its texts; the notice, the cupboard and its text; the relief's scene, "
+                                       "its node, its switcher and its text; the replay, as the page gives them";
+    const std::vector<std::string> commands = ReadCommands(page);
+    ASSERT_EQ(commands.size(), 6u) << "the pictures of the study, the candle and the close-up, the song, the "
+                                      "cupboard's and the relief's pictures";
+
+    const std::string game = CopyGame("game");
+    ASSERT_FALSE(game.empty());
+    for (const Snippet& snippet : snippets)
+        ASSERT_EQ(Apply(game, snippet), "") << kGuide;
+    for (const std::string& command : commands) {
+        WriteFileBytes(folder_.File("step.sh"), command);
+        ASSERT_EQ(RunTool("cd '" + game + "' && bash -euo pipefail '" + folder_.File("step.sh") + "'"), 0) << command;
+    }
+    EXPECT_EQ(RunTool("python3 '" VELTO_CHECK_GUIDS "' '" + game + "' > /dev/null"), 0) << "no GUID is used twice";
+    EXPECT_EQ(Reports("", game, "reports", "reports"), 0) << Said("reports");
+    EXPECT_EQ(Said("reports"), "");
+    EXPECT_NE(ReadFileBytes(folder_.File("reports/dumps/usedSoundsAndMusic.html")).find("study_song.ogg"),
+              std::string::npos)
+        << "the study's song counts as used";
+
+    const std::string script = game + "/replay/guide.replay";
+    const std::vector<std::string> captures = CapturesOf(ReadFileBytes(script));
+    ASSERT_EQ(Replay(game, script, "loose", "loose"), 0) << Said("loose");
+    EXPECT_EQ(Said("loose"), "") << "the grown game warns of nothing";
+    std::set<std::string> shown;
+    const std::regex picture(R"(\]\(images/([a-z_]+)\.png\))");
+    for (auto match = std::sregex_iterator(page.begin(), page.end(), picture); match != std::sregex_iterator(); ++match)
+        shown.insert((*match)[1]);
+    for (const std::string& name : captures) {
+        ExpectGolden("loose", name, "starter/guide");
+        EXPECT_TRUE(shown.contains(name)) << "the page shows the frame " << name;
+    }
+    for (const std::string& name : shown) {
+        EXPECT_TRUE(name == "starter_room" || std::find(captures.begin(), captures.end(), name) != captures.end())
+            << "the page's picture " << name << " is a frame of its replay";
+        EXPECT_TRUE(std::filesystem::exists(VELTO_DOCS_DIR "/images/" + name + ".png")) << "docs/make_images.sh made " << name;
+    }
+
+    // Worked out from the pictures' colours: the study's wall, the flame over the candlestick,
+    // the card of the close-up over the dimmed study, and the study again once it is shut.
+    const std::uint32_t wall = 0x7D8C6E;
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_study"), 100, 100), wall), 4);
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_candle_lit"), 640, 236), 0xFFF4D6), 8) << "the flame's heart";
+    const SFrame open = Frame("loose", "starter_close_up");
+    EXPECT_LE(Difference(Pixel(open, 300, 450), 0xF4F1DE), 4) << "the card";
+    EXPECT_LE(Difference(Pixel(open, 100, 100), 0x32382C), 6) << "the study under a shade of 0.6";
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_close_up_shut"), 100, 100), wall), 4);
+    // The notice dims the study behind it.
+    const std::uint32_t dimmed = Pixel(Frame("loose", "starter_dialog"), 100, 100);
+    EXPECT_LT(dimmed & 0xFF, wall & 0xFF);
+    EXPECT_LT((dimmed >> 8) & 0xFF, (wall >> 8) & 0xFF);
+    // The relief dealt shows its bottom left tile top left; solved, its own.
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief"), 380, 300), 0x81B29A), 4);
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief_solved"), 380, 300), 0xE07A5F), 4);
+    // The open talk holds the study: the click on the drawer beside its answers changed nothing.
+    const SFrame talk = Frame("loose", "starter_talk");
+    const SFrame beside = Frame("loose", "starter_talk_beside");
+    ASSERT_EQ(talk.rgba.size(), beside.rgba.size());
+    EXPECT_LE(Compare(talk.rgba, beside.rgba, talk.width, {}).worst, 2);
+
+    const std::string shipped = ShipAsPackages(game, "shipped");
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_EQ(Replay(shipped, script, "packed", "packed"), 0) << Said("packed");
+    for (const std::string& name : captures)
+        ExpectGolden("packed", name, "starter/guide");
+}
+
+} // namespace
+} // namespace Velto::Test
