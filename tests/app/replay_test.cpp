@@ -260,12 +260,14 @@ protected:
     // The driver reads the game's data beside itself, as the game does: a link to the built
     // driver in a folder of the test's own with the demo's data, its game folder copied (the
     // file map does not enter linked folders) with the fonts the font script names.
-    void PutDriverBesideTheDemo() {
+    void PutDriverBesideTheDemo() { PutDriverBeside(VELTO_DEMO_DIR); }
+    // The same for the game folder given (the starting point's).
+    void PutDriverBeside(const std::string& game) {
         const std::string folder = folder_.Path().string();
         ASSERT_EQ(Velto::Test::RunTool("{ ln '" VELTO_REPLAY_PATH "' '" + folder + "/velto_replay' 2>/dev/null || cp '"
-                                       VELTO_REPLAY_PATH "' '" + folder + "/velto_replay'; } && for e in '" VELTO_DEMO_DIR
+                                       VELTO_REPLAY_PATH "' '" + folder + "/velto_replay'; } && for e in '" + game +
                                        "'/*; do [ \"$(basename \"$e\")\" = Game ] || ln -s \"$e\" '" + folder +
-                                       "/'; done && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder + "/Game' && '" VELTO_DEMO_DIR
+                                       "/'; done && cp -r '" + game + "/Game' '" + folder + "/Game' && '" + game +
                                        "/copy_fonts.sh' '" + folder + "/Game/fonts'"),
                   0);
     }
@@ -1690,16 +1692,6 @@ const SStarterMistake kStarterMistakes[] = {
 
 class StarterMistakeTest : public ReplayTest, public ::testing::WithParamInterface<SStarterMistake> {
 protected:
-    // As the demo's: the driver beside a copy of the starter's game folder with its fonts.
-    void PutDriverBesideTheStarter() {
-        const std::string folder = folder_.Path().string();
-        ASSERT_EQ(Velto::Test::RunTool("{ ln '" VELTO_REPLAY_PATH "' '" + folder + "/velto_replay' 2>/dev/null || cp '"
-                                       VELTO_REPLAY_PATH "' '" + folder + "/velto_replay'; } && for e in '" VELTO_STARTER_DIR
-                                       "'/*; do [ \"$(basename \"$e\")\" = Game ] || ln -s \"$e\" '" + folder +
-                                       "/'; done && cp -r '" VELTO_STARTER_DIR "/Game' '" + folder + "/Game' && '"
-                                       VELTO_STARTER_DIR "/copy_fonts.sh' '" + folder + "/Game/fonts'"),
-                  0);
-    }
     // velto_reports' exit code; its error output in reported.
     int Reports(std::string& reported) {
         const int status = ExitCode(Velto::Test::RunTool(Environment() + "'" VELTO_REPORTS_PATH "' '" +
@@ -1727,7 +1719,7 @@ protected:
 
 TEST_P(StarterMistakeTest, IsNamedWhereTheMakerWroteItAndFailsTheReports) {
     const SStarterMistake& mistake = GetParam();
-    PutDriverBesideTheStarter();
+    PutDriverBeside(VELTO_STARTER_DIR);
     std::size_t edited = std::string::npos;
     for (const SStarterEdit& edit : mistake.edits) {
         if (edit.file == nullptr)
@@ -1789,7 +1781,7 @@ INSTANTIATE_TEST_SUITE_P(Starter, StarterMistakeTest, ::testing::ValuesIn(kStart
 class StarterWarnsOfNothingTest : public StarterMistakeTest {};
 
 TEST_F(StarterWarnsOfNothingTest, NeitherTheReportsNorTheGamesRoadWarn) {
-    PutDriverBesideTheStarter();
+    PutDriverBeside(VELTO_STARTER_DIR);
     std::string reported;
     EXPECT_EQ(Reports(reported), 0) << reported;
     EXPECT_EQ(reported, "");
