@@ -244,6 +244,33 @@ std::int32_t StringToInt(const std::string& text) {
     return CStrToInt(text.c_str());
 }
 
+namespace {
+
+std::int64_t ReadUIntDecimal(const std::string& text, bool& outOfRange) {
+    return ReadHeldDecimal(text.c_str(), text.c_str() + text.size(),
+                           -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min()),
+                           std::numeric_limits<std::uint32_t>::max(), outOfRange);
+}
+
+} // namespace
+
+std::uint32_t StringToUInt(const std::string& text) {
+    bool outOfRange = false;
+    return static_cast<std::uint32_t>(ReadUIntDecimal(text, outOfRange));
+}
+
+bool IsIntTextInRange(const std::string& text) {
+    bool outOfRange = false;
+    ReadDecimal(text.c_str(), text.c_str() + text.size(), outOfRange);
+    return !outOfRange;
+}
+
+bool IsUIntTextInRange(const std::string& text) {
+    bool outOfRange = false;
+    ReadUIntDecimal(text, outOfRange);
+    return !outOfRange;
+}
+
 float CStrToFloat(const char* text) {
     return text ? DoubleToFloat(ReadDouble(text)) : 0.0f;
 }
@@ -302,14 +329,55 @@ color ParseColor(const std::string& text) {
     return ParseColor(text.c_str());
 }
 
+namespace {
+
+// Digits after an optional sign, then optionally a '.' and zeros: what atoi reads whole.
+bool IsWholeIntegerText(const std::string& number) {
+    std::size_t at = number[0] == '+' || number[0] == '-' ? 1 : 0;
+    const std::size_t digits = at;
+    while (at < number.size() && number[at] >= '0' && number[at] <= '9')
+        ++at;
+    if (at == digits)
+        return false;
+    if (at < number.size() && number[at] == '.')
+        for (++at; at < number.size() && number[at] == '0';)
+            ++at;
+    return at == number.size();
+}
+
+bool IsWholeFloatText(const std::string& number) {
+    char* stop = nullptr;
+    ParseDoubleCLocale(number.c_str(), &stop, nullptr);
+    if (stop == number.c_str() + number.size())
+        return true;
+    // A float literal's suffix after a decimal number, which the reading stops at.
+    const bool decimal = std::all_of(number.begin(), number.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' || c == 'f' ||
+               c == 'F';
+    });
+    return decimal && number.size() > 1 && stop == number.c_str() + number.size() - 1 &&
+           (number.back() == 'f' || number.back() == 'F');
+}
+
+bool IsBlankFrom(const std::string& text, std::size_t from) {
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), IsCSpace);
+}
+
+} // namespace
+
 bool IsNumberText(const std::string& text, int count, bool integer) {
     std::size_t start = 0;
     for (int part = 0; part < count; ++part) {
         std::size_t end = text.find(':', start);
-        if ((end == std::string::npos) != (part + 1 == count))
-            return false;
-        if (end == std::string::npos)
+        if (part + 1 < count) {
+            if (end == std::string::npos)
+                return false;
+        } else if (end == std::string::npos) {
             end = text.size();
+        } else if (count == 1 || !IsBlankFrom(text, end + 1)) {
+            // Only a ':' with nothing after it may follow the last of several numbers.
+            return false;
+        }
         std::size_t first = start;
         std::size_t last = end;
         while (first < last && IsCSpace(text[first]))
@@ -319,18 +387,8 @@ bool IsNumberText(const std::string& text, int count, bool integer) {
         if (first == last)
             return false;
         const std::string number = text.substr(first, last - first);
-        if (integer) {
-            const std::size_t digits = number[0] == '+' || number[0] == '-' ? 1 : 0;
-            if (digits == number.size() ||
-                !std::all_of(number.begin() + static_cast<std::ptrdiff_t>(digits), number.end(),
-                             [](char c) { return c >= '0' && c <= '9'; }))
-                return false;
-        } else {
-            char* stop = nullptr;
-            ParseDoubleCLocale(number.c_str(), &stop, nullptr);
-            if (stop != number.c_str() + number.size())
-                return false;
-        }
+        if (!(integer ? IsWholeIntegerText(number) : IsWholeFloatText(number)))
+            return false;
         start = end + 1;
     }
     return true;

@@ -31,6 +31,13 @@ std::string FormatGuidAsWritten(const KYVE_GUID& guid);
 // atoi (saturating at the 32-bit range) and atof.
 std::int32_t CStrToInt(const char* text);
 std::int32_t StringToInt(const std::string& text);
+// atoi's reading for an unsigned 32-bit value: 0 to 4294967295, and a negative number down to
+// -2147483648 as its two's-complement twin (-1 is 4294967295), as the signed reading gave it.
+// Beyond both it saturates at the nearer end of the range it leaves (4294967295, 2147483648).
+std::uint32_t StringToUInt(const std::string& text);
+// Whether StringToInt, or StringToUInt, reads the text's number without saturating it.
+bool IsIntTextInRange(const std::string& text);
+bool IsUIntTextInRange(const std::string& text);
 float CStrToFloat(const char* text);
 float StringToFloat(const std::string& text);
 double StringToDouble(const std::string& text);
@@ -61,9 +68,11 @@ extern const char* const kGuidRangesText;
 // its word (a text that is no GUID gives the null GUID and true).
 bool ParseGuidInRange(const char* text, KYVE_GUID& out);
 
-// Whether the text is count numbers joined by ':', each whole (blanks around it allowed):
-// integer asks for decimal digits after an optional sign, else any number the C library's
-// float reading takes to its end. An empty text is no number.
+// Whether the text is count numbers joined by ':', each read as a maker wrote it (blanks around
+// it allowed): integer asks for decimal digits after an optional sign, with a '.' and only
+// zeros after it allowed ("3.0", "5."); else any number the C library's float reading takes to
+// its end, a decimal one also with an 'f' after it ("1.5f"). One ':' more with nothing after it
+// ends the numbers ("1:2:"). An empty text is no number.
 bool IsNumberText(const std::string& text, int count, bool integer);
 
 // The try parsers read the span [text, text + length), stopping early at a zero byte.

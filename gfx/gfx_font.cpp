@@ -151,6 +151,8 @@ struct CGfxFontManager::SFontToPrepare {
     FontCharacterSet characterSet = MakeFontCharacterSet();
     bool nonPowerOfTwo = false;
     bool useDescriptions = true;
+    // Set by the build: the definition's dynamic flag then decided nothing.
+    bool descriptionLoaded = false;
 };
 
 // Shared by the manager and its worker: the keys still to be built, in order, the one being
@@ -180,10 +182,11 @@ bool SameCharacters(const FontCharacterSet& a, const FontCharacterSet& b) {
 
 } // namespace
 
-std::shared_ptr<CGfxFontInstance> CGfxFontManager::BuildInstance(const SFontToPrepare& font) {
+std::shared_ptr<CGfxFontInstance> CGfxFontManager::BuildInstance(SFontToPrepare& font) {
     auto instance = std::make_shared<CGfxFontInstance>();
     if (font.useDescriptions) {
-        if (!instance->LoadDescription(font.key) && font.definition.dynamic)
+        font.descriptionLoaded = instance->LoadDescription(font.key);
+        if (!font.descriptionLoaded && font.definition.dynamic)
             instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
     } else {
         instance->BuildGlyphs(font.definition, font.characterSet, font.nonPowerOfTwo);
@@ -277,11 +280,14 @@ std::shared_ptr<CGfxFontInstance> CGfxFontManager::TakePrepared(const SFontToPre
     if (found == prepared_->ready.end())
         return nullptr;
     std::shared_ptr<CGfxFontInstance> instance = std::move(found->second.second);
-    // Built for what has changed since (a language's characters, the editor, the renderer):
-    // the cache is built anew.
+    // Built for what has changed since (a language's characters, the editor, the renderer), or
+    // from another definition of the key whose dynamic flag decided otherwise than the one asked
+    // first: the cache is built anew, as at first use.
     const SFontToPrepare& built = found->second.first;
     const bool current = SameCharacters(built.characterSet, wanted.characterSet) &&
-                         built.nonPowerOfTwo == wanted.nonPowerOfTwo && built.useDescriptions == wanted.useDescriptions;
+                         built.nonPowerOfTwo == wanted.nonPowerOfTwo && built.useDescriptions == wanted.useDescriptions &&
+                         (built.descriptionLoaded || !built.useDescriptions ||
+                          built.definition.dynamic == wanted.definition.dynamic);
     prepared_->ready.erase(found);
     return current ? instance : nullptr;
 }

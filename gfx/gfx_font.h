@@ -111,7 +111,7 @@ private:
     // and the renderer's settings.
     static void DescribeBuild(CGfxRenderer& renderer, SFontToPrepare& font);
     // The cache LoadResource builds for a definition; on any thread.
-    static std::shared_ptr<CGfxFontInstance> BuildInstance(const SFontToPrepare& font);
+    static std::shared_ptr<CGfxFontInstance> BuildInstance(SFontToPrepare& font);
 
     std::map<std::string, std::shared_ptr<CGfxFontInstance>> instances_;
     std::shared_ptr<SPreparedFonts> prepared_;

@@ -6,6 +6,7 @@
 #include "io/xml_node.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Velto {
@@ -18,10 +19,9 @@ struct CHierarchy::SLoadState {
     // The data file the objects come from (InternDataFile), 0 when the bytes name none.
     std::uint32_t dataFile = 0;
     bool damaged = false;
-    // What the XML parse found wrong, and for each the innermost object made from an element
-    // open where it was found (none yet: the load's parent).
+    // What the XML parse found wrong, and while there is any, the object each element made.
     std::vector<SXmlReadProblem> xmlProblems;
-    std::vector<std::shared_ptr<CHierarchyObject>> xmlProblemObjects;
+    std::unordered_map<const IXMLNode*, std::weak_ptr<CHierarchyObject>> xmlObjects;
 };
 
 } // namespace Velto

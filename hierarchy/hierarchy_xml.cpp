@@ -172,12 +172,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
         return nullptr;
     }
     object->SetDataSource(state.dataFile, element.GetLine());
-    // Children come later, so a problem inside a child's element ends with the child.
-    for (std::size_t i = 0; i < state.xmlProblems.size(); ++i) {
-        const std::vector<const IXMLNode*>& open = state.xmlProblems[i].open;
-        if (std::find(open.begin(), open.end(), &element) != open.end())
-            state.xmlProblemObjects[i] = object;
-    }
+    if (!state.xmlProblems.empty())
+        state.xmlObjects.emplace(&element, object);
     const char* hidden = element.GetAttribute("HIDDEN");
     object->SetHidden(hidden != nullptr && std::strcmp(hidden, "1") == 0);
     std::shared_ptr<IXMLNode> schema;
@@ -217,7 +213,6 @@ bool CHierarchy::LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierar
     state.dataFile = InternDataFile(node.GetSourceName() != nullptr ? node.GetSourceName() : "");
     CGuidReplacer replacer = ReadXmlGuids(node, state);
     state.xmlProblems = node.TakeReadProblems();
-    state.xmlProblemObjects.assign(state.xmlProblems.size(), parent);
     const IXMLNode* top = &node;
     std::shared_ptr<IXMLNode> savedRoot;
     if (parent && node.GetChildCount() > 0) {
@@ -235,9 +230,13 @@ bool CHierarchy::LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierar
         if (std::shared_ptr<CHierarchyObject> object = LoadXmlObject(*child, parent, replacer, state, 0))
             state.loaded.push_back(std::move(object));
     }
-    for (std::size_t i = 0; i < state.xmlProblems.size(); ++i) {
-        const SXmlReadProblem& problem = state.xmlProblems[i];
-        const CHierarchyObject* object = state.xmlProblemObjects[i].get();
+    for (const SXmlReadProblem& problem : state.xmlProblems) {
+        // The innermost object made from an element open there, else the load's parent.
+        std::shared_ptr<CHierarchyObject> found;
+        for (const SXmlOpenElement* open = problem.open; open != nullptr && !found; open = open->outer)
+            if (const auto made = state.xmlObjects.find(open->element); made != state.xmlObjects.end())
+                found = made->second.lock();
+        const CHierarchyObject* object = found ? found.get() : parent.get();
         std::string place = DataPlace(state.dataFile, problem.line);
         const std::string path = object != nullptr ? object->GetFullPath() : std::string();
         if (!path.empty())

@@ -30,8 +30,7 @@ std::shared_ptr<CHierarchyObject> ReportMissingClass(CHierarchy& hierarchy, cons
                                                      const std::shared_ptr<CHierarchyObject>& parent,
                                                      bool createdWhileLoading) {
     ScopedLock lock(HierarchyCreationLock());
-    NoteClassMadeByName(className);
-    if (const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className))
+    if (const std::shared_ptr<CClassTypeInfo> classInfo = FindClassToMake(className))
         return hierarchy.CreateObject(guid, name, classInfo, parent, createdWhileLoading);
     ShowMissingClassMessage(className, name);
     return nullptr;

@@ -11,6 +11,7 @@
 #include "reflection/function_def.h"
 #include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
+#include "reflection/type_info.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ class CClassOfName {
 public:
     explicit CClassOfName(const char* name) : name_(name) {}
     const CClassTypeInfo* Get() {
+        NoteClassLookedUpByName(name_);
         const std::uint64_t now = GetClassMapGeneration();
         if (now != generation_) {
             found_ = FindClass(name_).get();

@@ -15,15 +15,25 @@ class IStreamWriter;
 
 class IXMLNode;
 
+// An element open where a read problem was found, and the element it lies in (null for the
+// outermost). Problems found at one depth share their open elements: a problem costs the same
+// however deep it lies.
+struct SXmlOpenElement {
+    const IXMLNode* element;
+    const SXmlOpenElement* outer;
+};
+
 // What a parse found wrong in the text while it kept reading: an end tag that does not close
-// the element it ends, or the text ending with elements open.
+// the element it ends, or the text ending with elements open. A parse keeps the first
+// kMaxXmlReadProblems and then one more saying how many it left out from its line on.
 struct SXmlReadProblem {
     // The line it was found on, from 1.
     std::uint32_t line = 0;
     std::string message;
-    // The elements open there, outermost first; they live as long as the tree.
-    std::vector<const IXMLNode*> open;
+    // The innermost element open there (null: none); they live as long as the tree.
+    const SXmlOpenElement* open = nullptr;
 };
+inline constexpr std::size_t kMaxXmlReadProblems = 100;
 
 class IXMLNode {
 public:

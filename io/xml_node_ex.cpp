@@ -91,8 +91,10 @@ private:
 class XmlTreeStore {
 public:
     CXMLSaxParser parser;
-    // What the parse found wrong, until a reader takes it.
+    // What the parse found wrong, until a reader takes it, and what it left out past the cap.
     std::vector<SXmlReadProblem> problems;
+    std::size_t problemsLeftOut = 0;
+    std::uint32_t firstLeftOutLine = 0;
 
     void Retain() { holds_.fetch_add(1, std::memory_order_relaxed); }
     void Release() {
@@ -313,6 +315,8 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
     struct Open {
         CXMLNodeEx* node;
         std::size_t firstChild;
+        // Made when a problem is first found with the element open.
+        const SXmlOpenElement* chain = nullptr;
     };
     auto adoptChildren = [&](CXMLNodeEx& node, std::size_t firstChild) {
         const std::size_t childCount = openChildren.size() - firstChild;
@@ -329,11 +333,30 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
         if (open.node != this) adoptChildren(*open.node, open.firstChild);
     };
 
-    // A problem names the elements open where it was found, the innermost last.
+    // A problem names the innermost element open where it was found; the open elements above the
+    // innermost one that already has its entry get theirs, so each element gets at most one.
+    auto innermostOpen = [&]() -> const SXmlOpenElement* {
+        std::size_t first = stack.size();
+        while (first > 1 && !stack[first - 1].chain) --first;
+        const SXmlOpenElement* outer = first > 1 ? stack[first - 1].chain : nullptr;
+        for (std::size_t i = first; i < stack.size(); ++i) {
+            outer = ::new (store->Allocate(sizeof(SXmlOpenElement))) SXmlOpenElement{stack[i].node, outer};
+            stack[i].chain = outer;
+        }
+        return outer;
+    };
+    // Past the cap a problem is only counted.
+    const SXmlOpenElement* firstLeftOutOpen = nullptr;
+    auto room = [&](std::uint32_t line) {
+        if (store->problems.size() < kMaxXmlReadProblems) return true;
+        if (store->problemsLeftOut++ == 0) {
+            store->firstLeftOutLine = line;
+            firstLeftOutOpen = innermostOpen();
+        }
+        return false;
+    };
     auto note = [&](std::uint32_t line, std::string message) {
-        SXmlReadProblem problem{line, std::move(message), {}};
-        for (std::size_t i = 1; i < stack.size(); ++i) problem.open.push_back(stack[i].node);
-        store->problems.push_back(std::move(problem));
+        if (room(line)) store->problems.push_back(SXmlReadProblem{line, std::move(message), innermostOpen()});
     };
     // The end tag's text (what follows its "</", up to its '>' or without one) against the
     // element it ends: it is taken whatever it names, but the maker is told.
@@ -346,6 +369,10 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
         const bool onlySpaceAfter = tag.find_first_not_of(" \t\r\n", written.size()) == std::string_view::npos;
         if (closed && written == wanted && onlySpaceAfter) return;
         const std::uint32_t line = store->parser.LineOf(tag.data() - 2);
+        if (store->problems.size() >= kMaxXmlReadProblems) {
+            room(line);
+            return;
+        }
         std::string message = "the end tag </" + std::string(written);
         if (!closed || !onlySpaceAfter)
             message += " has no '>'";
@@ -410,6 +437,12 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
             note(last.line_, "the XML ends with " + elements + " still open, the last of them <" +
                                  last.GetName() + "> here (cut short, or a tag left open?)");
     }
+    if (store->problemsLeftOut > 0)
+        store->problems.push_back(SXmlReadProblem{
+            store->firstLeftOutLine,
+            std::to_string(store->problemsLeftOut) + (store->problemsLeftOut == 1 ? " more problem" : " more problems") +
+                " from this line on " + (store->problemsLeftOut == 1 ? "is" : "are") + " not listed",
+            firstLeftOutOpen});
     while (!stack.empty()) pop();
     adoptChildren(*this, 0);
 }

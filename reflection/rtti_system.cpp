@@ -342,15 +342,22 @@ std::vector<std::shared_ptr<CClassTypeInfo>> cRTTISystemImpl::ListClasses(
     std::vector<std::shared_ptr<CClassTypeInfo>> classes;
     for (const auto& type : registered_) {
         CClassTypeInfo* classInfo = type->AsClass();
-        if (classInfo != nullptr && (classInfo->*count)() != 0)
+        if (classInfo != nullptr && (count == nullptr || (classInfo->*count)() != 0))
             classes.push_back(std::static_pointer_cast<CClassTypeInfo>(type));
     }
-    std::stable_sort(classes.begin(), classes.end(),
-                     [count](const auto& a, const auto& b) { return ((*a).*count)() > ((*b).*count)(); });
+    if (count != nullptr)
+        std::stable_sort(classes.begin(), classes.end(),
+                         [count](const auto& a, const auto& b) { return ((*a).*count)() > ((*b).*count)(); });
     return classes;
 }
 
 std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name) {
+    NoteClassLookedUpByName(name);
+    return g_rttiSystem ? g_rttiSystem->FindClass(name) : nullptr;
+}
+
+std::shared_ptr<CClassTypeInfo> FindClassToMake(std::string_view name) {
+    NoteClassMadeByName(std::string(name));
     return g_rttiSystem ? g_rttiSystem->FindClass(name) : nullptr;
 }
 
@@ -377,6 +384,10 @@ bool InitAllTypes() {
 
 std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count) {
     return g_rttiSystem ? g_rttiSystem->GetFunctionType(returnType, arguments, count) : nullptr;
+}
+
+std::vector<std::shared_ptr<CClassTypeInfo>> ListAllClasses() {
+    return g_rttiSystem ? g_rttiSystem->ListClasses(nullptr) : std::vector<std::shared_ptr<CClassTypeInfo>>();
 }
 
 std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByCreated() {

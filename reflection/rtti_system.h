@@ -16,6 +16,8 @@ struct TypeRef;
 
 // A class by name, also under its old names (the alias table).
 std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name);
+// The same, for making an object of it: told as a creation by name, not as a look-up.
+std::shared_ptr<CClassTypeInfo> FindClassToMake(std::string_view name);
 // Raised on every change of the class map: a description looked up while it
 // stays the same may be kept as a plain pointer.
 std::uint64_t GetClassMapGeneration();
@@ -34,6 +36,8 @@ bool InitAllTypes();
 std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count);
 
 // Classes whose created (live) count is not zero, highest first.
+// Every registered class, in registration order.
+std::vector<std::shared_ptr<CClassTypeInfo>> ListAllClasses();
 std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByCreated();
 std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByLive();
 

@@ -35,6 +35,9 @@ SReplaced& Replaced() {
 
 // Constant-initialised, so a static initialiser may set it.
 ReplacedClassHook g_replacedClassHook = nullptr;
+// Whether any class gave way to a stand-in: look-ups by name are many, and only a suite's
+// program has any.
+std::atomic<bool> g_anyClassReplaced{false};
 
 } // namespace
 
@@ -42,6 +45,7 @@ void NoteReplacedClass(const std::string& className, const std::string& standIn)
     SReplaced& replaced = Replaced();
     std::lock_guard<std::mutex> lock(replaced.mutex);
     replaced.standInOf.emplace(className, standIn);
+    g_anyClassReplaced.store(true, std::memory_order_release);
 }
 
 std::string StandInReplacing(const std::string& className) {
@@ -69,7 +73,22 @@ void NoteClassMadeByName(const std::string& className) {
         return;
     const std::string standIn = StandInReplacing(className);
     if (!standIn.empty())
-        g_replacedClassHook(className, standIn);
+        g_replacedClassHook(className, standIn, ByName::kMade);
+}
+
+void NoteClassLookedUpByName(std::string_view className) {
+    if (g_replacedClassHook == nullptr || !g_anyClassReplaced.load(std::memory_order_acquire))
+        return;
+    std::string standIn;
+    {
+        SReplaced& replaced = Replaced();
+        std::lock_guard<std::mutex> lock(replaced.mutex);
+        const auto found = replaced.standInOf.find(className);
+        if (found == replaced.standInOf.end())
+            return;
+        standIn = found->second;
+    }
+    g_replacedClassHook(std::string(className), standIn, ByName::kLookedUp);
 }
 
 CTypeInfo::CTypeInfo(std::string name, std::size_t size, std::int32_t editorKind, std::int32_t valueKind,

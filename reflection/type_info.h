@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Velto {
 
@@ -65,12 +66,16 @@ bool IsStandIn(const CTypeInfo* type);
 std::string StandInReplacing(const std::string& className);
 // The classes the stand-in of this name replaced, by name, comma-separated.
 std::string ClassesReplacedBy(const std::string& standIn);
-// Told where an object is about to be made by the name of a class a stand-in replaced: a test
-// suite fails its case there, naming the stand-in. Set once, before the types register.
-using ReplacedClassHook = void (*)(const std::string& className, const std::string& standIn);
+// Told where an object is about to be made, or a class looked up, by the name of a class a
+// stand-in replaced: a test suite fails its case there, naming the stand-in. Set once, before
+// the types register.
+enum class ByName { kMade, kLookedUp };
+using ReplacedClassHook = void (*)(const std::string& className, const std::string& standIn, ByName how);
 void SetReplacedClassHook(ReplacedClassHook hook);
 // Called where an object is made by class name.
 void NoteClassMadeByName(const std::string& className);
+// Called where a class is looked up by name (FindClass does).
+void NoteClassLookedUpByName(std::string_view className);
 // The registry's record of a class left out for a stand-in.
 void NoteReplacedClass(const std::string& className, const std::string& standIn);
 

@@ -95,7 +95,7 @@ bool ValueFromText(const std::string& text, std::int32_t& out, std::uint32_t) {
     return true;
 }
 bool ValueFromText(const std::string& text, std::uint32_t& out, std::uint32_t) {
-    out = static_cast<std::uint32_t>(StringToInt(text));
+    out = StringToUInt(text);
     return true;
 }
 bool ValueFromText(const std::string& text, float& out, std::uint32_t) {

@@ -203,7 +203,7 @@ bool CVariantImpl<T>::GetAsUInt(std::uint32_t& out) const {
     } else if constexpr (kIsFloating<T>) {
         out = Low32<std::uint32_t>(TruncateToInt64(*value_));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        out = static_cast<std::uint32_t>(StringToInt(*value_));
+        out = StringToUInt(*value_);
     } else {
         return false;
     }

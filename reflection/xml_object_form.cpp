@@ -84,8 +84,8 @@ void CheckGuidText(const CRttiClass& object, const std::string& by, const std::s
 
 namespace {
 
-// A warning where a number field's text holds more than its number (or a point's parts do),
-// with what the lenient reader made of it.
+// A warning where a number field's text holds more than its number (or a point's parts do), or
+// a number its field cannot hold, with what the lenient reader made of it.
 void CheckNumberText(const CRttiClass& object, const CClassField& field, const std::string& text, std::uint32_t line) {
     if (field.IsVector() || text.empty())
         return;
@@ -113,11 +113,22 @@ void CheckNumberText(const CRttiClass& object, const CClassField& field, const s
     default:
         return;
     }
-    if (IsNumberText(text, count, integer))
+    std::string what;
+    if (!IsNumberText(text, count, integer))
+        what = count == 1 ? std::string("a number") : std::to_string(count) + " numbers joined by ':'";
+    else if (field.GetValueKind() == kValueInt32 && !IsIntTextInRange(text))
+        what = "a number from -2147483648 to 2147483647";
+    else if (field.GetValueKind() == kValueUInt32 && !IsUIntTextInRange(text))
+        what = "a number from 0 to 4294967295";
+    else
         return;
     std::string read;
-    field.ToString(&object, read);
-    const std::string what = count == 1 ? std::string("a number") : std::to_string(count) + " numbers joined by ':'";
+    // An unsigned field's text form is signed (4294967295 is written -1); the maker wrote it
+    // unsigned.
+    if (field.GetValueKind() == kValueUInt32)
+        read = UIntToString(StringToUInt(text));
+    else
+        field.ToString(&object, read);
     VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" is not %s; it is read as %s", DataPlaceOf(object, line).c_str(),
               field.GetQualifiedName().c_str(), text.c_str(), what.c_str(), read.c_str());
 }

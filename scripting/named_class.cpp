@@ -3,6 +3,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_system.h"
+#include "reflection/type_info.h"
 
 namespace Velto {
 
@@ -13,6 +14,9 @@ std::shared_ptr<CClassTypeInfo> CNamedClass::Get() const {
     std::shared_ptr<CClassTypeInfo> classInfo = classInfo_.lock();
     if (!classInfo) {
         classInfo = FindClass(name_);
+    } else {
+        // Told as every look-up by name is, though the answer is kept.
+        NoteClassLookedUpByName(name_);
         classInfo_ = classInfo;
     }
     return classInfo;

@@ -57,6 +57,22 @@ void ReadPngDensity(const std::uint8_t* data, std::uint32_t size, std::uint32_t&
     }
 }
 
+// Each chunk up to IEND lies within the file, its CRC too: stb grows its buffer to an IDAT's
+// stated length before reading it, so a lying length would ask for up to 4 GiB of a 1 x 1 file.
+// stb refuses every file this refuses, only later.
+bool PngChunksFitFile(const std::uint8_t* data, std::uint32_t size) {
+    std::uint64_t position = 8;
+    while (position + 8 <= size) {
+        const std::uint32_t length = BigEndian32(data + position);
+        if (std::memcmp(data + position + 4, "IEND", 4) == 0)
+            return true;
+        position += 8 + std::uint64_t{length} + 4;
+        if (position > size)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint32_t& outDensityX,
@@ -277,6 +293,8 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
         }
     }
     if (!pixels) {
+        if (IsPngFile(memory, size) && !PngChunksFitFile(memory, size))
+            return false;
         pixels = stbi_load_from_memory(memory, static_cast<int>(size), &width, &height, &components, 4);
         if (!pixels)
             return false;

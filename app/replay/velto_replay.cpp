@@ -8,10 +8,11 @@
 // "capture <name>" writes the frame of that tick as <name>.png; the other ticks' frames are
 // drawn without their pixels (VELTO_DRAW_EVERY_FRAME=1 keeps them).
 //
-//   velto_replay [--quiet] <script> <output folder> <seed>
+//   velto_replay [--quiet] [--mix] <script> <output folder> <seed>
 //
 // The engine's warnings and errors go to stderr, each with its source line and the object it
-// concerns; --quiet drops them.
+// concerns; --quiet drops them. --mix writes what the sound device mixed over the whole run into
+// <output folder>/mix.raw: interleaved stereo 16-bit little-endian samples at the device's rate.
 // Exit codes: the game's own; 2 for bad arguments or a bad script (nothing is written then);
 // 3 when the script captures frames and there is no OpenGL 3.3 device to read them from.
 #include <stb/stb_image_write.h>
@@ -59,6 +60,11 @@ public:
     Replay(SReplayScript script, fs::path output) : script_(std::move(script)), output_(std::move(output)) {}
 
     static std::int64_t Counter(void* context) { return static_cast<Replay*>(context)->counter_; }
+
+    bool WriteMixTo(const fs::path& file) {
+        mix_.open(file, std::ios::binary | std::ios::trunc);
+        return mix_.is_open();
+    }
 
     bool HasCaptures() const {
         for (const SReplayEvent& event : script_.events)
@@ -141,7 +147,15 @@ private:
         // The sound device's clock moves with the ticks: its frames up to the next tick's time.
         if (const std::int64_t rate = GetAudioOutputRate(); rate > 0) {
             const std::int64_t frames = counter_ * rate / kTicksPerSecond;
-            AdvanceAudioClock(static_cast<std::uint32_t>(frames - audioFrames_));
+            const auto count = static_cast<std::uint32_t>(frames - audioFrames_);
+            if (mix_.is_open()) {
+                mixed_.resize(std::size_t{count} * 2);
+                AdvanceAudioClock(count, mixed_.data());
+                mix_.write(reinterpret_cast<const char*>(mixed_.data()),
+                           static_cast<std::streamsize>(mixed_.size() * sizeof(std::int16_t)));
+            } else {
+                AdvanceAudioClock(count);
+            }
             audioFrames_ = frames;
         }
         PushInput(tick + 1);
@@ -177,6 +191,8 @@ private:
     std::vector<const SReplayEvent*> pending_;
     std::int64_t counter_ = 0;
     std::int64_t audioFrames_ = 0;
+    std::ofstream mix_;
+    std::vector<std::int16_t> mixed_;
     bool closing_ = false;
     bool failed_ = false;
 };
@@ -230,13 +246,12 @@ bool MakeFolder(const fs::path& folder) {
 }
 
 int Run(int argc, char** argv) {
-    const bool quiet = argc > 1 && std::string(argv[1]) == "--quiet";
-    if (quiet) {
-        --argc;
-        ++argv;
-    }
+    bool quiet = false;
+    bool mix = false;
+    for (; argc > 1 && (std::string(argv[1]) == "--quiet" || std::string(argv[1]) == "--mix"); --argc, ++argv)
+        (std::string(argv[1]) == "--quiet" ? quiet : mix) = true;
     if (argc != 4) {
-        std::fprintf(stderr, "usage: velto_replay [--quiet] <script> <output folder> <seed>\n");
+        std::fprintf(stderr, "usage: velto_replay [--quiet] [--mix] <script> <output folder> <seed>\n");
         return 2;
     }
     if (!quiet)
@@ -281,6 +296,10 @@ int Run(int argc, char** argv) {
     SetAudioOnManualClock(true);
     SetMillisecondsOverride(0);
     Replay replay(std::move(script), output);
+    if (mix && !replay.WriteMixTo(output / "mix.raw")) {
+        std::fprintf(stderr, "velto_replay: %s cannot be written\n", (output / "mix.raw").c_str());
+        return 2;
+    }
     SetPlayClock([&replay] {
         return static_cast<std::uint32_t>(Replay::Counter(&replay) * 1000 / kTicksPerSecond);
     });

@@ -24,6 +24,12 @@
 // binary ".kyvebin" forms, the pictures and sounds the project uses), and beside it a folder
 // "Game" of the files it leaves out (the scenes' text forms, the fonts' faces). The game runs
 // from the two with its settings' "NoPacks" off.
+//   velto_reports --classes <file>
+//
+// writes the reference of every class a data file may name (docs/classes.md), from the class
+// registry of the engine as the game starts it, and prints how many classes it holds; exit code
+// 1 when a registered class has no one-line purpose (class_purposes.inc), 2 when the file
+// cannot be written.
 // Exit codes: 0 when every referenced texture exists and the engine warned of nothing in the
 // data; 1 when some are missing (listed on stderr) or the engine warned of the data (a sound
 // or a text the files lack, a class or a property no class has, a reference that finds no
@@ -44,6 +50,7 @@
 #include <vector>
 
 #include "app/kyve_engine.h"
+#include "app/reports/class_reference.h"
 #include "app/host_engine.h"
 #include "core/engine_core_access.h"
 #include "core/host.h"
@@ -84,6 +91,17 @@ public:
     int GetClientHeight() override { return 768; }
 };
 
+// The tool's settings beside the program it stands for: no renderer, the loose files.
+bool WriteToolSettings(const fs::path& output) {
+    std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
+    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
+         << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
+         << "  <OPTION NAME=\"FileSystem\">\n"
+         << "    <OPTION NAME=\"NoPacks\">1</OPTION>\n"
+         << "  </OPTION>\n</OPTIONS>\n";
+    return static_cast<bool>(file);
+}
+
 // The program's configuration and its game folder, a link to the data's, in the output
 // folder: the core counts the output folder as its own, so what it writes beside the program
 // lands there and the data stay as they are.
@@ -106,13 +124,24 @@ bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
         if (error)
             return false;
     }
-    std::ofstream file(output / "velto_reports.kyve", std::ios::binary);
-    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<OPTIONS>\n"
-         << "  <OPTION NAME=\"RendererType\">Null</OPTION>\n"
-         << "  <OPTION NAME=\"FileSystem\">\n"
-         << "    <OPTION NAME=\"NoPacks\">1</OPTION>\n"
-         << "  </OPTION>\n</OPTIONS>\n";
-    return static_cast<bool>(file);
+    return WriteToolSettings(output);
+}
+
+// The core started headless on the output folder, its profile folder and its settings inside
+// it; none when it does not start (said on stderr).
+std::unique_ptr<IHostEngine> StartEngine(IHost& host, const fs::path& output) {
+    setenv("XDG_DATA_HOME", (output / "profiles").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (output / "run").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetModulePathOverride(Utf8ToWide((output / "velto_reports").string()));
+    std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
+    if (!engine->Create(&host, "windows")) {
+        std::fprintf(stderr, "velto_reports: the engine core does not start (%s)\n", engine->GetStartupError().c_str());
+        return nullptr;
+    }
+    engine->RegisterObjectLibraries();
+    return engine;
 }
 
 bool SaveTree(CHierarchy& tree, const fs::path& path) {
@@ -423,7 +452,45 @@ int Pack(IKyve& core, const fs::path& output) {
     return 0;
 }
 
+// The registry of a core started headless in a scratch folder of its own, without data.
+int WriteClasses(const fs::path& file) {
+    std::error_code error;
+    std::string scratch = (fs::temp_directory_path(error) / "velto_classes_XXXXXX").string();
+    if (error || !mkdtemp(scratch.data())) {
+        std::fprintf(stderr, "velto_reports: no scratch folder for the classes\n");
+        return 2;
+    }
+    const fs::path output = scratch;
+    int status = 2;
+    fs::create_directories(output / "profiles", error);
+    fs::create_directories(output / "run", error);
+    fs::create_directories(output / "Game", error);
+    fs::permissions(output / "run", fs::perms::owner_all, error);
+    NoWindowHost host;
+    if (!error && WriteToolSettings(output)) {
+        if (std::unique_ptr<IHostEngine> engine = StartEngine(host, output)) {
+            const SClassReference reference = WriteClassReference();
+            engine->Destroy();
+            std::ofstream out(file, std::ios::binary);
+            out << reference.markdown;
+            if (!out.flush()) {
+                std::fprintf(stderr, "velto_reports: %s cannot be written\n", file.c_str());
+            } else {
+                std::printf("%zu classes\n", reference.classCount);
+                for (const std::string& name : reference.undescribed)
+                    std::fprintf(stderr, "velto_reports: the class %s has no one-line purpose in class_purposes.inc\n",
+                                 name.c_str());
+                status = reference.undescribed.empty() ? 0 : 1;
+            }
+        }
+    }
+    fs::remove_all(output, error);
+    return status;
+}
+
 int Run(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--classes")
+        return WriteClasses(fs::absolute(argv[2]));
     bool quiet = false;
     bool pack = false;
     bool allowWarnings = false;
@@ -436,7 +503,8 @@ int Run(int argc, char** argv) {
         *flag = true;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: velto_reports [--quiet] [--allow-warnings] [--pack] <data folder> <output folder>\n");
+        std::fprintf(stderr, "usage: velto_reports [--quiet] [--allow-warnings] [--pack] <data folder> <output folder>\n"
+                             "       velto_reports --classes <file>\n");
         return 2;
     }
     auto sink = std::make_shared<CountingSink>(!quiet);
@@ -457,20 +525,10 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "velto_reports: the output folder %s cannot be written\n", argv[2]);
         return 2;
     }
-    // The player's profile folder stays inside the output folder.
-    setenv("XDG_DATA_HOME", (output / "profiles").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (output / "run").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SetModulePathOverride(Utf8ToWide((output / "velto_reports").string()));
-
     NoWindowHost host;
-    std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
-    if (!engine->Create(&host, "windows")) {
-        std::fprintf(stderr, "velto_reports: the engine core does not start (%s)\n", engine->GetStartupError().c_str());
+    std::unique_ptr<IHostEngine> engine = StartEngine(host, output);
+    if (!engine)
         return 2;
-    }
-    engine->RegisterObjectLibraries();
     IKyve* core = GetEngineCore();
     int status = !core ? 2 : pack ? Pack(*core, output) : Reports(*core, output);
     engine->Destroy();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/math_types.h"
 #include "engine/kyve.h"
 #include "hierarchy/hierarchy.h"
@@ -126,26 +127,48 @@ struct Measured {
 };
 Measured binaryResult;
 
+struct SOneLoad {
+    double milliseconds = 0;
+    double peakBytes = 0;
+    std::size_t objects = 0;
+};
+
+// One load into a fresh hierarchy: only the load itself is timed.
+template <class Load>
+SOneLoad LoadOnce(benchmark::State& state, const std::vector<std::uint8_t>& bytes, Load&& load) {
+    state.PauseTiming();
+    auto hierarchy = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
+    const std::size_t before = liveBytes.load();
+    peakBytes.store(before);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    load(*hierarchy, bytes);
+    SOneLoad one;
+    one.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    one.peakBytes = static_cast<double>(peakBytes.load() - before);
+    one.objects = hierarchy->GetObjectCount();
+    hierarchy->Clear();
+    state.ResumeTiming();
+    return one;
+}
+
+void LoadXmlText(CHierarchy& hierarchy, const std::vector<std::uint8_t>& bytes) {
+    CMemoryStreamReader reader(bytes);
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    hierarchy.LoadFromXmlLocked(*node, false);
+}
+
 template <class Load>
 Measured Run(benchmark::State& state, const std::vector<std::uint8_t>& bytes, Load&& load) {
     double totalPeak = 0;
     double totalMilliseconds = 0;
     std::size_t objects = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto hierarchy = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
-        const std::size_t before = liveBytes.load();
-        peakBytes.store(before);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        load(*hierarchy, bytes);
-        totalMilliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        totalPeak += static_cast<double>(peakBytes.load() - before);
-        objects = hierarchy->GetObjectCount();
-        hierarchy->Clear();
-        state.ResumeTiming();
+        const SOneLoad one = LoadOnce(state, bytes, load);
+        totalMilliseconds += one.milliseconds;
+        totalPeak += one.peakBytes;
+        objects = one.objects;
     }
     // The 5,000 objects and the root they were saved under.
     if (objects != kObjectCount + 1)
@@ -170,19 +193,82 @@ void LoadBinaryMap(benchmark::State& state) {
 
 void LoadXmlMap(benchmark::State& state) {
     const Map& map = TheMap();
-    const Measured xml = Run(state, map.xml, [](CHierarchy& hierarchy, const std::vector<std::uint8_t>& bytes) {
-        CMemoryStreamReader reader(bytes);
-        const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
-        hierarchy.LoadFromXmlLocked(*node, false);
-    });
+    const Measured xml = Run(state, map.xml, LoadXmlText);
     if (binaryResult.milliseconds > 0 && binaryResult.peakKiB > 0) {
         state.counters["x_binary_time"] = xml.milliseconds / binaryResult.milliseconds;
         state.counters["x_binary_peak"] = xml.peakKiB / binaryResult.peakKiB;
     }
 }
 
+// 3,000 objects each inside the last, saved as text, and the same text with every object's end
+// tag misspelt, as a damaged or hand-edited scene may be: each end tag is a read problem naming
+// the innermost object open. Both load in the same run, alternated; "problems_over_clean" is the
+// damaged file's time over the clean one's, and "peak_problems_over_clean" the same of the bytes.
+constexpr int kNestedCount = 3000;
+
+struct NestedMaps {
+    std::vector<std::uint8_t> clean;
+    std::vector<std::uint8_t> damaged;
+};
+
+const NestedMaps& TheNestedMaps() {
+    static const NestedMaps maps = [] {
+        TheMap();
+        auto source = std::static_pointer_cast<CHierarchy>(Core().CreateHierarchy(false, false));
+        std::shared_ptr<CHierarchyObject> parent;
+        for (int i = 0; i < kNestedCount; ++i)
+            parent = source->NewObject("nested_" + std::to_string(i), "CBenchMapObject", parent);
+        CMemoryStreamWriter xml;
+        source->SaveToXmlStream(xml);
+        source->Clear();
+        NestedMaps saved;
+        saved.clean = xml.GetBytes();
+        const std::string text(saved.clean.begin(), saved.clean.end());
+        std::string damaged;
+        for (std::size_t from = 0;;) {
+            const std::size_t at = text.find("</OBJECT>", from);
+            damaged += text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos)
+                break;
+            damaged += "</OBJCT>";
+            from = at + 9;
+        }
+        saved.damaged.assign(damaged.begin(), damaged.end());
+        return saved;
+    }();
+    return maps;
+}
+
+void BM_LoadXmlFullOfReadProblems(benchmark::State& state) {
+    const NestedMaps& maps = TheNestedMaps();
+    // The maker is told of the damaged file's problems; here they go nowhere.
+    const LogSink previous = SetLogSink([](int, const char*, int, const char*, const std::string&) {});
+    double seconds[2] = {0, 0};
+    double peaks[2] = {0, 0};
+    bool whole = true;
+    for (auto _ : state) {
+        for (int damaged = 0; damaged < 2; ++damaged) {
+            const SOneLoad one = LoadOnce(state, damaged ? maps.damaged : maps.clean, LoadXmlText);
+            seconds[damaged] += one.milliseconds / 1000;
+            peaks[damaged] += one.peakBytes;
+            // Read as the lenient reader always read it: every object, each inside the last.
+            whole = whole && one.objects == std::size_t{kNestedCount} + 1;
+        }
+    }
+    SetLogSink(previous);
+    if (!whole)
+        state.SkipWithError("a nested map did not load whole");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["clean_ms"] = seconds[0] * 1000 / runs;
+    state.counters["problems_ms"] = seconds[1] * 1000 / runs;
+    state.counters["problems_over_clean"] = seconds[1] / seconds[0];
+    state.counters["peak_problems_over_clean"] = peaks[1] / peaks[0];
+    state.counters["file_KiB"] = static_cast<double>(maps.damaged.size()) / 1024.0;
+}
+
 BENCHMARK(LoadBinaryMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadXmlMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadXmlFullOfReadProblems)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Velto

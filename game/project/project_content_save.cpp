@@ -71,6 +71,9 @@ constexpr const char* kSavedValuesEntry = "values.txt";
 // one, keeps its bytes and is named on a line of its own after the held mark.
 constexpr const char* kWholeGuidsLine = "guids whole";
 constexpr const char* kHeldGuidsMark = "guids held ";
+// Written by every save that names each scene it carried with held words, so that no other
+// scene of it is mapped; a save of the build before it lacks the line.
+constexpr const char* kHeldMarkedLine = "guids marked";
 constexpr std::uint32_t kHeldFirstWord = 0x7FFFFFFFu;
 // Beside the save, until the verified package replaces it.
 constexpr const char* kScratchSuffix = "_new";
@@ -343,6 +346,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         restoredValues_ = restoring ? ReadWholeFile(prefix + kSavedValuesEntry) : std::string();
         const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
         savedWhole_ = HoldsLine(restoredValues_, kWholeGuidsLine);
+        savedMarksHeld_ = savedWhole_ && HoldsLine(restoredValues_, kHeldMarkedLine);
         heldScenes_ = savedWhole_ ? HeldSceneLines(restoredValues_) : std::set<std::string>();
         savedFirstWord_ = restoring && project ? project->GetSavedFirstWord() : 0;
         VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
@@ -353,6 +357,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
     if (!restoring) {
         savedFirstWord_ = 0;
         savedWhole_ = true;
+        savedMarksHeld_ = true;
         heldScenes_.clear();
     }
     mountedSave_.clear();
@@ -420,11 +425,11 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
 }
 
 std::uint32_t CProject_GameContent::HeldWordOf(const std::string& fileName) const {
-    if (savedWhole_ && !heldScenes_.empty())
+    if (savedWhole_ && (savedMarksHeld_ || !heldScenes_.empty()))
         return heldScenes_.count(fileName) != 0 ? savedFirstWord_ : 0;
-    // A save that holds its words whole and marks no scene held may come from a build that
+    // A save that holds its words whole and marks no scene held may come from the build that
     // carried an older save's scenes unmarked: each of its scenes is mapped, which changes
-    // nothing in a whole one (no first word of 2147483647 where the data has none).
+    // nothing in a whole one where the scenes use no first word of 2147483647.
     return savedFirstWord_;
 }
 
@@ -555,7 +560,8 @@ bool CProject_GameContent::PrepareSaveContent(bool deferred, SContentSavePlan& o
     outPlan.saveName = saveName;
     outPlan.backupName = project->GetSaveFileName(contentType_, true);
     outPlan.backupsEnabled = manager->AreBackupsEnabled();
-    outPlan.savedValues = FormatHintSeedText(GetHintSeed()) + "\n" + kWholeGuidsLine + "\n";
+    outPlan.savedValues =
+        FormatHintSeedText(GetHintSeed()) + "\n" + kWholeGuidsLine + "\n" + kHeldMarkedLine + "\n";
     return true;
 }
 
@@ -647,6 +653,7 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         savedPrefix_ = plan.saveName + "_";
         savedScenes_ = std::set<std::string>(names.begin(), names.end());
         savedWhole_ = true;
+        savedMarksHeld_ = true;
         heldScenes_ = std::move(heldScenes);
     }
     return saveOutcome_;

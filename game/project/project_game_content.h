@@ -282,6 +282,9 @@ private:
     // Whether the save's scenes hold those words whole, but for the scenes (by entry file name)
     // it carried unopened from an older save, which still hold them at 2147483647.
     bool savedWhole_ = true;
+    // Whether the save marks every such scene (as this build's saves do); one that reads its
+    // words whole but does not may have carried an older save's scenes unmarked.
+    bool savedMarksHeld_ = true;
     std::set<std::string> heldScenes_;
     std::string mountedSave_;
     // That package's entry names.

@@ -1,7 +1,7 @@
 #pragma once
 // The mixer behind the DirectSound layer: every buffer is a voice read from
 // shared audio memory at its own frequency, resampled linearly to the output
-// rate and summed into stereo 16-bit.
+// rate and summed into stereo 16-bit, through a limiter when the sum passes full scale.
 #include "platform/dsound/dsound.h"
 
 #include <cstdint>
@@ -61,6 +61,10 @@ private:
     std::mutex mutex_;
     std::vector<SoundVoice*> voices_;
     std::vector<float> accumulator_;
+    // Below 1 while a sum past full scale is being held down: voices that add up past it (one
+    // sound started several times at once) are limited, not clipped.
+    float limiterGain_ = 1.0f;
+    const float limiterRelease_;
 };
 
 } // namespace Velto

@@ -152,6 +152,38 @@ protected:
         const auto lampSwitch = DynamicCast<CToggleButton>(garden->FindObjectByPath("Scene.Lamp switch"));
         ASSERT_TRUE(lampSwitch);
         EXPECT_TRUE(lampSwitch->IsToggled()) << "the lamp was lit, so the garden's door opens";
+
+        // The map's pop-up grows from its thumbnail and back: the keys its zoom scene names are
+        // objects of the saved scene, at the corner and the size the data gives them (as the
+        // thumbnail stood, grown a little under the pointer, when the map last moved).
+        const auto zoom = garden->FindObjectByPath("Scene.Zoom scene");
+        ASSERT_TRUE(zoom);
+        const struct {
+            const char* field;
+            const char* key;
+            vec2 position;
+            float within;
+        } popUpKeys[] = {
+            {"PopUp.Position First Key", "From the thumbnail", {904.0f, 48.0f}, 2.0f},
+            {"PopUp.Scale First Key", "Thumbnail size", {0.2f, 0.2f}, 0.01f},
+            {"PopUp.Position Last Key", "To the thumbnail", {904.0f, 48.0f}, 2.0f},
+            {"PopUp.Scale Last Key", "Thumbnail size", {0.2f, 0.2f}, 0.01f},
+        };
+        for (const auto& popUpKey : popUpKeys) {
+            const std::shared_ptr<IProperty> field = zoom->FindProperty(popUpKey.field, "");
+            KYVE_GUID guid{};
+            ASSERT_TRUE(field && field->GetGuid(guid)) << popUpKey.field;
+            const std::shared_ptr<CHierarchyObject> key = garden->FindObjectByGuid(guid);
+            ASSERT_TRUE(key) << popUpKey.field << " finds its key in the saved garden";
+            EXPECT_EQ(key->GetClassName(), "CKeyVec2") << popUpKey.field;
+            EXPECT_EQ(key->GetName(), popUpKey.key) << popUpKey.field;
+            const std::shared_ptr<IProperty> position = key->FindProperty("Position", "");
+            std::string value;
+            ASSERT_TRUE(position && position->GetString(value)) << popUpKey.field;
+            const vec2 read = ParseVec2(value);
+            EXPECT_NEAR(read.x, popUpKey.position.x, popUpKey.within) << popUpKey.field << " " << value;
+            EXPECT_NEAR(read.y, popUpKey.position.y, popUpKey.within) << popUpKey.field << " " << value;
+        }
     }
 
     // Every saved field of every object of the scene, as text, by the object's path. A
@@ -802,11 +834,23 @@ TEST_F(ReplayTest, TheTourPlaysTheSameFromDataPackagesWithThePicturesTheReportsC
 // board finished and its lamps on.
 TEST_F(ReplayTest, AutoPlayFromANewGameEndsOnTheSolvedWorkbench) {
     PutDriverBesideTheDemo();
-    const int status = Replay(folder_.File("velto_replay"), kAutoPlay, folder_.File("autoplay"));
+    const int status = Replay(folder_.File("velto_replay"), kAutoPlay, folder_.File("autoplay"), "1", "--mix");
     if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
         GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
     ASSERT_EQ(CapturesOf(kAutoPlay), (std::vector<std::string>{"autoplay_end"}));
+    // The attic's finish starts one sound several times in a tick: loud, never clipped.
+    const std::string mix = Velto::Test::ReadFileBytes(folder_.File("autoplay/mix.raw"));
+    ASSERT_GT(mix.size(), 1000000u);
+    int fullScale = 0, peak = 0;
+    for (std::size_t i = 0; i + 1 < mix.size(); i += 2) {
+        const int sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(mix[i]) |
+                                                     (static_cast<std::uint8_t>(mix[i + 1]) << 8));
+        fullScale += sample >= 32767 || sample <= -32768;
+        peak = std::max(peak, std::abs(sample));
+    }
+    EXPECT_EQ(fullScale, 0) << "samples at full scale";
+    EXPECT_GT(peak, 16000) << "the sounds are heard";
     ExpectGolden("autoplay", "autoplay_end");
     int width = 0, height = 0;
     const std::vector<std::uint8_t> board =

@@ -224,6 +224,38 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
 // names, a puzzle's help text taken out of the text sheet, an audio file named where the harbor
 // plays sound scripts only, an end tag misspelt and one without its '>', a quote left open. With
 // --allow-warnings, and the picture mended, they are named and it exits 0.
+// The reference of every class a data file may name is the registry's as it is now: the committed
+// docs/classes.md is what the tool writes, one section for each class the registry holds, each with
+// a line of its own on what the class is for: the tool names every class that lacks one and fails.
+TEST(VeltoReportsClassesTest, TheCommittedClassReferenceIsTheRegistrys) {
+    TempDir dir;
+    const int status = RunTool("'" VELTO_REPORTS_PATH "' --classes '" + dir.File("classes.md") + "' > '" +
+                               dir.File("stdout.txt") + "' 2> '" + dir.File("stderr.txt") + "'");
+    ASSERT_EQ(status, 0) << ReadFileBytes(dir.File("stderr.txt"));
+    const std::string written = ReadFileBytes(dir.File("classes.md"));
+    const Strings printed = Lines(ReadFileBytes(dir.File("stdout.txt")));
+    ASSERT_EQ(printed.size(), 1u);
+    const std::size_t count = std::stoul(printed[0]);
+    EXPECT_EQ(printed[0], std::to_string(count) + " classes");
+    std::size_t sections = 0;
+    std::size_t described = 0;
+    const Strings lines = Lines(written);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("## ", 0) == 0) {
+            ++sections;
+            described += i + 2 < lines.size() && !lines[i + 2].empty() && lines[i + 2].rfind("Base: ", 0) != 0;
+        }
+    EXPECT_GT(count, 500u);
+    EXPECT_EQ(sections, count);
+    EXPECT_EQ(described, count) << "every class says what it is for";
+    // What the project file's own fields say, as the demo's project writes them.
+    EXPECT_NE(written.find("| `is_ce` **starts the game** | bool | 1 |"), std::string::npos);
+    EXPECT_NE(written.find("| `StartUp Hierarchy` | reference | none | an object of [`CHierarchyObject`](#chierarchyobject) |"),
+              std::string::npos);
+    EXPECT_TRUE(written == ReadFileBytes(VELTO_DEMO_DIR "/../docs/classes.md"))
+        << "docs/classes.md is not what the registry gives: write it again with velto_reports --classes docs/classes.md";
+}
+
 TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetTheExitCode) {
     TempDir folder;
     const std::string data = folder.File("data");

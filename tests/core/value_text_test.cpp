@@ -65,6 +65,26 @@ TEST(ValueTextTest, NumberReadersFollowAtoiAndAtof) {
         EXPECT_EQ(CStrToFloat(c.text), c.number) << c.text;
     }
     EXPECT_EQ(StringToDouble("0.1"), 0.1);
+
+    // The unsigned reading takes the whole unsigned range, and the signed one as the signed
+    // reading gave it, saturating beyond both.
+    const struct {
+        const char* text;
+        std::uint32_t read;
+        bool inRange;
+    } unsignedCases[] = {
+        {"4294967295", 4294967295u, true}, {"2147483648", 2147483648u, true}, {"-1", 4294967295u, true},
+        {"-2147483648", 2147483648u, true}, {"4294967296", 4294967295u, false}, {"99999999999", 4294967295u, false},
+        {"-2147483649", 2147483648u, false}, {"12abc", 12u, true},           {"", 0u, true},
+    };
+    for (const auto& c : unsignedCases) {
+        EXPECT_EQ(StringToUInt(c.text), c.read) << c.text;
+        EXPECT_EQ(IsUIntTextInRange(c.text), c.inRange) << c.text;
+    }
+    EXPECT_TRUE(IsIntTextInRange("2147483647"));
+    EXPECT_TRUE(IsIntTextInRange("-2147483648"));
+    EXPECT_FALSE(IsIntTextInRange("2147483648"));
+    EXPECT_FALSE(IsIntTextInRange("-99999999999"));
     EXPECT_TRUE(std::isinf(StringToFloat("1e300")));
 }
 
@@ -82,9 +102,17 @@ TEST(ValueTextTest, NumberTextHoldsNothingButItsNumbers) {
         {"1O", 1, true, false},         {"1.5", 1, true, false},       {"0x10", 1, true, false},
         {"", 1, true, false},           {"-", 1, true, false},         {"12 3", 1, true, false},
         {"1.5", 1, false, true},        {"-2e3", 1, false, true},      {".5", 1, false, true},
-        {"1.5f", 1, false, false},      {"820:600", 2, false, true},   {"82O:600", 2, false, false},
+        {"1.5f", 1, false, true},       {"820:600", 2, false, true},   {"82O:600", 2, false, false},
         {"820:", 2, false, false},      {"820", 2, false, false},      {"1:2:3", 2, false, false},
         {" 1 : 2 : 3 ", 3, false, true}, {"0:0:0:0.6", 4, false, true}, {"0:0:0", 4, false, false},
+        // Read as a maker means them: an integer with only zeros after its point, a float
+        // literal's suffix, a ':' after the last of several numbers.
+        {"3.0", 1, true, true},         {"5.", 1, true, true},         {"-2.000", 1, true, true},
+        {"3.01", 1, true, false},       {".0", 1, true, false},        {"3.0f", 1, true, false},
+        {"2.F", 1, false, true},        {"1e3f", 1, false, true},      {"0x1f", 1, false, true},
+        {"1.5ff", 1, false, false},     {"f", 1, false, false},        {"inff", 1, false, false},
+        {"1:2:", 2, false, true},       {"1:2: ", 2, false, true},     {"1:2::", 2, false, false},
+        {"1:2:x", 2, false, false},     {"5:", 1, true, false},        {"1:2:3:", 3, false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsNumberText(c.text, c.count, c.integer), c.whole) << '"' << c.text << "\" " << c.count;

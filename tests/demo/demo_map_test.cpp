@@ -10,6 +10,8 @@
 // and Escape open and close it as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -51,11 +53,17 @@ protected:
         const vec2 at = Centre(piece);
         Click(static_cast<int>(at.x), static_cast<int>(at.y));
     }
-    // The thumbnail in the corner grows into the map.
-    bool OpenTheMap() {
+    // The thumbnail in the corner grows into the map; outGrowing takes the frame on which the
+    // map shows, as its pop-up starts to grow from the thumbnail.
+    bool OpenTheMap(Velto::Test::SFrame* outGrowing = nullptr) {
         Click(952, 84);
         const std::shared_ptr<CGameMap> map = TheMap();
-        return map && FramesUntil([&] { return map->IsMapVisible(); }) && (Frames(20), true);
+        if (!map || !FramesUntil([&] { return map->IsMapVisible(); }))
+            return false;
+        if (outGrowing != nullptr)
+            *outGrowing = ReadBack();
+        Frames(20);
+        return true;
     }
     // A click on the shade around the map shrinks it back.
     bool CloseTheMap() {
@@ -64,6 +72,20 @@ protected:
         return map && FramesUntil([&] { return !map->IsMapVisible(); }) && (Frames(20), true);
     }
     static bool MarkerShown(const std::shared_ptr<IGfxImage2D>& marker) { return marker && marker->IsVisible(); }
+    // The largest channel difference of two frames inside a box (clipped to the frames).
+    static int WorstInside(const Velto::Test::SFrame& a, const Velto::Test::SFrame& b, int left, int top, int right,
+                           int bottom) {
+        if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size())
+            return 256;
+        int worst = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, a.height); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, a.width); ++x)
+                for (int channel = 0; channel < 3; ++channel) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 4 + channel;
+                    worst = std::max(worst, std::abs(a.rgba[at] - b.rgba[at]));
+                }
+        return worst;
+    }
 };
 
 TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
@@ -129,7 +151,8 @@ TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
     Click(64, 704);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; })) << Current();
     Settle();
-    ASSERT_TRUE(OpenTheMap());
+    Velto::Test::SFrame growing;
+    ASSERT_TRUE(OpenTheMap(&growing));
     EXPECT_TRUE(hall->visited);
     EXPECT_EQ(hall->GetTextureName(), "map_hall.png");
     EXPECT_FALSE(road->IsMarkerShown()) << "both ends visited";
@@ -201,7 +224,22 @@ TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
     ASSERT_TRUE(popUpAgain);
     EXPECT_FALSE(mapAgain->IsMapVisible()) << "open before any click";
     EXPECT_FALSE(popUpAgain->IsVisible()) << "its shade is up before any click";
-    ASSERT_TRUE(OpenTheMap());
+    // The garden read from the save grows its map out of the thumbnail as the garden read from
+    // the game's files did, and opens it to the same frame: the keys of its pop-up came back.
+    Velto::Test::SFrame growingAgain;
+    ASSERT_TRUE(OpenTheMap(&growingAgain));
+    // The corner the thumbnail stands in, right of the swaying tree: the rest of the garden
+    // moves with the clock, which the restart set apart.
+    EXPECT_LE(WorstInside(growing, growingAgain, 800, 0, 1024, 240), 8) << "the growing map, against the first session's";
+    MoveTo(900, 700);
+    Frames(4);
+    // The open map's box (480 x 360 at 272:184 with its frame) against the golden frame of the
+    // first session's.
+    Velto::Test::SFrame golden;
+    golden.rgba =
+        Velto::Test::DecodePng(Velto::Test::DataFile("demo/garden_map_1024x768.png"), golden.width, golden.height);
+    EXPECT_LE(WorstInside(golden, ReadBack(), 272, 184, 752, 544), 2)
+        << "the open map, continued from the save";
     Key(VK_ESCAPE);
     EXPECT_TRUE(FramesUntil([&] { return !mapAgain->IsMapVisible(); }));
     EXPECT_TRUE(FramesUntil([&] { return !popUpAgain->IsVisible(); }));

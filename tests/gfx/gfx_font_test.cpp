@@ -195,6 +195,47 @@ TEST_F(FontManagerTest, FontsPreparedAheadNeedNoFaceAtFirstUseUnlessTheCharacter
     EXPECT_EQ(changed->GetInstance()->GetGlyphs().count(0xE9), 1u);
 }
 
+// One key, a dynamic and a non-dynamic definition: whichever is asked first decides the shared
+// cache (none for the non-dynamic one, with no description file), and a cache prepared on a
+// worker from whichever the core lists first gives exactly that.
+TEST_F(FontManagerTest, APreparedCacheIsDecidedByTheDefinitionAskedFirst) {
+    struct Case {
+        const char* dynamicName;
+        const char* fixedName;
+        bool dynamicFirst;
+    } cases[] = {
+        {"a_dynamic", "b_fixed", true},
+        {"a_dynamic", "b_fixed", false},
+        {"b_dynamic", "a_fixed", true},
+        {"b_dynamic", "a_fixed", false},
+    };
+    const SFontDefinition dynamic = core_.fontDefinitions["body"];
+    const SFontDefinition fixed = core_.fontDefinitions["fixed"];
+    for (const Case& c : cases) {
+        core_.fontDefinitions.clear();
+        core_.fontDefinitions[c.dynamicName] = dynamic;
+        core_.fontDefinitions[c.fixedName] = fixed;
+        const std::string first = c.dynamicFirst ? c.dynamicName : c.fixedName;
+        const std::string second = c.dynamicFirst ? c.fixedName : c.dynamicName;
+        const std::string label = first + " asked first, " + c.dynamicName + " and " + c.fixedName + " defined";
+        for (const bool prepared : {false, true}) {
+            MakeRenderer(0, false, &core_);
+            if (prepared) {
+                renderer_->PrepareFonts();
+                Fonts().WaitForPreparedFonts();
+            }
+            const auto firstFont = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont(first));
+            const auto secondFont = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont(second));
+            EXPECT_EQ(firstFont != nullptr, c.dynamicFirst) << label << (prepared ? ", prepared" : "");
+            EXPECT_EQ(secondFont != nullptr, c.dynamicFirst) << label << (prepared ? ", prepared" : "");
+            if (firstFont && secondFont) {
+                EXPECT_EQ(firstFont->GetInstance(), secondFont->GetInstance()) << label;
+                EXPECT_EQ(firstFont->GetInstance()->GetGlyphs().count(0x2019), 1u) << label;
+            }
+        }
+    }
+}
+
 TEST_F(FontManagerTest, RefreshReloadsOnlyFontsInUseWhoseDefinitionChanged) {
     const auto handle = renderer_->GetFontHandle("large");
     const auto idle = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont("body"));

@@ -27,7 +27,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/sanitizer_build.h"
+
+#ifdef VELTO_TEST_ASAN
 // A damaged stream must never make a load ask for a huge buffer: this program
 // aborts on any allocation above 64 MiB instead of quietly granting it.
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }

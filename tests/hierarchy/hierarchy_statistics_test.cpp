@@ -26,9 +26,6 @@ protected:
     void SetUp() override {
         HierarchyFixture::SetUp();
         SetOptimizeHooks(nullptr);
-        // The statistics are counted over the optimizer's stand-ins.
-        for (const char* standIn : {"CItem", "CHOItem", "CPlatformFilter"})
-            ExpectStandIn(standIn);
     }
 
     std::shared_ptr<CHierarchyObject> MakeHidden(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent,
@@ -54,6 +51,7 @@ protected:
 };
 
 TEST_F(HierarchyStatisticsTest, HiddenGroupsAreFlattenedIntoTheirNamedGroupOrDeleted) {
+    ExpectStandIn("CPlatformFilter");
     const auto clickable = Make("Door", nullptr, "CTestClickable");
     Make("Frame", clickable);
     const auto onClick = MakeHidden("OnClick", clickable, "CGroup");
@@ -85,6 +83,7 @@ TEST_F(HierarchyStatisticsTest, HiddenGroupsAreFlattenedIntoTheirNamedGroupOrDel
 }
 
 TEST_F(HierarchyStatisticsTest, FlatteningNeverStallsOnATakenName) {
+    ExpectStandIn("CPlatformFilter");
     const auto clickable = Make("Door", nullptr, "CTestClickable");
     Make("OnClick_A", clickable);
     const auto group = MakeHidden("OnClick", clickable, "CGroup");
@@ -100,6 +99,7 @@ TEST_F(HierarchyStatisticsTest, FlatteningNeverStallsOnATakenName) {
 }
 
 TEST_F(HierarchyStatisticsTest, EmptyActionsAndRemovalFiltersAreDeleted) {
+    ExpectStandIn("CPlatformFilter");
     struct Case {
         const char* name;
         const char* className;
@@ -132,6 +132,7 @@ TEST_F(HierarchyStatisticsTest, EmptyActionsAndRemovalFiltersAreDeleted) {
 }
 
 TEST_F(HierarchyStatisticsTest, TracksAndLipsyncActionsGoThroughTheHooks) {
+    ExpectStandIn("CPlatformFilter");
     const auto empty = Make("Empty", nullptr, "CTrack");
     const auto keyed = Make("Keyed", nullptr, "CTrack");
     Make("Say", nullptr, "CInvokeLipsyncCommentAction");
@@ -166,6 +167,7 @@ TEST_F(HierarchyStatisticsTest, StatisticsLineFormat) {
 }
 
 TEST_F(HierarchyStatisticsTest, TwoCallsReportTheRunningTotals) {
+    ExpectStandIn("CPlatformFilter");
     // The totals run over the whole process: other tests may have added to them.
     const SOptimizeTotals start = GetOptimizeTotals();
     struct Call {
@@ -196,6 +198,7 @@ TEST_F(HierarchyStatisticsTest, TwoCallsReportTheRunningTotals) {
 }
 
 TEST_F(HierarchyStatisticsTest, ReportCountsObjectsByKind) {
+    ExpectStandIn("CPlatformFilter");
     RecordingOptimizeHooks hooks;
     Make("Blank", nullptr, "CPanel");
     const auto textured = Make("Picture", nullptr, "CPanel");
@@ -229,6 +232,8 @@ TEST_F(HierarchyStatisticsTest, TextUsageListsKeysAndEscapesMissingOnes) {
 }
 
 TEST_F(HierarchyStatisticsTest, ItemTexturesComeInPairs) {
+    ExpectStandIn("CHOItem");
+    ExpectStandIn("CItem");
     const auto item = Make("Key", nullptr, "CItem");
     item->FindProperty("Item name", "")->SetString("key");
     item->FindProperty("Item name (multiple instances)", "")->SetString("keys");

@@ -11,6 +11,8 @@
 #include "reflection/function.h"
 #include "reflection/trigger.h"
 #include "save_load_support.h"
+#include "support/heap_in_use.h"
+#include "support/told_log.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +23,6 @@
 
 namespace Velto::Test {
 namespace {
-
-// What the log is told while it lives, each line as "warning: <message>", "error: ..." or "info: ...".
-class ToldLog {
-public:
-    ToldLog()
-        : previous_(SetLogSink([this](int level, const char*, int, const char*, const std::string& message) {
-              lines.push_back((level == LogError ? "error: " : level == LogWarning ? "warning: " : "info: ") + message);
-          })) {}
-    ~ToldLog() { SetLogSink(previous_); }
-    ToldLog(const ToldLog&) = delete;
-    ToldLog& operator=(const ToldLog&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
 
 class HierarchyXmlTest : public SaveLoadFixture {
 protected:
@@ -276,6 +262,51 @@ TEST_F(HierarchyXmlTest, BrokenEndTagsAndAFileCutShortAreNamedWithTheirObject) {
     const auto twin = std::dynamic_pointer_cast<CLinkedObject>(hall->FindChild("Twin"));
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->count, 4);
+}
+
+// A scene of deeply nested objects whose end tags are all misspelt costs its size: the maker hears
+// of the first problems, each with the innermost object open, and how many more there were.
+TEST_F(HierarchyXmlTest, ManyBrokenEndTagsInADeepSceneAreNamedBounded) {
+    for (const std::size_t depth : {std::size_t{1000}, std::size_t{3000}}) {
+        const std::string guid = ":1:2:3:4:5:6:7:8:" + std::to_string(depth / 1000) + ":9";
+        std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n";
+        std::string deepest = "hall";
+        for (std::size_t i = 1; i <= depth; ++i) {
+            text += "<OBJECT NAME=\"o" + std::to_string(i) + "\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" +
+                    std::to_string(2718281828u + i) + guid + "\">\n";
+            deepest += ".o" + std::to_string(i);
+        }
+        for (std::size_t i = 0; i < depth; ++i) text += "</OBJCT>\n";
+        text += "</HIERARCHY>\n";
+        folder.Put("Game/scenes/hall.kyvemap", text);
+        StartFiles();
+        std::optional<ToldLog> log(std::in_place);
+        const auto scene = MakeHierarchy("hall");
+        const std::size_t before = HeapBytesInUse();
+        const bool loaded = scene->LoadHierarchyFile("hall.kyvemap", true);
+        const std::size_t kept = HeapBytesInUse() - before;
+        const std::vector<std::string> lines = log->lines;
+        log.reset();
+        ASSERT_TRUE(loaded) << depth;
+        // The objects themselves, not a copy of the open path for each problem.
+        EXPECT_LT(kept, 4096 * depth) << depth;
+        ASSERT_EQ(lines.size(), kMaxXmlReadProblems + 1) << depth;
+        const std::string file = "warning: Game/scenes/hall.kyvemap:";
+        const std::string endLine = std::to_string(depth + 3);
+        EXPECT_EQ(lines[0], file + endLine + ": " + deepest + ": the end tag </OBJCT> closes <OBJECT> of line " +
+                                std::to_string(depth + 2) + "; </OBJECT> was expected")
+            << depth;
+        // The first left out closes the object above the last one named.
+        EXPECT_EQ(lines.back(), file + std::to_string(depth + 3 + kMaxXmlReadProblems) + ": " +
+                                    deepest.substr(0, deepest.rfind(".o" + std::to_string(depth - kMaxXmlReadProblems + 1))) + ": " +
+                                    std::to_string(depth - kMaxXmlReadProblems) +
+                                    " more problems from this line on are not listed")
+            << depth;
+        std::shared_ptr<CHierarchyObject> object = scene->GetRoot();
+        for (std::size_t i = 1; object && i <= depth; ++i) object = object->FindChild("o" + std::to_string(i));
+        EXPECT_TRUE(object) << depth << ": every object is read as the lenient reader reads it";
+        scene->DestroyAll();
+    }
 }
 
 TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {

@@ -103,11 +103,12 @@ protected:
         manager_ = std::static_pointer_cast<CWidgetsInputManager>(input_->GetWidgetsInputManager());
         SetInputTargetHook(&input_->GetTargetHook());
         manager_->SetRoot(hierarchy_);
-        // C is the button's stand-in, of the real button's name.
-        ExpectStandIn("CButton");
         a_ = MakeWidget<CRecordingWidget>("A", "CRecordingWidget", 0.0f);
         b_ = MakeWidget<CRecordingWidget>("B", "CRecordingWidget", 100.0f);
+        // C is the button's stand-in, of the real button's name; the cases mean the real classes.
+        ExpectStandIn("CButton");
         c_ = MakeWidget<CButtonStandIn>("C", "CButton", 200.0f);
+        EndExpectingStandIns();
     }
     void TearDown() override {
         SetInputTargetHook(nullptr);

@@ -12,7 +12,9 @@
 #include <random>
 #include <set>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/sanitizer_build.h"
+
+#ifdef VELTO_TEST_ASAN
 // A lying header must never make a reader ask for a huge buffer: this program
 // aborts on any allocation above 512 MiB instead of quietly granting it.
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=512"; }

@@ -11,6 +11,7 @@
 #include "io/file_stream_reader.h"
 #include "io/xml_sax_parser.h"
 #include "support/byte_streams.h"
+#include "support/heap_in_use.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -130,13 +131,65 @@ TEST(XmlNodeParse, ReadProblemsNameTheirLineAndTheOpenElements) {
         EXPECT_EQ(tree, c.tree) << c.text;
         std::string problems;
         for (const SXmlReadProblem& problem : node->TakeReadProblems()) {
-            problems += std::to_string(problem.line);
-            for (const IXMLNode* open : problem.open) problems += std::string(" ") + open->GetName();
-            problems += " | " + problem.message + "\n";
+            std::string open;
+            for (const SXmlOpenElement* element = problem.open; element; element = element->outer)
+                open = std::string(" ") + element->element->GetName() + open;
+            problems += std::to_string(problem.line) + open + " | " + problem.message + "\n";
         }
         EXPECT_EQ(problems, c.problems) << c.text;
         EXPECT_TRUE(node->TakeReadProblems().empty()) << "handed over once";
         EXPECT_TRUE(node->GetChild(0) == nullptr || node->GetChild(0)->TakeReadProblems().empty());
+    }
+}
+
+// A damaged text costs memory in proportion to its size however deep its problems lie, and keeps
+// a bounded list of them: the first ones, each with its line, the tag expected and the innermost
+// element open (the others through it), then how many were left out from which line on.
+TEST(XmlNodeParse, ReadProblemsStayBoundedInMemoryAndNumber) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::size_t problems;
+        std::uint32_t firstLine;
+        std::size_t firstDepth;  // open elements of the first problem
+        std::string firstMessage;
+    };
+    auto nested = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "<a>\n";
+        for (std::size_t i = 0; i < depth; ++i) text += "</b>\n";
+        return text;
+    };
+    std::string flat = "<r>\n";
+    for (int i = 0; i < 500; ++i) flat += "<p>v</q>\n";
+    flat += "</r>\n";
+    const Case cases[] = {
+        {"9,000 nested, each closed by </b>", nested(9000), 9000, 9001, 9000,
+         "the end tag </b> closes <a> of line 9000; </a> was expected"},
+        {"30,000 nested, each closed by </b>", nested(30000), 30000, 30001, 30000,
+         "the end tag </b> closes <a> of line 30000; </a> was expected"},
+        {"500 side by side", flat, 500, 2, 2, "the end tag </q> closes <p> of line 2; </p> was expected"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = support::HeapBytesInUse();
+        const auto node = ParseText(c.text);
+        const std::size_t kept = support::HeapBytesInUse() - before;
+        // The nodes, the text and the problems' few lines of their own; copies of the open
+        // elements in each problem took hundreds of times the text.
+        EXPECT_LT(kept, 40 * c.text.size()) << c.label;
+        const std::vector<SXmlReadProblem> problems = node->TakeReadProblems();
+        ASSERT_EQ(problems.size(), kMaxXmlReadProblems + 1) << c.label;
+        EXPECT_EQ(problems[0].line, c.firstLine) << c.label;
+        EXPECT_EQ(problems[0].message, c.firstMessage) << c.label;
+        std::size_t depth = 0;
+        for (const SXmlOpenElement* open = problems[0].open; open; open = open->outer) ++depth;
+        EXPECT_EQ(depth, c.firstDepth) << c.label;
+        ASSERT_TRUE(problems[0].open) << c.label;
+        EXPECT_STREQ(problems[0].open->element->GetName(), c.firstMessage.find("<a>") != std::string::npos ? "a" : "p");
+        EXPECT_EQ(problems[kMaxXmlReadProblems].line, problems[kMaxXmlReadProblems - 1].line + 1) << c.label;
+        EXPECT_EQ(problems[kMaxXmlReadProblems].message,
+                  std::to_string(c.problems - kMaxXmlReadProblems) + " more problems from this line on are not listed")
+            << c.label;
     }
 }
 

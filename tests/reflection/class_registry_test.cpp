@@ -178,11 +178,12 @@ TEST_F(ClassRegistryTest, KindAndDistanceFollowTheForest) {
 // derived from it stay unregistered without failing the registration, also when the real class
 // is described later (a call of the game's code) and the types are initialised again.
 TEST_F(ClassRegistryTest, AStandInTakesThePlaceOfTheClassOfItsName) {
+    ExpectStandIn("CStoodInFor");
     EXPECT_EQ(FindClass("CStoodInFor"), CStandInOfStoodInFor::StaticClassInfo());
     EXPECT_TRUE(CStandInOfStoodInFor::StaticClassInfo()->IsRegistered());
     EXPECT_FALSE(CStoodInFor::StaticClassInfo()->IsRegistered());
     EXPECT_FALSE(CStoodInForChild::StaticClassInfo()->IsRegistered());
-    EXPECT_EQ(FindClass("CAChildOfStoodInFor"), nullptr);
+    EXPECT_EQ(FindType("CAChildOfStoodInFor"), nullptr);
     EXPECT_TRUE(InitAllTypes());
     EXPECT_EQ(FindClass("CStoodInFor"), CStandInOfStoodInFor::StaticClassInfo());
     ExpectDenseNumbering();
@@ -206,6 +207,31 @@ TEST_F(ClassRegistryTest, MakingAReplacedClassByNameFailsTheCaseNamingTheStandIn
     MakeStoodInForByName();
     EXPECT_NONFATAL_FAILURE(MakeItsChildByName(), "CStandInOfStoodInFor");
     NoteClassMadeByName("CForestA");
+}
+
+// Looking a class up by name is watched as making an object by name is: the answer would be the
+// stand-in's class, or none for a class derived from the replaced one.
+const char* g_classAskedFor = nullptr;
+void LookUpTheClassAskedFor() { FindClass(g_classAskedFor); }
+void FindTheClassAskedForToMake() { FindClassToMake(g_classAskedFor); }
+
+TEST_F(ClassRegistryTest, LookingUpAReplacedClassByNameFailsTheCaseNamingTheStandIn) {
+    g_classAskedFor = "CStoodInFor";
+    EXPECT_NONFATAL_FAILURE(LookUpTheClassAskedFor(),
+                            "the class \"CStoodInFor\" is looked up by name, which gives the suite's stand-in "
+                            "CStandInOfStoodInFor (tests/reflection/class_registry_test.cpp)");
+    EXPECT_NONFATAL_FAILURE(FindTheClassAskedForToMake(), "an object of \"CStoodInFor\" is made by name");
+    g_classAskedFor = "CAChildOfStoodInFor";
+    EXPECT_NONFATAL_FAILURE(LookUpTheClassAskedFor(),
+                            "the class \"CAChildOfStoodInFor\" is looked up by name, a class left out of this suite");
+    ExpectStandIn("CStoodInFor");
+    EXPECT_NONFATAL_FAILURE(LookUpTheClassAskedFor(), "derived from \"CStoodInFor\"");
+    g_classAskedFor = "CStoodInFor";
+    LookUpTheClassAskedFor();
+    FindTheClassAskedForToMake();
+    g_classAskedFor = "CForestA";
+    LookUpTheClassAskedFor();
+    g_classAskedFor = nullptr;
 }
 
 TEST_F(ClassRegistryTest, LookUpByNameAliasAndPlainType) {

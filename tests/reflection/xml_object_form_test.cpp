@@ -11,6 +11,7 @@
 #include "stream_sample_classes.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
+#include "support/told_log.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,98 @@ class XmlObjectFormTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(InitAllTypes()); }
 };
+
+// One field of each number kind a maker writes.
+class CNumberFieldsSample : public CRttiClass {
+    VELTO_TEST_CLASS_BODY();
+    std::int32_t count = 0;
+    std::uint32_t mask = 0;
+    float speed = 0.0f;
+    vec2 position{};
+    color tint{};
+};
+
+} // namespace
+
+VELTO_RTTI_CLASS(CNumberFieldsSample, CRttiClass, "CTestNumberFieldsSample", 0);
+
+bool CNumberFieldsSample::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateIntField("", "Count", VELTO_FIELD_OFFSET(CNumberFieldsSample, count)));
+    info->AddField(CreateUIntField("", "Mask", VELTO_FIELD_OFFSET(CNumberFieldsSample, mask)));
+    info->AddField(CreateFloatField("", "Speed", VELTO_FIELD_OFFSET(CNumberFieldsSample, speed)));
+    info->AddField(CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(CNumberFieldsSample, position)));
+    info->AddField(CreateColorField("", "Tint", VELTO_FIELD_OFFSET(CNumberFieldsSample, tint)));
+    return true;
+}
+
+namespace {
+
+// A field takes every value its type holds; a number read otherwise than written is named, with
+// what it is read as, and one read as the maker meant it ("3.0" in an integer field, "1.5f", a
+// point that ends in ':') is not.
+TEST_F(XmlObjectFormTest, ANumberIsNamedExactlyWhenItIsReadOtherwiseThanWritten) {
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* read;
+        const char* named; // what the warning says the text is not; nullptr: no warning
+    };
+    const Case cases[] = {
+        {"Count", "2147483647", "2147483647", nullptr},
+        {"Count", "-2147483648", "-2147483648", nullptr},
+        {"Count", "3.0", "3", nullptr},
+        {"Count", "5.", "5", nullptr},
+        {"Count", " 7.00 ", "7", nullptr},
+        {"Count", "3.5", "3", "a number"},
+        {"Count", "3.0e2", "3", "a number"},
+        {"Count", "2147483648", "2147483647", "a number from -2147483648 to 2147483647"},
+        {"Count", "99999999999", "2147483647", "a number from -2147483648 to 2147483647"},
+        {"Count", "-99999999999", "-2147483648", "a number from -2147483648 to 2147483647"},
+        {"Mask", "4294967295", "4294967295", nullptr},
+        {"Mask", "2147483648", "2147483648", nullptr},
+        // As stored files hold it: the signed form of the same bits.
+        {"Mask", "-1", "4294967295", nullptr},
+        {"Mask", "4294967296", "4294967295", "a number from 0 to 4294967295"},
+        {"Mask", "99999999999", "4294967295", "a number from 0 to 4294967295"},
+        {"Mask", "1O", "1", "a number"},
+        {"Speed", "1.5f", "1.5", nullptr},
+        {"Speed", "2.F", "2", nullptr},
+        {"Speed", "0x1f", "31", nullptr},
+        {"Speed", "1.5ff", "1.5", "a number"},
+        {"Speed", "f", "0", "a number"},
+        {"Position", "1:2:", "1:2", nullptr},
+        {"Position", "1.5f:2 : ", "1.5:2", nullptr},
+        {"Position", "1:2:3", "1:2", "2 numbers joined by ':'"},
+        {"Position", "1:2::", "1:2", "2 numbers joined by ':'"},
+        {"Tint", "1:0.5:0:1:", "1:0.5:0:1", nullptr},
+        {"Tint", "1:0.5:0", "0:0:0:0", "4 numbers joined by ':'"},
+    };
+    for (const Case& c : cases) {
+        auto sample = Make<CNumberFieldsSample>();
+        ToldLog log;
+        ReadSchema(std::string("<SCHEMA><PROPERTY NAME=\"") + c.field + "\">" + c.text + "</PROPERTY></SCHEMA>",
+                   *sample);
+        std::string read;
+        // The unsigned field's text form is signed; its value is compared as a maker reads it.
+        if (std::string(c.field) == "Mask")
+            read = std::to_string(sample->mask);
+        else
+            ASSERT_TRUE(sample->GetClassTypeInfo()->FindField(c.field)->ToString(sample.get(), read));
+        EXPECT_EQ(read, c.read) << c.field << " \"" << c.text << "\"";
+        // What each line says after the object's place.
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines) {
+            const std::size_t property = line.find(": \"");
+            said.push_back(property == std::string::npos ? line
+                                                         : line.substr(0, line.find(": ")) + line.substr(property));
+        }
+        std::vector<std::string> expected;
+        if (c.named != nullptr)
+            expected.push_back(std::string("warning: \"") + c.field + "\" \"" + c.text + "\" is not " + c.named +
+                               "; it is read as " + c.read);
+        EXPECT_EQ(said, expected) << c.field << " \"" << c.text << "\"";
+    }
+}
 
 TEST(XmlEscapeTest, EscapesAndWholeEntities) {
     std::string out;

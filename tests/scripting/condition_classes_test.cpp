@@ -10,6 +10,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_system.h"
+#include "scripting/named_class.h"
 #include "scripting/object_conditions.h"
 #include "scripting/scene_progress_conditions.h"
 #include "scripting/targets/diary_targets.h"
@@ -21,6 +22,7 @@
 #include "support/item_v2_target_doubles.h"
 #include "support/stand_in_class.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -85,9 +87,6 @@ protected:
     void SetUp() override {
         RegisterItemV2TargetDoubles();
         ScriptingFixture::SetUp();
-        // The conditions are read against the stand-ins of the objects they name.
-        for (const char* standIn : {"CBaseMinigame", "CCutsceneInvoker", "CHOInstance", "CItemV2Def", "CItemV2Instance"})
-            ExpectStandIn(standIn);
         CurrentHOInstanceSourceSlot() = [] { return CurrentInstance(); };
         HeldItemV2SourceSlot() = [] { return HeldItem(); };
     }
@@ -135,6 +134,7 @@ Answers EvaluateBothWays(CCondition& condition) {
 }
 
 TEST_F(ConditionClassesTest, SceneProgressOfMinigamesCutscenesAndObjectives) {
+    ExpectStandIn("CCutsceneInvoker");
     using Fill = std::function<void(CHierarchyObject&)>;
     struct Class {
         const char* name;
@@ -193,6 +193,37 @@ TEST_F(ConditionClassesTest, SceneProgressOfMinigamesCutscenesAndObjectives) {
     }
 }
 
+// A class named in the scripts' code is looked up once and kept; every later ask is still
+// watched, so a case that did not say it means the stand-in fails at each. The class and its
+// stand-in are this suite's own, so the stand-in replaces it whatever else is linked.
+class CScriptedStoodInFor : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+class CStandInOfScriptedStoodInFor : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+VELTO_RTTI_CLASS(CScriptedStoodInFor, CHierarchyObject, "CTestScriptedStoodInFor", 0);
+VELTO_TEST_STAND_IN(CStandInOfScriptedStoodInFor, CHierarchyObject, "CTestScriptedStoodInFor", 0);
+
+const CNamedClass kScriptedStoodInForClass("CTestScriptedStoodInFor");
+void AskForTheScriptedStoodInForClass() { kScriptedStoodInForClass.Get(); }
+
+TEST_F(ConditionClassesTest, AKeptClassOfAStandInsNameIsWatchedAtEveryAsk) {
+    for (int ask = 0; ask < 2; ++ask)
+        EXPECT_NONFATAL_FAILURE(AskForTheScriptedStoodInForClass(),
+                                "the class \"CTestScriptedStoodInFor\" is looked up by name, which gives the suite's "
+                                "stand-in CStandInOfScriptedStoodInFor");
+    ExpectStandIn("CTestScriptedStoodInFor");
+    AskForTheScriptedStoodInForClass();
+    EXPECT_EQ(kScriptedStoodInForClass.Get(), CStandInOfScriptedStoodInFor::StaticClassInfo());
+}
+
 TEST_F(ConditionClassesTest, ObjectiveStatesMatchWholeValues) {
     const auto objective = DynamicCast<CDiaryObjective>(Make("Objective", nullptr, "CDiaryObjective"));
     ASSERT_TRUE(objective);
@@ -213,6 +244,7 @@ TEST_F(ConditionClassesTest, ObjectiveStatesMatchWholeValues) {
 }
 
 TEST_F(ConditionClassesTest, AHiddenObjectSceneBeingPlayedIsNotPassed) {
+    ExpectStandIn("CHOInstance");
     const auto instance = DynamicCast<CHOInstanceDouble>(Make("Instance", nullptr, "CHOInstance"));
     const auto other = DynamicCast<CHOInstanceDouble>(Make("Other", nullptr, "CHOInstance"));
     const auto condition = DynamicCast<CHOPassedCondition>(Make("Condition", nullptr, "CHOPassedCondition"));
@@ -246,6 +278,8 @@ TEST_F(ConditionClassesTest, AHiddenObjectSceneBeingPlayedIsNotPassed) {
 }
 
 TEST_F(ConditionClassesTest, TheHeldSecondSystemItemAndItsProgressOpinion) {
+    ExpectStandIn("CItemV2Def");
+    ExpectStandIn("CItemV2Instance");
     const auto definition = Make("Key", nullptr, "CItemV2Def");
     const auto otherDefinition = Make("Coin", nullptr, "CItemV2Def");
     const auto instance = DynamicCast<CItemV2InstanceDouble>(Make("Key 1", nullptr, "CItemV2Instance"));

@@ -16,6 +16,7 @@
 #include "script_targets_fixture.h"
 #include "tutorial_step_double.h"
 #include "support/action_surface.h"
+#include "support/stand_in_class.h"
 
 #include <string>
 #include <utility>
@@ -278,6 +279,7 @@ TEST_F(DiaryActionsTest, TheUnlockActionPairsTheObjectivesTextsWithTheGenerators
 }
 
 TEST_F(DiaryActionsTest, TheTutorialActionShowsOrClosesTheStep) {
+    ExpectStandIn("CTutorialObject");
     const auto step = Make<CTutorialObjectDouble>("Step");
     const auto action = Make<CHideTutorialAction>("Tutorial");
     EXPECT_FALSE(action->show) << "a new action hides";

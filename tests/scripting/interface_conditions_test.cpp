@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         CTutorialObjectDouble::StaticClassInfo();
         ScriptingFixture::SetUp();
-        ExpectStandIn("CTutorialObject");
     }
 
     // A condition class's reference, made and put into the wanted state.
@@ -104,6 +103,7 @@ protected:
 };
 
 TEST_F(InterfaceConditionsTest, EachClassAnswersItsStateAndAPlainFalseWithoutItsObject) {
+    ExpectStandIn("CTutorialObject");
     enum class Reference { Resolves, Empty, Gone, OtherClass };
     struct Row {
         const char* label;
@@ -145,6 +145,7 @@ TEST_F(InterfaceConditionsTest, EachClassAnswersItsStateAndAPlainFalseWithoutIts
 }
 
 TEST_F(InterfaceConditionsTest, AHiddenStepIsNotActiveEvenWhenUnfinished) {
+    ExpectStandIn("CTutorialObject");
     const auto step = MakeOf<CTutorialObjectDouble>("Step");
     const auto active = MakeOf<CIsTutorialActiveCondition>("Active");
     const auto finished = MakeOf<CIsTutorialFinishedCondition>("Finished");
@@ -160,6 +161,7 @@ TEST_F(InterfaceConditionsTest, AHiddenStepIsNotActiveEvenWhenUnfinished) {
 }
 
 TEST_F(InterfaceConditionsTest, RegisteredSurfaceAndSavedForms) {
+    ExpectStandIn("CTutorialObject");
     struct Case {
         const char* className;
         std::vector<std::string> fields;

@@ -13,6 +13,7 @@
 #include "support/input_doubles.h"
 #include "support/input_road.h"
 #include "support/item_v2_target_doubles.h"
+#include "support/stand_in_class.h"
 
 #include <set>
 #include <string>
@@ -54,6 +55,8 @@ protected:
 };
 
 TEST_F(ItemV2ActionsTest, ANewInstanceGoesToTheOwnerTheInventoryOrTheDefaultInventory) {
+    for (const char* standIn : {"CItemV2Def", "CItemV2Instance", "CItemV2Inventory", "CItemV2Owner"})
+        ExpectStandIn(standIn);
     enum class Receiver { kNone, kOwner, kInventory, kPlainWidget };
     struct Case {
         const char* name;
@@ -130,6 +133,8 @@ TEST_F(ItemV2ActionsTest, ANewInstanceGoesToTheOwnerTheInventoryOrTheDefaultInve
 }
 
 TEST_F(ItemV2ActionsTest, FlyFromPutsTheWidgetAtItsOriginAndFliesIt) {
+    for (const char* standIn : {"CItemV2Def", "CItemV2Instance", "CItemV2Owner"})
+        ExpectStandIn(standIn);
     const auto definition = MakeDefinition("Coin");
     const auto owner = Make<CItemV2OwnerDouble>("Slot");
     const auto chest = Make<CHierarchyObject2D>("Chest");
@@ -166,6 +171,8 @@ TEST_F(ItemV2ActionsTest, FlyFromPutsTheWidgetAtItsOriginAndFliesIt) {
 }
 
 TEST_F(ItemV2ActionsTest, TheRefusedInstanceGoesWithItsWidget) {
+    for (const char* standIn : {"CItemV2Def", "CItemV2Instance", "CItemV2Owner"})
+        ExpectStandIn(standIn);
     const auto definition = MakeDefinition("Coin");
     const auto owner = Make<CItemV2OwnerDouble>("Slot");
     owner->accepts = false;
@@ -188,6 +195,8 @@ TEST_F(ItemV2ActionsTest, TheRefusedInstanceGoesWithItsWidget) {
 }
 
 TEST_F(ItemV2ActionsTest, RedefineFindsTheOwnerThroughTheSlotOrTheHeldInstance) {
+    for (const char* standIn : {"CItemV2Def", "CItemV2Instance", "CItemV2Inventory", "CItemV2Owner"})
+        ExpectStandIn(standIn);
     enum class Named { kOwner, kInventoryHolding, kInventoryNotHolding, kPlainWidget, kNothing };
     struct Case {
         const char* name;
@@ -252,6 +261,7 @@ TEST_F(ItemV2ActionsTest, RedefineFindsTheOwnerThroughTheSlotOrTheHeldInstance) 
 }
 
 TEST_F(ItemV2ActionsTest, DestroyDisposesOfTheHeldInstance) {
+    ExpectStandIn("CItemV2Instance");
     const auto action = Make<CDestroyItemV2Action>("Destroy");
     EXPECT_FALSE(action->Run()) << "nothing held";
 
@@ -271,6 +281,7 @@ TEST_F(ItemV2ActionsTest, DestroyDisposesOfTheHeldInstance) {
 }
 
 TEST_F(ItemV2ActionsTest, DropCancelsThePointerInputOnlyForADraggedOrGrabbedItemWidget) {
+    ExpectStandIn("CItemV2Widget");
     struct Target {
         bool itemWidget;
         std::set<std::int32_t> kinds;
@@ -315,6 +326,7 @@ TEST_F(ItemV2ActionsTest, DropCancelsThePointerInputOnlyForADraggedOrGrabbedItem
 }
 
 TEST_F(ItemV2ActionsTest, AStartedSceneIsOneThatWasIdleOutsideTheEditorWithItsConditionsHolding) {
+    ExpectStandIn("CIHOSInstance");
     struct Case {
         const char* name;
         bool running;
@@ -352,6 +364,8 @@ TEST_F(ItemV2ActionsTest, AStartedSceneIsOneThatWasIdleOutsideTheEditorWithItsCo
 }
 
 TEST_F(ItemV2ActionsTest, ASceneIsFinishedThroughItselfOrItsInventory) {
+    ExpectStandIn("CIHOSInstance");
+    ExpectStandIn("CIHOSInventory");
     const auto scene = Make<CIHOSInstanceDouble>("Scene");
     scene->running = true;
     const auto action = Make<CFinishIHOSInstanceAction>("Finish");
@@ -381,6 +395,7 @@ TEST_F(ItemV2ActionsTest, ASceneIsFinishedThroughItselfOrItsInventory) {
 }
 
 TEST_F(ItemV2ActionsTest, ResetReachesTheHiddenObjectInstancesOfItsOwnHierarchy) {
+    ExpectStandIn("CHOInstance");
     const auto other = MakeHierarchy();
     const auto idle = Make<CHOInstanceDouble>("Idle");
     idle->found = 2;
@@ -465,6 +480,7 @@ protected:
 };
 
 TEST_F(ItemV2DropRoadTest, ADraggedItemWidgetIsDroppedAtTheNextUpdate) {
+    ExpectStandIn("CItemV2Widget");
     const auto widget = MakeItemWidget();
     Move(150, 150);
     Press(150, 150, true);
@@ -485,6 +501,7 @@ TEST_F(ItemV2DropRoadTest, ADraggedItemWidgetIsDroppedAtTheNextUpdate) {
 }
 
 TEST_F(ItemV2DropRoadTest, AWidgetOnlyPressedIsNotCancelled) {
+    ExpectStandIn("CItemV2Widget");
     const auto widget = MakeItemWidget();
     Move(150, 150);
     Press(150, 150, true);

@@ -6,8 +6,9 @@
 PROBE is a suite built with the suites' shared main whose cases leave folders as a forked
 child, a death test's child and a killed program do, each checking that its folder is there
 until its end, one whose own process leaves a file and a folder, and a last case checking that
-none is left; the temporary folder it is given is empty after it, and the sweep named the own
-process's two entries alone, for which the run fails.
+none is left, and one whose tool exits 0 and leaves a file in its temporary folder, which fails
+that case; the temporary folder it is given is empty after it, and the sweep named the own
+process's two entries alone, for which the run fails too.
 """
 import os
 import shutil
@@ -29,6 +30,10 @@ class Scratch(unittest.TestCase):
             # The one case that left files of its own fails the run.
             self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
             self.assertIn("[  PASSED  ] 7 tests", done.stdout)
+            # The tool that exited 0 and left its temporary file fails its case, naming the file.
+            self.assertIn("[  FAILED  ] ScratchProbe.AToolThatSucceedsAndLeavesAFileFailsTheCase\n", done.stdout)
+            self.assertRegex(done.stdout, r"a tool run exited 0 and left left_by_tool\.\w{6} in its temporary folder; "
+                                          r"removed\. The run: ")
             self.assertEqual(sorted(os.listdir(folder)), [])
             named = sorted(line for line in done.stdout.splitlines() if line.startswith("[ SCRATCH  ]"))
             self.assertEqual(named, [

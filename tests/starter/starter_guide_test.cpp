@@ -1,6 +1,7 @@
 // The guide from an empty folder (docs/starting-a-game.md) as its reader follows it: its blocks
-// are taken from the page itself and applied in order to a copy of starter/, its commands run in
-// that copy, and the page's own replay plays the steps from a new game; its frames equal their
+// are taken from the page itself and applied in order to a game starter/new_game.py wrote under
+// its own name, its commands run there, and the page's own replay plays the steps from a new
+// game to the game's end; its frames equal their
 // goldens in tests/data/starter/guide, the page shows each one, the reports tool finds nothing
 // wrong in the grown game, and its data packages play the same frames. A block that no longer
 // applies, or a step that no longer plays as the page says, fails here.
@@ -22,6 +23,8 @@ namespace Velto::Test {
 namespace {
 
 constexpr const char* kGuide = VELTO_DOCS_DIR "/starting-a-game.md";
+constexpr const char* kStarterWord = "1618033988";
+constexpr const char* kWord = "3141592653";
 
 // The capture names of a script, in its order.
 std::vector<std::string> CapturesOf(const std::string& script) {
@@ -50,24 +53,37 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 23u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 27u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
                                        "the note; the song and its playlist, and the study's location; the talk "
                                        "and its texts; the notice, the cupboard and its text; the relief's scene, "
-                                       "its node, its switcher and its text; the replay, as the page gives them";
+                                       "its node, its switcher and its text; the cellar's scene, its node, its "
+                                       "switcher and its names; the replay, as the page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
-    ASSERT_EQ(commands.size(), 6u) << "the pictures of the study, the candle and the close-up, the song, the "
-                                      "cupboard's and the relief's pictures";
+    ASSERT_EQ(commands.size(), 7u) << "the pictures of the study, the candle and the close-up, the song, the "
+                                      "cupboard's, the relief's and the cellar's pictures";
 
-    const std::string game = CopyGame("game");
+    // A game of its own name and GUID word, grown by the page with that word in place of the
+    // starting point's, as the page tells its reader.
+    const std::string made = folder_.File("made");
+    ASSERT_EQ(RunTool("python3 '" VELTO_STARTER_DIR "/new_game.py' '" + made + "' 'Moon Garden' 'Tin Owl' " + kWord +
+                      " > /dev/null"),
+              0);
+    const std::string game = CopyGame("game", made);
     ASSERT_FALSE(game.empty());
-    for (const Snippet& snippet : snippets)
+    for (Snippet snippet : snippets) {
+        for (std::string* text : {&snippet.text, &snippet.anchor})
+            for (std::size_t at = text->find(kStarterWord); at != std::string::npos; at = text->find(kStarterWord, at))
+                text->replace(at, std::string(kStarterWord).size(), kWord);
         ASSERT_EQ(Apply(game, snippet), "") << kGuide;
+    }
     for (const std::string& command : commands) {
         WriteFileBytes(folder_.File("step.sh"), command);
         ASSERT_EQ(RunTool("cd '" + game + "' && bash -euo pipefail '" + folder_.File("step.sh") + "'"), 0) << command;
     }
     EXPECT_EQ(RunTool("python3 '" VELTO_CHECK_GUIDS "' '" + game + "' > /dev/null"), 0) << "no GUID is used twice";
+    EXPECT_EQ(RunTool("! grep -rq " + std::string(kStarterWord) + " '" + game + "/Game'"), 0)
+        << "every GUID has the game's own word";
     EXPECT_EQ(Reports("", game, "reports", "reports"), 0) << Said("reports");
     EXPECT_EQ(Said("reports"), "");
     EXPECT_NE(ReadFileBytes(folder_.File("reports/dumps/usedSoundsAndMusic.html")).find("study_song.ogg"),
@@ -108,6 +124,12 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     // The relief dealt shows its bottom left tile top left; solved, its own.
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief"), 380, 300), 0x81B29A), 4);
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief_solved"), 380, 300), 0xE07A5F), 4);
+    // The cellar's bottle, green on its shelf, is gone once found.
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_cellar"), 256, 180), 0x2E7D32), 4);
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_cellar_found"), 256, 180), 0x4A4036), 4);
+    // The end: the night behind the open door.
+    const std::uint32_t night = Pixel(Frame("loose", "starter_the_end"), 700, 540);
+    EXPECT_GT(night & 0xFF, (night >> 16) + 16);
     // The open talk holds the study: the click on the drawer beside its answers changed nothing.
     const SFrame talk = Frame("loose", "starter_talk");
     const SFrame beside = Frame("loose", "starter_talk_beside");

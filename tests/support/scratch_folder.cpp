@@ -99,6 +99,16 @@ class ScratchSweep : public testing::EmptyTestEventListener {
     std::set<std::filesystem::path> before_;
 };
 
+// A temporary file that a tool which succeeded did not remove: a leak of the program (the game's
+// own tools among them) or of the command line.
+void FailForWhatAToolLeft(const std::string& commandLine, const std::vector<std::string>& names) {
+    std::string listed;
+    for (const std::string& name : names)
+        listed += (listed.empty() ? "" : ", ") + name;
+    ADD_FAILURE() << "a tool run exited 0 and left " << listed << " in its temporary folder; removed. The run: "
+                  << commandLine;
+}
+
 } // namespace
 
 std::vector<std::string> ScratchLeaks() { return Leaks(); }
@@ -117,6 +127,7 @@ void UseScratchFolder() {
         if (mkdir(run.c_str(), 0700) == 0)
             setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
+    scratch.toolLeft = &FailForWhatAToolLeft;
     std::atexit(RemoveScratchFolder);
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchSweep());
 }

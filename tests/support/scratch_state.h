@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Velto::Test {
 
@@ -18,6 +19,9 @@ struct SScratch {
     // Empty where no suites' main made one (a benchmark that borrows a fixture).
     std::filesystem::path root;
     pid_t owner = 0;
+    // Told what a tool run through RunTool left in its own temporary folder though it exited 0
+    // (the command line and the entries' names, sorted); the suites' main fails the case there.
+    void (*toolLeft)(const std::string& commandLine, const std::vector<std::string>& names) = nullptr;
 };
 
 // Never destroyed: a TempDir held by a static may be destroyed after any other static.
@@ -30,7 +34,8 @@ std::filesystem::path MakeFreshFolder(const std::filesystem::path& in, const std
 // scratch folder of a test process a case started (which made its own in this one's).
 inline constexpr const char* kChildFolderPrefix = "velto_child_";
 inline constexpr const char* kScratchFolderPrefix = "velto_test_";
-// The folder in the scratch folder that the tools a case runs (RunTool) get as theirs.
+// The folder in the scratch folder that holds the folder each tool run of a case (RunTool) gets
+// as its own.
 inline constexpr const char* kToolsFolderName = "tools";
 
 } // namespace Velto::Test

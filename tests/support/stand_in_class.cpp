@@ -29,7 +29,7 @@ SStandIns& StandIns() {
 
 const testing::TestInfo* RunningCase() { return testing::UnitTest::GetInstance()->current_test_info(); }
 
-void FailTheCase(const std::string& className, const std::string& standIn) {
+void FailTheCase(const std::string& className, const std::string& standIn, ByName how) {
     std::string described;
     {
         SStandIns& standIns = StandIns();
@@ -40,14 +40,16 @@ void FailTheCase(const std::string& className, const std::string& standIn) {
         described = found != standIns.described.end() ? found->second : "a stand-in";
     }
     const std::string replaced = ClassesReplacedBy(standIn);
+    const std::string asked = how == ByName::kMade ? "an object of \"" + className + "\" is made by name"
+                                                   : "the class \"" + className + "\" is looked up by name";
     if (className == standIn)
-        ADD_FAILURE() << "an object of \"" << className << "\" is made by name, which gives the suite's stand-in "
-                      << described << " in place of the real class linked here (ExpectStandIn(\"" << standIn
+        ADD_FAILURE() << asked << ", which gives the suite's stand-in " << described
+                      << " in place of the real class linked here (ExpectStandIn(\"" << standIn
                       << "\") says the case means the stand-in); the classes it replaced here: " << replaced;
     else
-        ADD_FAILURE() << "an object of \"" << className << "\" is made by name, a class left out of this suite for "
-                      << "being derived from \"" << standIn << "\", which the stand-in " << described
-                      << " replaces; the classes it replaced here: " << replaced;
+        ADD_FAILURE() << asked << ", a class left out of this suite for being derived from \"" << standIn
+                      << "\", which the stand-in " << described << " replaces; the classes it replaced here: "
+                      << replaced;
 }
 
 } // namespace
@@ -72,6 +74,12 @@ void ExpectStandIn(const char* name) {
         standIns.expected.clear();
     }
     standIns.expected.insert(name);
+}
+
+void EndExpectingStandIns() {
+    SStandIns& standIns = StandIns();
+    std::lock_guard<std::mutex> lock(standIns.mutex);
+    standIns.expected.clear();
 }
 
 } // namespace Velto::Test

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -100,7 +101,20 @@ int RunTool(const std::string& commandLine) {
     const std::filesystem::path tools = scratch.root / kToolsFolderName;
     std::error_code ec;
     std::filesystem::create_directories(tools, ec);
-    return std::system(("export TMPDIR=" + ShellQuoted(tools.string()) + "; " + commandLine).c_str());
+    // A folder of the run's own, so that what it leaves is its own and not a run's beside it.
+    const std::filesystem::path own = MakeFreshFolder(tools, "run_");
+    const int status = std::system(("export TMPDIR=" + ShellQuoted(own.string()) + "; " + commandLine).c_str());
+    // A tool that failed or was killed may leave its files; the case's end removes them.
+    if (status != 0)
+        return status;
+    std::vector<std::string> left;
+    for (std::filesystem::directory_iterator it(own, ec), end; !ec && it != end; it.increment(ec))
+        left.push_back(it->path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::filesystem::remove_all(own, ec);
+    if (!left.empty() && scratch.toolLeft != nullptr)
+        scratch.toolLeft(commandLine, left);
+    return status;
 }
 
 std::vector<std::pair<std::string, std::string>> ReadPackageWithPython(const std::string& package, bool plainForm) {

@@ -466,6 +466,8 @@ void BM_InventoryUpdate(benchmark::State& state) {
         double oursSeconds = 0.0;
         double theirsSeconds = 0.0;
         long long frames = 0;
+        bool referenceMoved = false;
+        bool referenceOpened = false;
         long long allocated = 0;
         // A frame of either side is short beside two clock reads: what an empty interval
         // measures is taken off both.
@@ -496,17 +498,21 @@ void BM_InventoryUpdate(benchmark::State& state) {
             benchmark::ClobberMemory();
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++frames;
+            // Outside both intervals: whether the reference's motions ran at all. The loop may
+            // end on the frame where they are back at their start, a normal state.
+            referenceMoved = referenceMoved || plain.AnyMoving();
+            referenceOpened = referenceOpened || plain.progress > 0.0f;
         }
         oursSeconds = std::max(oursSeconds - clockSeconds * static_cast<double>(frames), 1e-12);
         theirsSeconds = std::max(theirsSeconds - clockSeconds * static_cast<double>(frames), 1e-12);
         // The reference did the bar's work: its slots moved as the bar's did, or stayed put.
         if (kind == kScrolling) {
-            if (frames > 200 && plain.slots.front().x == 40.0f && !plain.AnyMoving())
+            if (frames > 200 && !referenceMoved)
                 state.SkipWithError("the reference's slots never moved");
         } else if (kind == kOpening) {
             const SPlainBar::Slot& tracked = plain.slots[1];
             const color counter = plain.CarriedAbove().Multiply(tracked.own).Multiply(plain.counterTint);
-            if (frames > 200 && plain.progress == 0.0f)
+            if (frames > 200 && !referenceOpened)
                 state.SkipWithError("the reference's bar never opened");
             else if (plain.colourPasses < 2 || tracked.counter.a != counter.a)
                 state.SkipWithError("the reference's colours did not reach the slots");

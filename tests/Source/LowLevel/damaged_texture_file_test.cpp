@@ -7,8 +7,9 @@
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/image32_loader.h"
 #include "support/test_support.h"
+#include "support/sanitizer_build.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef VELTO_TEST_ASAN
 // A lying header must never make a reader ask for a huge buffer: this program
 // aborts on any allocation above 64 MiB instead of quietly granting it.
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }
@@ -42,6 +43,9 @@ TEST(DamagedTextureFile, ImagePixelsMustFitTheBytesPresent) {
         // A JPEG scan whose Huffman table was never defined: the library would decode with
         // uninitialised table memory (found by fuzzing).
         {Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/image_jpeg/undefined_huffman_table.jpg")), 0},
+        // A 1 x 1 PNG whose IDAT says 0x30000000 bytes: our decoder refuses it, and the
+        // library would grow its buffer to the stated length before reading (found by fuzzing).
+        {Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/image32/lying_chunk_length.png")), 0},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.bytes.empty());

@@ -594,7 +594,7 @@ TEST_F(ContentSaveTest, TheSavedGameCarriesTheHintSeedAndARestoreTakesItBack) {
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().first, "Save_03_values.txt");
     // And the line that tells a save whose GUIDs keep their first words whole.
-    EXPECT_EQ(entries.back().second, "seed1234\nguids whole\n");
+    EXPECT_EQ(entries.back().second, "seed1234\nguids whole\nguids marked\n");
     mainGame->UnloadContent();
 
     SetHintSeed(7);

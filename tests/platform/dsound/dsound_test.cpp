@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -189,6 +191,61 @@ TEST_F(ManualClockTest, FullGainMixIsBitExact) {
         ASSERT_EQ(mix[i], sampleAt(i)) << i;
     for (DWORD i = kFrames * 2; i < mix.size(); ++i)
         ASSERT_EQ(mix[i], 0) << i;
+}
+
+// One sound started several times at once: a sum that fits is the exact sum, a sum past full
+// scale is held under it with its shape (no sample at full scale, none of the wrong sign, still
+// loud), and once the sounds end a voice at full gain mixes bit-exact again.
+TEST_F(ManualClockTest, VoicesAddingPastFullScaleAreLimitedNotClipped) {
+    constexpr DWORD kFrames = kRate / 4;
+    struct Case {
+        const char* label;
+        int voices;
+        double amplitude;  // of each voice, over full scale
+        bool limited;
+    } cases[] = {
+        {"two voices within full scale", 2, 0.4, false},
+        {"six copies of one loud sound", 6, 0.6, true},
+        {"nine copies at full scale", 9, 1.0, true},
+    };
+    auto sampleAt = [](double amplitude) {
+        return [amplitude](DWORD i) {
+            const double phase = 2 * 3.14159265358979 * 440.0 * static_cast<double>(i / 2) / kRate;
+            return static_cast<std::int16_t>(std::lrint(amplitude * 32767.0 * std::sin(phase)));
+        };
+    };
+    for (const Case& c : cases) {
+        std::vector<BufferPtr> buffers;
+        for (int v = 0; v < c.voices; ++v) {
+            buffers.push_back(Make(Format(2, 16), kFrames * 4));
+            Fill16(buffers.back().get(), kFrames * 4, sampleAt(c.amplitude));
+        }
+        for (const BufferPtr& buffer : buffers)
+            buffer->Play(0, 0, 0);
+        const std::vector<std::int16_t> mix = Advance(kFrames);
+        int fullScale = 0, wrongSign = 0, peak = 0, inexact = 0;
+        for (DWORD i = 0; i < kFrames * 2; ++i) {
+            const int alone = sampleAt(c.amplitude)(i);
+            fullScale += mix[i] >= 32767 || mix[i] <= -32768;
+            wrongSign += (alone > 0 && mix[i] < 0) || (alone < 0 && mix[i] > 0);
+            inexact += mix[i] != alone * c.voices;
+            peak = std::max(peak, std::abs(int{mix[i]}));
+        }
+        EXPECT_EQ(fullScale, 0) << c.label;
+        EXPECT_EQ(wrongSign, 0) << c.label;
+        if (c.limited)
+            EXPECT_GT(peak, 26000) << c.label << ": limited, not silenced";
+        else
+            EXPECT_EQ(inexact, 0) << c.label;
+        // The voices have ended; a second later one voice at full scale is itself again.
+        Advance(kRate);
+        BufferPtr alone = Make(Format(2, 16), 400 * 4);
+        Fill16(alone.get(), 400 * 4, sampleAt(1.0));
+        alone->Play(0, 0, 0);
+        const std::vector<std::int16_t> after = Advance(400);
+        for (DWORD i = 0; i < 800; ++i)
+            ASSERT_EQ(after[i], sampleAt(1.0)(i)) << c.label << " " << i;
+    }
 }
 
 TEST_F(ManualClockTest, EightBitSamplesAreUnsignedAndMonoFeedsBothSides) {

@@ -86,6 +86,14 @@ TEST(ScratchProbe, AKilledProgramLeavesWhatItMade) {
     EXPECT_EQ(Left().size(), 1u);
 }
 
+// A tool that exits 0 and leaves a file in its temporary folder fails the case, naming the file;
+// two runs side by side each get a folder of their own.
+TEST(ScratchProbe, AToolThatSucceedsAndLeavesAFileFailsTheCase) {
+    EXPECT_EQ(RunTool("mktemp \"$TMPDIR/left_by_tool.XXXXXX\" >/dev/null"), 0);
+    EXPECT_EQ(RunTool("f=$(mktemp) && rm \"$f\""), 0);
+    EXPECT_EQ(Left(), std::vector<std::string>{"tools"});
+}
+
 // What the case's own process leaves is named by the sweep, and fails the run (the children's
 // folders above are not named): a leak of the code under test.
 TEST(ScratchProbe, ACaseThatLeavesAFileOfItsOwnIsNamed) {
