@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace Velto {
@@ -50,9 +51,10 @@ protected:
         system_->AddDecoder(std::make_shared<PatternDecoder>());
     }
 
-    std::shared_ptr<ISoundControler> Load(std::uint32_t size, bool stream, std::uint32_t failAt = 0xFFFFFFFFu) {
-        files_->Add("s.pcm", MakePatternFile(2, 16, 48000, size, failAt));
-        return system_->LoadSound("s.pcm", stream);
+    std::shared_ptr<ISoundControler> Load(std::uint32_t size, bool stream, std::uint32_t failAt = 0xFFFFFFFFu,
+                                          const char* name = "s.pcm") {
+        files_->Add(name, MakePatternFile(2, 16, 48000, size, failAt));
+        return system_->LoadSound(name, stream);
     }
 
     // Runs passes until the sound stops (or limit bytes of output), returning the mix.
@@ -142,28 +144,37 @@ TEST_F(SoundStreamingTest, VanishedFileEndsTheStream) {
 TEST_F(SoundStreamingTest, StreamedCopyGetsARingOfItsOwn) {
     constexpr std::uint32_t kSize = 0x60000;
     constexpr std::uint32_t kLagFrames = 40 * kPassFrames;
-    auto original = Load(kSize, true);
-    ASSERT_TRUE(original->Play());
-    std::string mix = PlayOut(*original, kLagFrames * 4);
-    auto copy = system_->DuplicateSound(original);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(static_cast<cSoundControler&>(*copy).GetBuffer()->GetBufferSize(), 0u);
-    ASSERT_TRUE(copy->Play());
-    mix += PlayOut(*original, kSize * 2);
-    mix += PlayOut(*copy, kSize * 2);
-    ASSERT_GE(mix.size(), kSize + kLagFrames * 4);
-    auto sample = [](const std::string& bytes, std::size_t at) {
-        if (at + 1 >= bytes.size())
-            return 0;
-        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                                          static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+    constexpr std::size_t kCompared = kSize + kLagFrames * 4;
+    // The copy started later must sound exactly as a second, independent load of the same
+    // bytes started then: the two sum past full scale, so both mixes pass the same limiter.
+    auto playLagged = [&](ISoundControler& first, const std::function<std::shared_ptr<ISoundControler>()>& second) {
+        EXPECT_TRUE(first.Play());
+        std::string mix = PlayOut(first, kLagFrames * 4);
+        std::shared_ptr<ISoundControler> later = second();
+        EXPECT_TRUE(later && later->Play());
+        mix += PlayOut(first, kSize * 2);
+        if (later)
+            mix += PlayOut(*later, kSize * 2);
+        return mix;
     };
-    std::string source = Pattern(0, kSize);
-    for (std::size_t at = 0; at < kSize + kLagFrames * 4; at += 2) {
-        int expected = sample(source, at) + (at >= kLagFrames * 4 ? sample(source, at - kLagFrames * 4) : 0);
-        expected = std::clamp(expected, -32768, 32767);
-        ASSERT_EQ(sample(mix, at), expected) << at;
-    }
+    auto original = Load(kSize, true);
+    std::shared_ptr<ISoundControler> copy;
+    std::string mix = playLagged(*original, [&] {
+        copy = system_->DuplicateSound(original);
+        EXPECT_TRUE(copy && static_cast<cSoundControler&>(*copy).GetBuffer()->GetBufferSize() != 0u);
+        return copy;
+    });
+    // Silence long enough for the limiter to let go before the reference plays.
+    for (int pass = 0; pass < 100; ++pass)
+        system_->AdvanceAndUpdate(kPassFrames);
+    auto first = Load(kSize, true, 0xFFFFFFFFu, "a.pcm");
+    std::string reference = playLagged(*first, [&] { return Load(kSize, true, 0xFFFFFFFFu, "b.pcm"); });
+    ASSERT_GE(mix.size(), kCompared);
+    ASSERT_GE(reference.size(), kCompared);
+    EXPECT_EQ(FirstDifference(mix.substr(0, kLagFrames * 4), Pattern(0, kLagFrames * 4)), std::string::npos);
+    EXPECT_EQ(FirstDifference(mix.substr(0, kCompared), reference.substr(0, kCompared)), std::string::npos);
+    // The copy is heard: past the lag the mix is not the original alone.
+    EXPECT_NE(FirstDifference(mix.substr(kLagFrames * 4, kSize), Pattern(kLagFrames * 4, kSize)), std::string::npos);
 }
 
 TEST_F(SoundStreamingTest, WholeCopySharesTheDecodedData) {
