@@ -97,6 +97,22 @@ std::string LoweredAscii(std::string text) {
     return text;
 }
 
+std::string EscapedForQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 void ToUpperAscii(std::string& text) {
     for (char& c : text) {
         if (c == '\0')

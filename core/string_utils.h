@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Velto {
@@ -28,6 +29,9 @@ void ToLowerAscii(std::string& text);
 void ToUpperAscii(std::string& text);
 // A copy with ToLowerAscii applied.
 std::string LoweredAscii(std::string text);
+// The text as it stands between the double quotes of a message: a quote or a backslash with a
+// backslash before it, line breaks and tabs as backslash n, r and t, so the message reads back whole.
+std::string EscapedForQuotes(std::string_view text);
 
 std::string TrimLeft(const std::string& text, const char* characters = kTrimBlanks);
 std::string TrimRight(const std::string& text, const char* characters = kTrimBlanks);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "Source/LowLevel/gfx_file_system.h"
+#include "Source/LowLevel/image32_loader.h"
 #include "Source/LowLevel/renderer.h"
+#include "core/string_utils.h"
 #include "core/log.h"
 #include "gfx/animated_element.h"
 #include "gfx/gfx_image.h"
@@ -44,6 +47,27 @@ bool CGfxImage2D::DoSetImage(const std::string& name) {
     return false;
 }
 
+bool WarnIfPictureUndrawable(const std::string& place, const std::string& name) {
+    const std::shared_ptr<CGfxStream> stream = GfxFileExists(name) ? OpenGfxStream(name, true) : nullptr;
+    if (!stream)
+        return false;
+    int width = 0;
+    int height = 0;
+    const std::string problem = PictureReadProblem(*stream, width, height);
+    if (!problem.empty()) {
+        VELTO_LOG(LogWarning, "%s: the picture \"%s\" is in the game's files but cannot be read (%s); __NO_TEX__ is drawn",
+                  place.c_str(), EscapedForQuotes(name).c_str(), problem.c_str());
+        return true;
+    }
+    const std::shared_ptr<IRenderer> renderer = CGfxRenderer::GetLowLevelRenderer();
+    const int limit = renderer ? renderer->GetMaxTextureSize() : 0;
+    if (limit <= 0 || (width <= limit && height <= limit))
+        return false;
+    VELTO_LOG(LogWarning, "%s: the picture \"%s\" is %d x %d, larger than the device takes (%d a side); __NO_TEX__ is drawn",
+              place.c_str(), EscapedForQuotes(name).c_str(), width, height, limit);
+    return true;
+}
+
 // A file name that finds no picture draws the stand-in once shown; the maker hears which
 // object asked.
 void CGfxImage2D::WarnIfNoPicture(const std::string& name) {
@@ -57,8 +81,10 @@ void CGfxImage2D::WarnIfNoPicture(const std::string& name) {
         return;
     warnedName_ = name;
     const std::string path = owner ? DataPlaceOf(*owner) : std::string("an image");
+    if (WarnIfPictureUndrawable(path, name))
+        return;
     VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files; __NO_TEX__ is drawn", path.c_str(),
-              name.c_str());
+              EscapedForQuotes(name).c_str());
 }
 
 void CGfxImage2D::Refresh() {

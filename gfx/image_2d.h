@@ -13,6 +13,11 @@ namespace Velto {
 class CGfxAnimatedElement;
 class CGfxImage;
 
+// For a picture the game's files hold that the device cannot draw (unreadable, or with a side
+// over the device's limit): the warning at the place, with the reason, and true; false for a
+// picture that draws or is not there.
+bool WarnIfPictureUndrawable(const std::string& place, const std::string& name);
+
 class CGfxImage2D : public CGfxObject2D, public IGfxImage2D {
 public:
     CGfxImage2D() = default;

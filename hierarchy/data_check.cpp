@@ -6,6 +6,7 @@
 #include "core/value_text.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "io/file_system.h"
 #include "io/locale_system.h"
 #include "io/stream_reader.h"
@@ -14,8 +15,11 @@
 #include "reflection/function.h"
 #include "reflection/guid_registry.h"
 #include "reflection/reference_ptr.h"
+#include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -60,21 +64,46 @@ struct SDefinedGuids {
     std::set<std::string> keys;
 };
 
+// The project's scene files, lower case; main thread only.
+struct SProjectScenes {
+    bool set = false;
+    std::uint64_t generation = 0;
+    std::set<std::string> names;
+};
+
+SProjectScenes& ProjectScenes() {
+    static SProjectScenes scenes;
+    return scenes;
+}
+
+std::string BaseNameLowered(const std::string& path) {
+    std::string name = path.substr(path.find_last_of("/\\") + 1);
+    ToLowerAscii(name);
+    return name;
+}
+
 bool GameDataDefines(const KYVE_GUID& guid) {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
     if (!files)
         return false;
     static SDefinedGuids defined;
+    static std::uint64_t definedFor = 0;
+    const SProjectScenes& project = ProjectScenes();
     const std::uint64_t signature = files->GetMapSignature();
-    if (!defined.made || defined.signature != signature) {
+    if (!defined.made || defined.signature != signature || definedFor != project.generation) {
         defined = SDefinedGuids{signature, true, {}};
+        definedFor = project.generation;
         std::vector<SFileInfo> scenes;
         files->FindFilesByExtension({"kyvemap"}, scenes, true);
         std::string text;
         constexpr std::string_view kElement = "<OBJECT";
         constexpr std::string_view kAttribute = "GUID=\"";
         for (const SFileInfo& scene : scenes) {
+            // A scene file no node of the project loads is never shown: what only it holds
+            // cannot be reached.
+            if (project.set && !project.names.count(BaseNameLowered(scene.path)))
+                continue;
             const std::shared_ptr<IStreamReader> stream = files->OpenForRead(scene.path, true);
             if (!stream)
                 continue;
@@ -167,7 +196,7 @@ void WarnOfMissingTarget(const std::string& place, const std::string& by, const 
 
 void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name) {
     VELTO_LOG(LogWarning, "%s: %s plays the sound \"%s\", which is no file of the game's", place.c_str(), by.c_str(),
-              name.c_str());
+              EscapedForQuotes(name).c_str());
 }
 
 void WarnOfMissingSounds(const CHierarchyObject& object) {
@@ -207,7 +236,7 @@ void WarnOfAudioFilesForScripts(const CHierarchyObject& object) {
             VELTO_LOG(LogWarning,
                       "%s: \"%s\" plays sound scripts only, and \"%s\" is an audio file: nothing is heard; name a "
                       "\".snd\" that plays it",
-                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), name.c_str());
+                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), EscapedForQuotes(name).c_str());
     });
 }
 
@@ -229,7 +258,7 @@ void ForEachTextKey(const CHierarchyObject& object,
 
 void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key) {
     VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", place.c_str(), by.c_str(),
-              key.c_str());
+              EscapedForQuotes(key).c_str());
 }
 
 void WarnOfMissingTexts(const CHierarchyObject& object) {
@@ -258,8 +287,92 @@ void WarnOfMissingSceneFiles(const CHierarchyObject& object) {
         ToLowerAscii(lower);
         if (std::string_view(lower).ends_with(".kyvemap") && !SceneFileExists(name))
             VELTO_LOG(LogWarning, "%s: \"%s\" names the scene file \"%s\", which is no file of the game's",
-                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), name.c_str());
+                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), EscapedForQuotes(name).c_str());
     });
+}
+
+bool TreeCallsFunction(const CHierarchyObject& target, const std::string& function) {
+    std::shared_ptr<CHierarchyObject> root = target.GetSelf();
+    while (root && root->GetParent())
+        root = root->GetParent();
+    const std::string wanted = GuidKey(target.GetGuid());
+    for (CHierarchyTreeWalk walk(root); const std::shared_ptr<CHierarchyObject> object = walk.Current(); walk.Next()) {
+        for (std::shared_ptr<CTrigger> trigger = object->GetFirstTrigger(); trigger; trigger = trigger->GetNext())
+            for (int index = 0; index < trigger->GetConnectionCount(); ++index) {
+                const FunctionBase* connection = trigger->GetConnection(index);
+                const CallerBase* caller = connection != nullptr ? connection->GetCaller(false) : nullptr;
+                if (caller != nullptr && connection->GetFunctionName() == function &&
+                    GuidKey(caller->GetTargetGuid()) == wanted)
+                    return true;
+            }
+        const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
+        const std::shared_ptr<CClassField> called = info ? FindFieldQualified(*info, "Function", "") : nullptr;
+        const std::shared_ptr<CClassField> on = info ? FindFieldQualified(*info, "Object", "") : nullptr;
+        std::string name;
+        if (!called || !on || !on->IsObjectReference() || !called->ToString(object.get(), name) || name != function)
+            continue;
+        bool calls = false;
+        on->VisitReferences(object.get(), [&](const reference_ptr<CRttiClass>& reference) {
+            calls = calls || (!reference.IsNull() && GuidKey(reference.GetGuid()) == wanted);
+        });
+        if (calls)
+            return true;
+    }
+    return false;
+}
+
+void WarnOfActionsForNoEvent(const CHierarchyObject& object) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    static const std::string kActionClass = "CActionLogic";
+    const std::shared_ptr<CClassTypeInfo> action = FindClass(kActionClass);
+    if (!info || !action)
+        return;
+    for (const CHierarchyObject* child : object.GetChildren()) {
+        if (child == nullptr || child->GetDataLine() == 0 || !child->IsKindOf(action.get()))
+            continue;
+        const std::string name = child->GetName();
+        if (name.find('_') == std::string::npos)
+            continue;
+        bool named = false;
+        for (std::size_t index = 0; index < info->GetFieldCount() && !named; ++index) {
+            const std::shared_ptr<CClassField> field = info->GetField(index);
+            named = field && child->IsNamedUnderPrefix(field->GetName());
+        }
+        if (!named)
+            VELTO_LOG(LogWarning, "%s: the action's name starts with no event or group of %s (\"%s\"): it never runs",
+                      DataPlaceOf(*child).c_str(), object.GetClassName().c_str(), name.substr(0, name.find('_')).c_str());
+    }
+}
+
+bool LiesWhollyOffScreen(const CHierarchyObject2D& object, std::string& outBox) {
+    constexpr float kScreenWidth = 1024.0f;
+    constexpr float kScreenHeight = 768.0f;
+    const std::array<vec2, 4> corners = object.GetWorldCorners();
+    vec2 low = corners[0];
+    vec2 high = corners[0];
+    for (const vec2& corner : corners) {
+        low = vec2{std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = vec2{std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    outBox = FloatToString(low.x) + "," + FloatToString(low.y) + " to " + FloatToString(high.x) + "," +
+             FloatToString(high.y);
+    return high.x <= 0.0f || high.y <= 0.0f || low.x >= kScreenWidth || low.y >= kScreenHeight;
+}
+
+void SetProjectSceneFiles(const std::vector<std::string>& names) {
+    SProjectScenes& scenes = ProjectScenes();
+    scenes.set = true;
+    ++scenes.generation;
+    scenes.names.clear();
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        scenes.names.insert(BaseNameLowered(name));
+        // A node may name the scene's binary form, or the text beside it.
+        const std::string companion = CHierarchy::GetBinaryCompanionPath(name);
+        if (!companion.empty())
+            scenes.names.insert(BaseNameLowered(companion));
+    }
 }
 
 void CheckNamedData(const CHierarchyObject& root) {
@@ -277,6 +390,8 @@ void CheckNamedData(const CHierarchyObject& root) {
         });
         WarnOfMissingSounds(*object);
         WarnOfAudioFilesForScripts(*object);
+        WarnOfActionsForNoEvent(*object);
+        object->WarnOfDataMistakes();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/kyve_guid.h"
 
@@ -14,6 +15,7 @@ namespace Velto {
 
 class CClassField;
 class CHierarchyObject;
+class CHierarchyObject2D;
 
 // Each object the object names by GUID, with what names it: a field's reference (the field's
 // name) or a trigger's connection (the trigger's name); null GUIDs left out.
@@ -51,6 +53,19 @@ bool SceneFileExists(const std::string& name);
 // A warning for each scene file ("*.kyvemap") that a file field of the object names and the
 // game's files lack; the project's nodes are checked as the project loads.
 void WarnOfMissingSceneFiles(const CHierarchyObject& object);
+// Whether anything in the object's tree calls the function of the object: a trigger's
+// connection, or an object whose "Object" names it and whose "Function" is the function (a
+// call action).
+bool TreeCallsFunction(const CHierarchyObject& target, const std::string& function);
+// A warning for each action under the object whose name is joined to no event or group of the
+// object's class ("OnHoFinished_Show" under a class that has no "OnHoFinished"): it never runs.
+void WarnOfActionsForNoEvent(const CHierarchyObject& object);
+// Whether the object's box lies wholly outside the 1024 x 768 screen, where no click reaches it;
+// the box's corners "x,y to x,y" in outBox.
+bool LiesWhollyOffScreen(const CHierarchyObject2D& object, std::string& outBox);
+// The scene files the game's project loads (its nodes' "Filename"s), which a reference into a
+// scene not loaded yet must lie in; until the project sets them, every scene file counts.
+void SetProjectSceneFiles(const std::vector<std::string>& names);
 // The checks over the objects of the subtree read from a text file; references are looked up
 // where the game looks them up.
 void CheckNamedData(const CHierarchyObject& root);

@@ -311,8 +311,16 @@ public:
     // The sounds the object's code plays and the text keys it shows under names no field
     // holds (names it builds, fixed keys), for the tools that list what a game uses; none here.
     virtual void CollectCodeResourceNames(std::vector<std::string>& sounds, std::vector<std::string>& textKeys) const;
+    // The pictures the object's code draws under names no field holds (the engine's own, such
+    // as a dialog's screen shade), which the game's files must hold too; none here.
+    virtual void CollectCodePictureNames(std::vector<std::string>& /*pictures*/) const {}
     // The check pass: false when the object reported a fault of its own; true here.
     virtual bool Validate(IValidationReport& report);
+    // What a maker's data gets wrong in the object that the game would play on without a
+    // word (a talk nothing closes, a close-up whose scenarios are missing), each named as a
+    // warning at the object's place; the data check calls it for every object read from a
+    // file's text. Nothing is changed. None here.
+    virtual void WarnOfDataMistakes() const {}
 
     // Asks for the lines the passes read first (hierarchy/pass_prefetch.h): the first, and the
     // walks' line with the links, the list of children and the idle marks.

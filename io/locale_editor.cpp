@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <map>
 #include <utility>
+#include <vector>
 
+#include "core/data_source.h"
+#include "core/log.h"
+#include "core/string_utils.h"
 #include "core/utf8.h"
 #include "io/data_file_source.h"
 #include "io/stream_reader.h"
@@ -133,7 +138,37 @@ bool ReadCell(SXMLSaxReader& reader, std::string& outContent) {
     return reader.Is(Event::ElementEnd, "Cell", true);
 }
 
-bool ReadTable(SXMLSaxReader& reader, LocaleTextMap& outTexts) {
+// A key given in two rows: the first row's meaning is kept.
+struct SRepeatedKey {
+    std::string key;
+    std::uint32_t firstLine = 0;
+    std::uint32_t line = 0;
+};
+
+// The offset of the first byte that breaks UTF-8 (a stray continuation, a sequence cut short or
+// too long, a surrogate or a code point past U+10FFFF), or npos.
+std::size_t FirstNonUtf8Byte(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || (length == 2 && lead < 0xC2) || at + length > bytes.size())
+            return at;
+        std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t next = 1; next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(bytes[at + next]);
+            if ((byte & 0xC0) != 0x80)
+                return at;
+            point = (point << 6) | (byte & 0x3F);
+        }
+        if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+            (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
+            return at;
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
+bool ReadTable(SXMLSaxReader& reader, LocaleTextMap& outTexts, std::vector<SRepeatedKey>& outRepeated) {
     // Column elements and no rows (or nothing at all): an empty table, as the writer makes
     // for no texts.
     while (!reader.Is(Event::ElementStart, "Row", false)) {
@@ -141,13 +176,20 @@ bool ReadTable(SXMLSaxReader& reader, LocaleTextMap& outTexts) {
         if (reader.Is(Event::ElementEnd, "Table", true)) return true;
         if (!reader.SkipElement()) return false;
     }
+    std::map<std::string, std::uint32_t> lines;
     for (;;) {
         // Other elements between rows are passed over; the last row must end the table.
-        if (!reader.Find(Event::ElementStart, "Row", true)) return false;
+        if (!reader.Find(Event::ElementStart, "Row", false)) return false;
+        const std::uint32_t line = reader.event.line;
+        reader.Next();
         std::string key;
         std::string value;
-        if (ReadCell(reader, key) && ReadCell(reader, value))
-            outTexts.emplace(DecodeStandardEntities(key), DecodeTextEntities(value));
+        if (ReadCell(reader, key) && ReadCell(reader, value)) {
+            std::string decoded = DecodeStandardEntities(key);
+            if (const auto [first, added] = lines.try_emplace(decoded, line); !added)
+                outRepeated.push_back({decoded, first->second, line});
+            outTexts.emplace(std::move(decoded), DecodeTextEntities(value));
+        }
         if (!reader.Find(Event::ElementEnd, "Row", true)) return false;
         if (reader.Is(Event::ElementEnd, "Table", true)) return true;
     }
@@ -214,15 +256,26 @@ std::string EncodeTextEntities(const std::string& value) {
     return out;
 }
 
-bool ReadWorkbook(IStreamReader& stream, LocaleTextMap& outTexts, const char* worksheetName) {
+namespace {
+
+bool ReadWorkbook(IStreamReader& stream, LocaleTextMap& outTexts, const char* worksheetName,
+                  std::vector<SRepeatedKey>& outRepeated) {
     SXMLSaxReader reader;
     if (!reader.Begin(ParseXML(&stream))) return false;
     if (!reader.Is(Event::ElementStart, "Workbook", true)) return false;
     if (!reader.Find(Event::ElementStart, worksheetName, true)) return false;
     if (!reader.Find(Event::ElementStart, "Table", true)) return false;
     outTexts.clear();
-    if (!ReadTable(reader, outTexts)) return false;
+    outRepeated.clear();
+    if (!ReadTable(reader, outTexts, outRepeated)) return false;
     return reader.Find(Event::ElementEnd, worksheetName, true) && reader.Find(Event::ElementEnd, "Workbook", false);
+}
+
+} // namespace
+
+bool ReadWorkbook(IStreamReader& stream, LocaleTextMap& outTexts, const char* worksheetName) {
+    std::vector<SRepeatedKey> repeated;
+    return ReadWorkbook(stream, outTexts, worksheetName, repeated);
 }
 
 void WriteWorkbook(IStreamWriter& stream, const LocaleTextMap& texts) {
@@ -312,9 +365,27 @@ void CLocaleEditor::GetAllTexts(LocaleTextMap& outTexts) {
 bool CLocaleEditor::ReadDictionary(const std::string& name, LocaleTextMap& outTexts) {
     auto stream = files_ ? files_->OpenForRead(name, true) : nullptr;
     if (!stream) return false;
-    if (ReadWorkbook(*stream, outTexts, "Worksheet")) return true;
+    const std::string file = DataFileAsWritten(stream->GetName() ? stream->GetName() : name);
+    // Text in another encoding reads as broken characters (a Latin-1 "é" splits a line in two).
+    std::string bytes(stream->GetSize(), '\0');
+    bytes.resize(stream->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
     stream->Seek(0);
-    return ReadWorkbook(*stream, outTexts, "ss:Worksheet");
+    if (const std::size_t bad = FirstNonUtf8Byte(bytes); bad != std::string::npos)
+        VELTO_LOG(LogWarning, "%s:%zu: the byte 0x%02X is not UTF-8: the texts file must be saved as UTF-8, or its texts "
+                  "are read wrong from there on", file.c_str(),
+                  static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bad), '\n')) + 1,
+                  static_cast<unsigned>(static_cast<unsigned char>(bytes[bad])));
+    std::vector<SRepeatedKey> repeated;
+    bool read = ReadWorkbook(*stream, outTexts, "Worksheet", repeated);
+    if (!read) {
+        stream->Seek(0);
+        read = ReadWorkbook(*stream, outTexts, "ss:Worksheet", repeated);
+    }
+    for (const SRepeatedKey& each : repeated)
+        VELTO_LOG(LogWarning, "%s:%u: the text key \"%s\" is given again, first at line %u: the first meaning is kept "
+                  "and this one is lost, from the translators' sheet too", file.c_str(), static_cast<unsigned>(each.line),
+                  EscapedForQuotes(each.key).c_str(), static_cast<unsigned>(each.firstLine));
+    return read;
 }
 
 bool CLocaleEditor::WriteDictionary(const std::string& name, const std::string& folder, const LocaleTextMap& texts) {

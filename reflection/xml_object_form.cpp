@@ -1,11 +1,13 @@
 #include "reflection/xml_object_form.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/porting_manager_interface.h"
+#include "core/string_utils.h"
 #include "core/value_text.h"
 #include "io/xml_node.h"
 #include "reflection/class_field.h"
@@ -208,14 +210,31 @@ void CRttiClass::WriteFieldsToXml(IXMLNode& schema, const CClassTypeInfo& classI
 
 void CRttiClass::ReadXml(const IXMLNode& schema, const CGuidReplacer& replacer) {
     const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
+    // Each field's first line: a field given again takes the later value (only an old list
+    // name adds to its list).
+    std::map<std::string, std::uint32_t> given;
     for (int i = 0; info && i < schema.GetChildCount(); ++i) {
         const std::shared_ptr<IXMLNode> child = schema.GetChild(i);
         if (!child)
             continue;
-        if (child->NameIs("PROPERTY"))
+        if (child->NameIs("PROPERTY")) {
+            const std::string qualified = Text(child->GetAttribute("NAME"));
+            const std::size_t dot = qualified.rfind('.');
+            const std::shared_ptr<CClassField> field =
+                qualified.empty() ? nullptr
+                                  : FindFieldQualified(*info, dot == std::string::npos ? qualified : qualified.substr(dot + 1),
+                                                       dot == std::string::npos ? std::string() : qualified.substr(0, dot));
+            if (field) {
+                const auto [first, added] = given.try_emplace(field->GetQualifiedName(), child->GetLine());
+                if (!added)
+                    VELTO_LOG(LogWarning, "%s: \"%s\" is given twice, first at line %u: the later value \"%s\" is the one "
+                              "read", DataPlaceOf(*this, child->GetLine()).c_str(), qualified.c_str(),
+                              static_cast<unsigned>(first->second), EscapedForQuotes(Text(child->GetText())).c_str());
+            }
             ReadFieldsFromXml(*info, *child, replacer);
-        else if (child->NameIs("TRIGGERS"))
+        } else if (child->NameIs("TRIGGERS")) {
             ReadTriggersXml(*child);
+        }
     }
     SetFlags(kObjectReadFromXml, true);
 }

@@ -90,6 +90,29 @@ bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint
     return true;
 }
 
+std::string PictureReadProblem(CGfxStream& stream, int& outWidth, int& outHeight) {
+    outWidth = outHeight = 0;
+    const std::uint32_t size = stream.GetSize();
+    const std::uint8_t* memory = stream.GetMemory();
+    if (!memory || size == 0)
+        return "the file is empty";
+    if (size > 0x7FFFFFFFu)
+        return "the file is over 2 GiB";
+    int components = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(memory), static_cast<int>(size), &outWidth, &outHeight,
+                               &components)) {
+        outWidth = outHeight = 0;
+        const char* reason = stbi_failure_reason();
+        return reason != nullptr && reason[0] != '\0' ? reason : "no reader takes it";
+    }
+    // Every PNG ends in the same empty IEND chunk.
+    static constexpr std::uint8_t kPngEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (IsPngFile(memory, size) &&
+        (size < sizeof kPngEnd || std::memcmp(memory + size - sizeof kPngEnd, kPngEnd, sizeof kPngEnd) != 0))
+        return "the PNG ends before its IEND chunk: the file is cut short";
+    return std::string();
+}
+
 std::uint8_t* Image32BitLoader::GetRow(int y) {
     currentRow_ = firstRow_ + std::size_t(y) * std::size_t(width_) * 4;
     return currentRow_;

@@ -56,6 +56,12 @@ private:
 bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint32_t& outDensityX,
                     std::uint32_t& outDensityY);
 
+// Why the loaders do not take the picture of a stream read into memory: the image library's
+// reason ("unknown image type" for a WebP named ".png"), or that a PNG ends before its IEND
+// chunk (a file cut short); empty when its header reads and a PNG's end is there. Its size in
+// outWidth and outHeight when the header reads (0 otherwise).
+std::string PictureReadProblem(CGfxStream& stream, int& outWidth, int& outHeight);
+
 // With the memo on, a PNG whose bytes equal one decoded before gets that one's pixels without
 // decoding it again: for tests that start the game many times in one process, where each
 // start decodes the same pictures. Off unless turned on; turning it off keeps what it holds.

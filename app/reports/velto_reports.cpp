@@ -59,8 +59,11 @@
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
 #include "game/inventory/item.h"
+#include "gfx/image_2d.h"
 #include "game/inventory/item_box.h"
+#include "game/project/project.h"
 #include "game/project/project_nodes.h"
+#include "reflection/rtti_system.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
@@ -212,6 +215,8 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     };
     std::vector<std::string> itemNames;
     std::vector<SPattern> patterns;
+    const std::shared_ptr<CClassTypeInfo> contentChoice = FindClass(CProject::kContentChoiceDialogClass);
+    bool contentChoiceHeld = false;
     const auto collect = [&](CHierarchy& tree) {
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
@@ -219,11 +224,14 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             if (object->GetDataFile() != 0) {
                 places.emplace(object->GetFullPath(), DataPlaceOf(*object));
                 WarnOfAudioFilesForScripts(*object);
+                WarnOfActionsForNoEvent(*object);
+                object->WarnOfDataMistakes();
             }
             ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
                 references.push_back({DataPlaceOf(*object), by, guid});
             });
             WarnOfMissingSceneFiles(*object);
+            contentChoiceHeld = contentChoiceHeld || (contentChoice && object->IsKindOf(contentChoice));
             if (const auto item = DynamicCast<CItem>(object))
                 item->CollectPatternNames(itemNames);
             if (const auto box = DynamicCast<CItemBox>(object))
@@ -248,6 +256,8 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             }
         }
     }
+    if (const auto root = DynamicCast<CProject>(project.GetRoot()))
+        root->WarnIfPlayCannotChoose(contentChoiceHeld);
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
             WarnOfMissingTarget(reference.place, reference.by, reference.guid);
@@ -306,6 +316,18 @@ int Reports(IKyve& core, const fs::path& output) {
                 textures->GetUnusedMap().size(), textures->GetMissingMap().size());
     for (const std::string& message : textures->GetMessages())
         std::fprintf(stderr, "%s\n", message.c_str());
+    // A used picture that is there but that no device draws: unreadable, or too large.
+    for (const auto& [name, descriptor] : textures->GetUsedMap()) {
+        const std::string_view lowered(name);
+        if (descriptor->usedAsHitmap ||
+            !(lowered.ends_with(".png") || lowered.ends_with(".jpg") || lowered.ends_with(".jpeg")))
+            continue;
+        for (const std::string& user : descriptor->users) {
+            const auto place = places.find(user);
+            if (!WarnIfPictureUndrawable(place != places.end() ? place->second : user, descriptor->name))
+                break;
+        }
+    }
     // Which objects name each missing picture, for the maker to mend.
     for (const auto& [name, descriptor] : textures->GetMissingMap())
         for (const std::string& user : descriptor->users) {

@@ -5,13 +5,16 @@
 #include "audio/sound_low.h"
 #include "core/device_type_info_interface.h"
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/random.h"
+#include "core/string_utils.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Velto {
 
@@ -30,6 +33,16 @@ bool CProject_Song::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     classInfo->AddField(CreateBoolField("Editor Only", "Demo Only", VELTO_FIELD_OFFSET(C, demoOnly_)));
     classInfo->AddField(CreateBoolField("Editor Only", "CE_Only", VELTO_FIELD_OFFSET(C, collectorsEditionOnly_)));
     return true;
+}
+
+void CProject_Song::WarnOfDataMistakes() const {
+    std::string lowered = fileName_;
+    ToLowerAscii(lowered);
+    if (std::string_view(lowered).ends_with(".snd"))
+        VELTO_LOG(LogWarning,
+                  "%s: \"Filename\" plays audio files only, and \"%s\" is a sound script: nothing is heard; name the "
+                  "audio file (\".ogg\", \".wav\") it plays",
+                  DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
 }
 
 void CProject_Song::Update(float seconds) {

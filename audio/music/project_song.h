@@ -26,6 +26,8 @@ public:
     void Destroy() override;
     // Joins the music manager's song list.
     void OnLoaded() override;
+    // The music plays audio files only: a sound script named here plays nothing.
+    void WarnOfDataMistakes() const override;
     // Keeps "Volume" within 0..1 whatever the editor typed.
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
     // Marks the songs of the collector's edition.

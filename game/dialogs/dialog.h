@@ -46,6 +46,11 @@ public:
     // The end of the closing (the fade-out's end, and the script function "Hide"): "OnHide",
     // "OnDialogHiden", off the stack, and back under its former parent at its former place.
     void Hide() override;
+    // The screen shade's picture, while "Screen Background" is on.
+    void CollectCodePictureNames(std::vector<std::string>& pictures) const override {
+        if (screenBackgroundOn)
+            pictures.emplace_back(kWhiteTexture);
+    }
     virtual bool CancelsOnEscape() const;
     virtual bool AcceptsOnEnter() const;
     virtual bool IsPermanent() const;

@@ -3,6 +3,8 @@
 
 #include "config/porting_manager.h"
 #include "core/kyve_interface.h"
+#include "core/log.h"
+#include "hierarchy/data_check.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/objects/game_services.h"
@@ -239,6 +241,21 @@ bool CHOItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 CHOItem::CHOItem() = default;
 
 CHOItem::~CHOItem() = default;
+
+void CHOItem::WarnOfDataMistakes() const {
+    std::string box;
+    if (LiesWhollyOffScreen(*this, box))
+        VELTO_LOG(LogWarning, "%s: the hidden object lies wholly off the screen (%s): it cannot be found",
+                  DataPlaceOf(*this).c_str(), box.c_str());
+    // Its picture, or one of a panel under it.
+    bool drawn = !GetTextureName().empty();
+    for (CHierarchyTreeWalk walk(GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current() ; walk.Next())
+        if (const auto panel = DynamicCast<CPanel>(object); panel && !panel->GetTextureName().empty())
+            drawn = true;
+    if (!drawn)
+        VELTO_LOG(LogWarning, "%s: the hidden object has no picture (\"Texture Name\" is empty): the list asks for it "
+                  "and there is nothing to find", DataPlaceOf(*this).c_str());
+}
 
 void CHOItem::OnLoaded() {
     CHOItemBase::OnLoaded();

@@ -96,6 +96,8 @@ public:
     bool CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
                                const std::string& characters) override;
     void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
+    // An item wholly off the screen cannot be found, nor one with no picture to see.
+    void WarnOfDataMistakes() const override;
 
     std::string GetDisplayName() const override { return displayName_; }
     vec2 GetListTarget() const override;

@@ -3,6 +3,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/value_text.h"
+#include "hierarchy/data_check.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/objects/game_services.h"
@@ -304,6 +305,13 @@ void CItemObject::CollectPropertyPairs(std::vector<std::pair<std::string, std::s
 }
 
 // The registry.
+void CItemObject::WarnOfDataMistakes() const {
+    std::string box;
+    if (LiesWhollyOffScreen(*this, box))
+        VELTO_LOG(LogWarning, "%s: the item lies wholly off the screen (%s): it cannot be taken", DataPlaceOf(*this).c_str(),
+                  box.c_str());
+}
+
 void CItemObject::OnLoaded() {
     CGameObject::OnLoaded();
     auto& objects = LoadedItemObjects();

@@ -76,6 +76,8 @@ public:
     void OnLoaded() override;
     void OnActivatedLate() override;
     void Destroy() override;
+    // An item wholly off the screen cannot be taken.
+    void WarnOfDataMistakes() const override;
 
     // Script "ShowDraggedItem" and "HideDraggedItem": the inventory's dragged-item panel.
     void ShowDraggedItem();

@@ -92,6 +92,11 @@ public:
 
     void OnCreated(bool createdWhileLoading) override;
     void OnLoaded() override;
+    // The slot template's picture, where the data gives no template.
+    void CollectCodePictureNames(std::vector<std::string>& pictures) const override {
+        if (slotTemplate.IsNull())
+            pictures.emplace_back(kSlotTemplateTexture);
+    }
     void OnEnter() override;
     void Destroy() override;
 

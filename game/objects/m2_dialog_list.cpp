@@ -1,6 +1,8 @@
 #include "game/objects/m2_dialog_list.h"
 
 #include "game/objects/game_services.h"
+#include "core/log.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_field.h"
@@ -149,6 +151,15 @@ void CM2DialogList::OnLoaded() {
     const auto hook = DynamicCast<CM2DialogListHintHook>(hierarchy->NewObject(kHookName, "CM2DialogListHintHook", GetSelf()));
     if (hook)
         hook->dialogList = std::static_pointer_cast<CM2DialogList>(GetSelf());
+}
+
+void CM2DialogList::WarnOfDataMistakes() const {
+    if (!closeWidget.IsNull() || TreeCallsFunction(*this, "CloseDialog"))
+        return;
+    VELTO_LOG(LogWarning,
+              "%s: the talk has no \"Close Widget\" and nothing in its scene calls its \"CloseDialog\": once open, "
+              "no click ends it",
+              DataPlaceOf(*this).c_str());
 }
 
 void CM2DialogList::CollectOptions() {

@@ -62,6 +62,8 @@ public:
 
     void Destroy() override;
     void OnLoaded() override;
+    // A talk with no "Close Widget" whose tree never calls its "CloseDialog" stays open.
+    void WarnOfDataMistakes() const override;
 
     virtual void OpenDialog();
     virtual void CloseDialog();

@@ -76,6 +76,10 @@ public:
     // Until the load step has sized the window, the design-sized window is taken to fit.
     bool CanRunWindowed() override { return windowSize_.width == 0 || windowFits_; }
     bool IsCE() override { return isCE_; }
+    // With "is_ce" on, Play asks for the content through a content-choice dialog
+    // (CPlayGameContentDialog): without one among the dialogs it does nothing.
+    void WarnIfPlayCannotChoose(bool dialogsHoldContentChoice) const;
+    static constexpr const char* kContentChoiceDialogClass = "CPlayGameContentDialog";
     // game/project/project_start.cpp
     void Start() override;
     void ShowFirstScene() override { EnterFirstScene(); }

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/project_file_names.h"
 #include "game/project/project.h"
+#include "game/project/project_nodes.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
@@ -55,8 +56,16 @@ std::shared_ptr<CProject> LoadProject(IKyve& core, IProjectFileLoads& loads, con
     // The project's tree is never shown: its nodes' scene files are checked as it loads.
     if (!choice.binary && IsLogSinkSet())
         for (CHierarchyTreeWalk walk(project); const std::shared_ptr<CHierarchyObject> object = walk.Current();
-             walk.Next())
+             walk.Next()) {
             WarnOfMissingSceneFiles(*object);
+            object->WarnOfDataMistakes();
+        }
+    std::vector<std::string> scenes;
+    if (const auto nodes = hierarchy->CollectObjectsOfClass(CProject_Hierarchy::StaticClassInfo()))
+        for (const std::shared_ptr<CHierarchyObject>& object : nodes->GetObjects())
+            if (const auto node = DynamicCast<CProject_Hierarchy>(object))
+                scenes.push_back(node->GetHierarchyFileName());
+    SetProjectSceneFiles(scenes);
     return project;
 }
 

@@ -158,6 +158,15 @@ void CProject::WaitForPreload() {
     TakeOverPreload();
 }
 
+void CProject::WarnIfPlayCannotChoose(bool dialogsHoldContentChoice) const {
+    if (!isCE_ || dialogsHoldContentChoice || GetDataLine() == 0)
+        return;
+    VELTO_LOG(LogWarning,
+              "%s: \"is_ce\" is 1 (its default) and no dialog of the project is a %s: Play finds no content to "
+              "choose and does nothing; set \"is_ce\" to 0 or add the dialog",
+              DataPlaceOf(*this).c_str(), kContentChoiceDialogClass);
+}
+
 void CProject::TakeOverPreload() {
     // Ends when the preloaded trees are all in place, below.
     const std::unique_ptr<CDataCheckHold> hold = std::move(dataCheckHold_);
@@ -187,6 +196,16 @@ void CProject::TakeOverPreload() {
             if (GetAchievements() == achievements)
                 achievements->SetAchievementsHierarchy(item.hierarchy);
         }
+    }
+    if (IsLogSinkSet()) {
+        const std::shared_ptr<CClassTypeInfo> choice = FindClass(kContentChoiceDialogClass);
+        bool held = false;
+        for (const auto& [type, dialogs] : dialogHierarchies_) {
+            const std::shared_ptr<CHierarchyObjectCollection> found =
+                choice && dialogs ? dialogs->CollectObjectsOfClass(choice) : nullptr;
+            held = held || (found && found->GetCount() != 0);
+        }
+        WarnIfPlayCannotChoose(held);
     }
     CHierarchy* tree = GetOwningHierarchy();
     const std::shared_ptr<CHierarchyObjectCollection> contents =

@@ -92,8 +92,9 @@ bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Cursor Context Text",
                                                           VELTO_FIELD_OFFSET(C, cursorContextText_))),
                     kFieldFlagStringEditor14);
-    ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Switch sound", VELTO_FIELD_OFFSET(C, switchSound_))),
-                    kFieldFlagFileName);
+    // Played as a sound script only, as the checks of a maker's sound fields must know.
+    MarkSoundNameField(ApplyFieldFlags(
+        classInfo->AddField(CreateStringField("", "Switch sound", VELTO_FIELD_OFFSET(C, switchSound_))), kFieldFlagFileName));
     classInfo->AddField(CreateBoolField(kZoomGroup, "Enable", VELTO_FIELD_OFFSET(C, zoomEnable_)));
     classInfo->AddField(CreateFloatField(kZoomGroup, "Target Scale", VELTO_FIELD_OFFSET(C, targetScale_)));
     classInfo->AddField(

@@ -3,6 +3,8 @@
 #include "game/inventory/inventory.h"
 #include "game/objects/game_services.h"
 #include "game/zoom/zoom_content.h"
+#include "core/log.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_field.h"
@@ -404,6 +406,18 @@ void CZoomScene::MouseClick(std::int32_t button, const vec2& position) {
         return;
     if (button == kClickLeft || button == kClickTap)
         CPanel::MouseClick(button, position);
+}
+
+void CZoomScene::WarnOfDataMistakes() const {
+    const struct {
+        const char* step;
+        const char* effect;
+    } steps[] = {{"AfterShow", "a close-up it opens takes no click, its close button's neither"},
+                 {"AfterHide", "a close-up it closes stays on the screen"}};
+    for (const auto& [step, effect] : steps)
+        if (!TreeCallsFunction(*this, step))
+            VELTO_LOG(LogWarning, "%s: nothing calls its \"%s\" (the end of its %s scenario): %s",
+                      DataPlaceOf(*this).c_str(), step, step == steps[0].step ? "show" : "hide", effect);
 }
 
 void CZoomScene::OnLoaded() {

@@ -87,6 +87,9 @@ public:
     void ShowNow() override;
     void Hide() override;
     void OnLoaded() override;
+    // A zoom scene whose tree never calls its "AfterShow" or "AfterHide" (the ends of its show
+    // and hide scenarios) never finishes opening or closing a close-up.
+    void WarnOfDataMistakes() const override;
     void Destroy() override;
     bool IsAnimating() const override;
     bool IsAnimating(float& remainingSeconds) const override;

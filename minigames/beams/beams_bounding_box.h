@@ -37,6 +37,11 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     void Destroy() override;
+    // The beams' picture, where the data gives no beam template.
+    void CollectCodePictureNames(std::vector<std::string>& pictures) const override {
+        if (beamTemplate_.IsNull())
+            pictures.emplace_back(kDefaultBeamTexture);
+    }
 
     // Collects the pieces, owns them, hides the beam template. Segments a saved game brought
     // back under "Beam Root" are parked in the pool.

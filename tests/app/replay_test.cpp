@@ -292,12 +292,14 @@ protected:
     // The driver reads the game's data beside itself, as the game does: a link to the built
     // driver in a folder of the test's own with the demo's data, its game folder copied (the
     // file map does not enter linked folders) with the fonts the font script names.
-    void PutDriverBesideTheDemo() {
+    void PutDriverBesideTheDemo() { PutDriverBeside(VELTO_DEMO_DIR); }
+    // The same for the game folder given (the starting point's).
+    void PutDriverBeside(const std::string& game) {
         const std::string folder = folder_.Path().string();
         ASSERT_EQ(Velto::Test::RunTool("{ ln '" VELTO_REPLAY_PATH "' '" + folder + "/velto_replay' 2>/dev/null || cp '"
-                                       VELTO_REPLAY_PATH "' '" + folder + "/velto_replay'; } && for e in '" VELTO_DEMO_DIR
+                                       VELTO_REPLAY_PATH "' '" + folder + "/velto_replay'; } && for e in '" + game +
                                        "'/*; do [ \"$(basename \"$e\")\" = Game ] || ln -s \"$e\" '" + folder +
-                                       "/'; done && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder + "/Game' && '" VELTO_DEMO_DIR
+                                       "/'; done && cp -r '" + game + "/Game' '" + folder + "/Game' && '" + game +
                                        "/copy_fonts.sh' '" + folder + "/Game/fonts'"),
                   0);
     }
@@ -1588,6 +1590,282 @@ TEST_P(MakersMistakeTest, IsNamedWithItsFileLineAndObjectAndFailsTheReports) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, MakersMistakeTest, ::testing::ValuesIn(kMakersMistakes),
                          [](const ::testing::TestParamInfo<SMakersMistake>& info) { return std::string(info.param.name); });
+
+// A maker's mistake made in a fresh copy of the starting point (starter/), the game a maker
+// begins from: up to three edits of its files (a text replaced; a file written where from is
+// null, deleted where it is empty), the file and the text whose line the warning names (as in
+// the demo's table; the first edit of that file is the edit's place), the game's road that names
+// it too, and what follows "<file>:<line>: " in the words of velto_reports and of that road (a
+// second warning where the mistake gives two). velto_reports exits with 1 on each.
+enum class EStarterRoad { kReportsOnly, kStart, kRoom };
+struct SStarterEdit {
+    const char* file;
+    const char* from;
+    const char* to;
+};
+struct SStarterMistake {
+    const char* name;
+    SStarterEdit edits[2];
+    const char* placeFile;
+    const char* mark;
+    EStarterRoad road;
+    const char* said;
+    const char* alsoSaid;
+    // Run in the copy's folder after the edits (a picture made or spoilt by Debian's tools).
+    const char* command;
+};
+
+constexpr const char* kStarterRoom = "Game/scenes/room.kyvemap";
+// Where a row puts a new object into the room: before its key.
+#define VELTO_BEFORE_THE_KEY "<OBJECT NAME=\"Key\" CLASSNAME=\"CItemObject\""
+#define VELTO_NEW_GUID "1618033988:7498:9484:82:11:76:83:5:0:9:"
+
+const SStarterMistake kStarterMistakes[] = {
+    {"ATalkThatNothingCloses",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Talk\" CLASSNAME=\"CM2DialogList\" GUID=\"" VELTO_NEW_GUID "1\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Texture Name\">dialog_panel.png</PROPERTY><PROPERTY NAME=\"Width\">440</PROPERTY>"
+       "<PROPERTY NAME=\"Height\">240</PROPERTY></SCHEMA>\n"
+       "<OBJECT NAME=\"Hello\" CLASSNAME=\"CM2DialogOption\" GUID=\"" VELTO_NEW_GUID "2\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Width\">400</PROPERTY><PROPERTY NAME=\"Height\">40</PROPERTY></SCHEMA>\n"
+       "</OBJECT>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Talk\"", EStarterRoad::kRoom,
+     "room.Scene.Talk: the talk has no \"Close Widget\" and nothing in its scene calls its \"CloseDialog\": once "
+     "open, no click ends it [game/objects/m2_dialog_list.cpp:",
+     nullptr},
+    {"AZoomSceneWithoutItsShowAndHideScenarios",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Zoom scene\" CLASSNAME=\"CZoomScene\" GUID=\"" VELTO_NEW_GUID "3\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY><PROPERTY NAME=\"Width\">1024</PROPERTY>"
+       "<PROPERTY NAME=\"Height\">768</PROPERTY></SCHEMA>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Zoom scene\"", EStarterRoad::kRoom,
+     "room.Scene.Zoom scene: nothing calls its \"AfterShow\" (the end of its show scenario): a close-up it opens "
+     "takes no click, its close button's neither [game/zoom/zoom_scene.cpp:",
+     "room.Scene.Zoom scene: nothing calls its \"AfterHide\" (the end of its hide scenario): a close-up it closes "
+     "stays on the screen ["},
+    {"PlayWithIsCeLeftAtItsDefault",
+     {{"Game/project_test.kyveproject", "<PROPERTY NAME=\"is_ce\">0</PROPERTY>", ""}},
+     "Game/project_test.kyveproject", "<OBJECT", EStarterRoad::kStart,
+     "project_test: \"is_ce\" is 1 (its default) and no dialog of the project is a CPlayGameContentDialog: Play "
+     "finds no content to choose and does nothing; set \"is_ce\" to 0 or add the dialog [game/project/",
+     nullptr},
+    {"AnActionForAnEventItsOwnerNeverFires",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Search\" CLASSNAME=\"CHOInstance\" GUID=\"" VELTO_NEW_GUID "4\">\n"
+       "<OBJECT NAME=\"OnHoFinished_The end\" CLASSNAME=\"CShowAction\" GUID=\"" VELTO_NEW_GUID "5\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Target\">1618033988:7498:9484:82:11:76:83:5:0:0:10</PROPERTY></SCHEMA>\n"
+       "</OBJECT>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"OnHoFinished_The end\"", EStarterRoad::kRoom,
+     "room.Scene.Search.OnHoFinished_The end: the action's name starts with no event or group of CHOInstance "
+     "(\"OnHoFinished\"): it never runs [hierarchy/data_check.cpp:",
+     nullptr},
+    {"ATakeableItemOffTheScreen",
+     {{kStarterRoom, "\"Transformation.Position\">300:640<", "\"Transformation.Position\">300:800<"}},
+     kStarterRoom, "<OBJECT", EStarterRoad::kRoom,
+     "room.Scene.Key: the item lies wholly off the screen (252,780 to 348,820): it cannot be taken [", nullptr},
+    {"AHiddenObjectOffTheScreen",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Coin\" CLASSNAME=\"CHOItem\" GUID=\"" VELTO_NEW_GUID "6\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Texture Name\">key.png</PROPERTY><PROPERTY NAME=\"Transformation.Position\">-200:300"
+       "</PROPERTY><PROPERTY NAME=\"Width\">96</PROPERTY><PROPERTY NAME=\"Height\">40</PROPERTY></SCHEMA>\n"
+       "</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Coin\"", EStarterRoad::kRoom,
+     "room.Scene.Coin: the hidden object lies wholly off the screen (-200,300 to -104,340): it cannot be found [",
+     nullptr},
+    {"AHiddenObjectWithNoPicture",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Coin\" CLASSNAME=\"CHOItem\" GUID=\"" VELTO_NEW_GUID "7\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Transformation.Position\">200:300</PROPERTY><PROPERTY NAME=\"Width\">96</PROPERTY>"
+       "<PROPERTY NAME=\"Height\">40</PROPERTY></SCHEMA>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Coin\"", EStarterRoad::kRoom,
+     "room.Scene.Coin: the hidden object has no picture (\"Texture Name\" is empty): the list asks for it and there "
+     "is nothing to find [",
+     nullptr},
+    // The cellar's scene is on disk, but no node of the project loads it.
+    {"ATransitionIntoASceneNoNodeLoads",
+     {{"Game/scenes/cellar.kyvemap", nullptr,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n"
+       "<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" VELTO_NEW_GUID "8\">\n"
+       "<OBJECT NAME=\"Scene\" CLASSNAME=\"CBaseScene2D\" GUID=\"" VELTO_NEW_GUID "9\"/>\n</OBJECT>\n</HIERARCHY>\n"},
+      {kStarterRoom, "<PROPERTY NAME=\"Target\">1618033988:7498:9484:82:11:76:83:1:0:0:2<",
+       "<PROPERTY NAME=\"Target\">" VELTO_NEW_GUID "8<"}},
+     kStarterRoom, "<OBJECT", EStarterRoad::kRoom,
+     "room.Scene.The end.To the menu: \"Target\" " VELTO_NEW_GUID "8 finds no object [", nullptr},
+    {"ATextsFileNotInUtf8",
+     {{"Game/text.xml", "onto the night.", "onto the caf\xe9."}}, "Game/text.xml", "", EStarterRoad::kStart,
+     "the byte 0xE9 is not UTF-8: the texts file must be saved as UTF-8, or its texts are read wrong from there on [",
+     nullptr},
+    {"ATextKeyGivenTwice",
+     {{"Game/text.xml", "</Table>",
+       "<Row><Cell><Data ss:Type=\"String\">ROOM_TWICE</Data></Cell><Cell><Data ss:Type=\"String\">Once</Data></Cell></Row>\n"
+       "<Row><Cell><Data ss:Type=\"String\">ROOM_TWICE</Data></Cell><Cell><Data ss:Type=\"String\">Twice</Data></Cell></Row>\n"
+       "</Table>"}},
+     "Game/text.xml", "<Row><Cell><Data ss:Type=\"String\">ROOM_TWICE</Data></Cell><Cell><Data ss:Type=\"String\">Twice",
+     EStarterRoad::kStart,
+     "the text key \"ROOM_TWICE\" is given again, first at line {line-1}: the first meaning is kept and this one is "
+     "lost, from the translators' sheet too [",
+     nullptr},
+    {"APropertyGivenTwice",
+     {{kStarterRoom, "<PROPERTY NAME=\"Width\">96</PROPERTY>",
+       "<PROPERTY NAME=\"Width\">96</PROPERTY>\n<PROPERTY NAME=\"Width\">16</PROPERTY>"}},
+     kStarterRoom, "<PROPERTY NAME=\"Width\">16<", EStarterRoad::kRoom,
+     "room.Scene.Key: \"Width\" is given twice, first at line {line-1}: the later value \"16\" is the one read [", nullptr},
+    {"AFontOfSizeZero",
+     {{"fonts.kyvefont", "size=\"14\"", "size=\"0\""}}, "fonts.kyvefont", "", EStarterRoad::kStart,
+     "font \"Small\": its size \"0\" is not above 0, so its texts are drawn tiny or not at all [", nullptr},
+    {"ASongThatIsASoundScript",
+     {{"Game/project_test.kyveproject", "\"Filename\">song.ogg<", "\"Filename\">Unlock.snd<"}},
+     "Game/project_test.kyveproject", "<OBJECT", EStarterRoad::kStart,
+     "project_test.Music.Song: \"Filename\" plays audio files only, and \"Unlock.snd\" is a sound script: nothing is "
+     "heard; name the audio file (\".ogg\", \".wav\") it plays [",
+     nullptr},
+    {"ASwitchSoundThatIsAnAudioFile",
+     {{kStarterRoom, "<PROPERTY NAME=\"Cursor\">Hand</PROPERTY>",
+       "<PROPERTY NAME=\"Cursor\">Hand</PROPERTY><PROPERTY NAME=\"Switch sound\">click.wav</PROPERTY>"}},
+     kStarterRoom, "<OBJECT", EStarterRoad::kRoom,
+     "room.Scene.The end.To the menu: \"Switch sound\" plays sound scripts only, and \"click.wav\" is an audio file: "
+     "nothing is heard; name a \".snd\" that plays it [",
+     nullptr},
+    // The key's picture in another format under its name, and cut short (which the game's road
+    // does not tell: the picture's header reads, and its texture is left empty).
+    {"APictureThatIsAWebP", {}, kStarterRoom, "<OBJECT NAME=\"Key\"", EStarterRoad::kRoom,
+     "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (unknown image type); "
+     "__NO_TEX__ is drawn [",
+     nullptr, "convert Game/pictures/key.png webp:Game/pictures/key.webp && mv Game/pictures/key.webp Game/pictures/key.png"},
+    {"APictureCutShort", {}, kStarterRoom, "<OBJECT NAME=\"Key\"", EStarterRoad::kReportsOnly,
+     "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (the PNG ends before its IEND "
+     "chunk: the file is cut short); __NO_TEX__ is drawn [",
+     nullptr, "head -c 600 Game/pictures/key.png > cut.png && mv cut.png Game/pictures/key.png"},
+    // A background wider than any device here takes (the null renderer's limit and llvmpipe's are
+    // 16384 a side), written by python's zlib as ImageMagick refuses to make it.
+    {"APictureLargerThanTheDeviceTakes", {}, kStarterRoom, "<OBJECT NAME=\"Background\"", EStarterRoad::kReportsOnly,
+     "room.Scene.Background: the picture \"room.png\" is 17000 x 300, larger than the device takes (16384 a side); "
+     "__NO_TEX__ is drawn [",
+     nullptr,
+     "python3 -c \"import struct, zlib; w, h = 17000, 300; "
+     "c = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d)); "
+     "rows = (b'\\\\x00' + b'\\\\x80' * 3 * w) * h; "
+     "open('Game/pictures/room.png', 'wb').write(b'\\\\x89PNG\\\\r\\\\n\\\\x1a\\\\n' + c(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) + "
+     "c(b'IDAT', zlib.compress(rows, 9)) + c(b'IEND', b''))\""},
+    // A charset given as the characters themselves, a quote among them: the warning quotes it
+    // escaped, so it reads back whole.
+    {"AWarningQuotingAQuote",
+     {{"Game/scenes/dialogs.kyvemap", "<PROPERTY NAME=\"Max Width\">16</PROPERTY>",
+       "<PROPERTY NAME=\"Max Width\">16</PROPERTY><PROPERTY NAME=\"Valid Charset\">ab\"c\\d</PROPERTY>"}},
+     "Game/scenes/dialogs.kyvemap", "<OBJECT", EStarterRoad::kStart,
+     "dialogs.Scene.New profile dialog.Name: \"Valid Charset\" shows the text key \"ab\\\"c\\\\d\", which the texts "
+     "lack [",
+     nullptr},
+    // The splash's own shade set to another picture, the dialogs' screen shade is the engine's
+    // alone to name.
+    {"TheEnginesOwnPictureNotShipped",
+     {{"Game/scenes/splash.kyvemap", ">_whiteTex.png<", ">fade_black.png<"}, {"Game/pictures/_whiteTex.png", "", ""}},
+     "Game/scenes/dialogs.kyvemap", "<OBJECT NAME=\"Quit question\"", EStarterRoad::kReportsOnly,
+     "dialogs.Scene.Quit question: no picture \"_whitetex.png\" in the game's files [", nullptr},
+};
+
+#undef VELTO_BEFORE_THE_KEY
+#undef VELTO_NEW_GUID
+
+class StarterMistakeTest : public ReplayTest, public ::testing::WithParamInterface<SStarterMistake> {
+protected:
+    // velto_reports' exit code; its error output in reported.
+    int Reports(std::string& reported) {
+        const int status = ExitCode(Velto::Test::RunTool(Environment() + "'" VELTO_REPORTS_PATH "' '" +
+                                                         folder_.Path().string() + "' '" + folder_.File("reports") +
+                                                         "' > /dev/null 2> '" + folder_.File("reports.err") + "'"));
+        reported = Velto::Test::ReadFileBytes(folder_.File("reports.err"));
+        return status;
+    }
+    // The road up to the main menu, or the starter's own tour as far as its room; the driver's
+    // exit code.
+    int Play(EStarterRoad road) {
+        std::string script = "60 end\n";
+        if (road == EStarterRoad::kRoom) {
+            script.clear();
+            std::istringstream tour(Velto::Test::ReadFileBytes(VELTO_STARTER_DIR "/replay/start.replay"));
+            for (std::string line; std::getline(tour, line);)
+                if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) <= 200)
+                    script += line + "\n";
+            script += "201 end\n";
+        }
+        Velto::Test::WriteFileBytes(folder_.File("road.replay"), script);
+        return Replay(folder_.File("velto_replay"), folder_.File("road.replay"), folder_.File("frames"));
+    }
+};
+
+TEST_P(StarterMistakeTest, IsNamedWhereTheMakerWroteItAndFailsTheReports) {
+    const SStarterMistake& mistake = GetParam();
+    PutDriverBeside(VELTO_STARTER_DIR);
+    std::size_t edited = std::string::npos;
+    for (const SStarterEdit& edit : mistake.edits) {
+        if (edit.file == nullptr)
+            break;
+        const std::string path = folder_.File(edit.file);
+        if (edit.from == nullptr) {
+            Velto::Test::WriteFileBytes(path, edit.to);
+            continue;
+        }
+        if (edit.from[0] == '\0') {
+            ASSERT_TRUE(fs::remove(path)) << path;
+            continue;
+        }
+        std::string text = Velto::Test::ReadFileBytes(path);
+        if (fs::is_symlink(path))
+            fs::remove(path);
+        const std::size_t at = text.find(edit.from);
+        ASSERT_NE(at, std::string::npos) << edit.from;
+        text.replace(at, std::strlen(edit.from), edit.to);
+        Velto::Test::WriteFileBytes(path, text);
+        if (edited == std::string::npos && std::string(edit.file) == mistake.placeFile)
+            edited = at;
+    }
+    if (mistake.command != nullptr)
+        ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() + "' && " + mistake.command), 0) << mistake.command;
+    const std::string text = Velto::Test::ReadFileBytes(folder_.File(mistake.placeFile));
+    const std::string mark = mistake.mark;
+    const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
+    ASSERT_NE(at, std::string::npos) << mark;
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    const std::string place = std::string(mistake.placeFile) + ":" + std::to_string(line) + ": ";
+    // "{line-1}" in the words stands for the line above the place's (a value given before).
+    const auto words = [line](std::string said) {
+        const std::string above = "{line-1}";
+        if (const std::size_t at = said.find(above); at != std::string::npos)
+            said.replace(at, above.size(), std::to_string(line - 1));
+        return said;
+    };
+    std::vector<std::string> expected = {place + words(mistake.said)};
+    if (mistake.alsoSaid != nullptr)
+        expected.push_back(place + words(mistake.alsoSaid));
+
+    std::string reported;
+    EXPECT_EQ(Reports(reported), 1) << reported;
+    for (const std::string& each : expected)
+        EXPECT_NE(reported.find("velto_reports: warning: " + each), std::string::npos) << each << "\n" << reported;
+    if (mistake.road == EStarterRoad::kReportsOnly)
+        return;
+    EXPECT_EQ(Play(mistake.road), 0) << Errors();
+    for (const std::string& each : expected)
+        EXPECT_NE(Errors().find("velto_replay: warning: " + each), std::string::npos) << each << "\n" << Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starter, StarterMistakeTest, ::testing::ValuesIn(kStarterMistakes),
+                         [](const ::testing::TestParamInfo<SStarterMistake>& info) { return std::string(info.param.name); });
+
+// The starting point as it is: the reports exit 0 and say nothing, and the road into its room
+// names nothing either.
+class StarterWarnsOfNothingTest : public StarterMistakeTest {};
+
+TEST_F(StarterWarnsOfNothingTest, NeitherTheReportsNorTheGamesRoadWarn) {
+    PutDriverBeside(VELTO_STARTER_DIR);
+    std::string reported;
+    EXPECT_EQ(Reports(reported), 0) << reported;
+    EXPECT_EQ(reported, "");
+    EXPECT_EQ(Play(EStarterRoad::kRoom), 0) << Errors();
+    EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
+    EXPECT_TRUE(fs::exists(folder_.File("frames/room.png"))) << "the road reaches the room";
+}
 
 } // namespace
 } // namespace Velto

@@ -63,6 +63,25 @@ TEST(StringUtilsTest, Trimming) {
     EXPECT_EQ(TrimString("xxaxx", "x"), "a");
 }
 
+// A quoted text in a message reads back whole: the quote and the backslash are escaped, and so
+// are the breaks that would split the message's line; anything else, UTF-8 too, stays.
+TEST(StringUtilsTest, EscapedForQuotes) {
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"", ""},
+        {"GARDEN_TALK", "GARDEN_TALK"},
+        {"ab\"c", "ab\\\"c"},
+        {"a\\b", "a\\\\b"},
+        {"\"", "\\\""},
+        {"one\ntwo\r\tthree", "one\\ntwo\\r\\tthree"},
+        {"caf\xc3\xa9 \xe2\x80\x9c", "caf\xc3\xa9 \xe2\x80\x9c"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(EscapedForQuotes(each.text), each.escaped) << each.text;
+}
+
 TEST(StringUtilsTest, BlankOrCommentLines) {
     struct Case {
         const char* line;

@@ -196,6 +196,9 @@ protected:
         project_->Start();
         menu_ = project_->EnterFirstScene();
         EXPECT_TRUE(menu_);
+        // The dialogs come with the background preload, which the skipped splash would have
+        // waited for: on a loaded machine a click on Play before it is in finds no dialog.
+        project_->WaitForPreload();
         if (!menu_ || !core->GetInput())
             return false;
         source_ = Win32LowLevelInputSource::Create(host_.window);

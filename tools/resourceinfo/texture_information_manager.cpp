@@ -339,6 +339,10 @@ void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std:
     const std::string items = "items";
     for (const auto& object : objects) {
         const std::string& objectGroup = item && object->IsKindOf(item) ? items : group;
+        std::vector<std::string> drawnByCode;
+        object->CollectCodePictureNames(drawnByCode);
+        for (const std::string& name : drawnByCode)
+            ProcessValue(objectGroup, object, name, false, false);
         const std::size_t count = object->GetPropertyCount();
         for (std::size_t index = 0; index < count; ++index) {
             const std::shared_ptr<IProperty> property = object->GetProperty(index);
