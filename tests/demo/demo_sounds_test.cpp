@@ -60,10 +60,6 @@ bool EndsWith(const std::string& text, const std::string& ending) {
                       });
 }
 
-bool IsSoundFileName(const std::string& name) {
-    return EndsWith(name, ".snd") || EndsWith(name, ".wav") || EndsWith(name, ".ogg");
-}
-
 class DemoSoundsTest : public DemoGame {
 protected:
     // Each field of the object's class that names a sound by the registry: a file field whose
