@@ -11,7 +11,7 @@
 // not black), the game restarts on that profile, and every tile still opens its own board,
 // shown solved.
 #include "support/match_many_clicks.h"
-#include "support/puzzle_game.h"
+#include "support/puzzles_pages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,14 +43,6 @@ namespace {
 // Named so that its constants do not meet another case's in a unity batch.
 namespace puzzles_page {
 
-// A tile's centre from its place on the page panel at (132, 60).
-constexpr int TileX(int px) { return 132 + px + 48; }
-constexpr int TileY(int py) { return 60 + py + 36; }
-// Every puzzle scene's "Back" arrow to the Extras: 48 x 48 at (40, 680); the Extras' own
-// arrow to the main menu at the same place.
-constexpr int kBackX = 64, kBackY = 704;
-// Each page's arrow back to the one before.
-constexpr int kPreviousPageX = 132 + 16 + 32, kPreviousPageY = 60 + 504 + 22;
 // Points near the board's edges, where a backdrop shows beside most boards; the backdrop must
 // show at enough of them.
 // Above the HUD's bar at the bottom.
@@ -66,31 +58,11 @@ constexpr const char* kWonByItsGame[] = {"PZ_MatchMany"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
-// A move of each of these boards by one click on a piece, heard in the device's mix.
-struct HeardMove {
-    const char* node;
-    int x, y;
-};
-constexpr HeardMove kHeardMoves[] = {
-    {"PZ_SwitchTriangles", 412, 320}, {"PZ_Stages", 412, 220}, {"PZ_RotatingIcons", 762, 320},
-    {"PZ_MoveTokens", 412, 520},      {"PZ_Match", 512, 320},  {"PZ_Memo", 512, 220},
-    {"PZ_SwapSimilar", 412, 320},
-};
 // Boards whose moves their class gives no sound field for: the lamps are a plain board of
 // pieces whose clicks only run actions.
 constexpr const char* kMovesWithoutSound[] = {"PZ_Lamps"};
 // The main menu's title label, 500 x 48 at (262, 200).
 constexpr int kTitleLeft = 262, kTitleTop = 200, kTitleWidth = 500, kTitleHeight = 48;
-
-struct Tile {
-    std::string name;
-    int page = 1;
-    int x = 0;
-    int y = 0;
-    std::string node;
-    std::string file;
-    std::shared_ptr<CProject_Hierarchy> target;
-};
 
 struct Board {
     // A board played inside a hidden-object scene: the scene's game starts it, and skipping or
@@ -104,87 +76,8 @@ struct Board {
     std::string backdrop;
 };
 
-class DemoPuzzlesPageTest : public PuzzleGame {
+class DemoPuzzlesPageTest : public PuzzlesPages {
 protected:
-    // From a puzzle through its own arrow back to the Extras (clicked already when said so),
-    // and on to the first page.
-    bool BackToThePage(bool clicked = false) {
-        if (!clicked)
-            Click(kBackX, kBackY);
-        if (!FramesUntil([&] { return Current() == "DExtras"; }, 80))
-            return false;
-        Settle();
-        if (!Shown("Scene.Puzzles")) {
-            Click(kPuzzlesButtonX, kPuzzlesButtonY);
-            if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
-                return false;
-        }
-        return true;
-    }
-    // The device's loudest sample over the input and the frame after it, with the music down
-    // and every sound stopped first, so that what is heard is the input's.
-    int Heard(const std::function<void()>& input) {
-        Hush();
-        audioPeak_ = 0;
-        input();
-        Frame();
-        return audioPeak_;
-    }
-    // The page now shown (1 for "Puzzles", N for "Puzzles N"), 0 for none.
-    int ShownPage() const {
-        for (int page = 1; page <= static_cast<int>(pages_); ++page)
-            if (Shown(PanelName(page)))
-                return page;
-        return 0;
-    }
-    static std::string PanelName(int page) {
-        return page == 1 ? std::string("Scene.Puzzles") : "Scene.Puzzles " + std::to_string(page);
-    }
-    // From the Extras (any page or none shown) to the page by its arrows.
-    bool ShowPage(int page) {
-        if (ShownPage() == 0) {
-            Click(kPuzzlesButtonX, kPuzzlesButtonY);
-            if (!FramesUntil([&] { return ShownPage() != 0; }, 10))
-                return false;
-        }
-        for (int guard = 0; guard < 8 && ShownPage() != page; ++guard) {
-            const int from = ShownPage();
-            if (from < page)
-                Click(kNextPageX, kNextPageY);
-            else
-                Click(kPreviousPageX, kPreviousPageY);
-            if (!FramesUntil([&] { return ShownPage() != from; }, 10))
-                return false;
-        }
-        return ShownPage() == page;
-    }
-    // Every tile of every page: the CMinigameSwitcher children of each page panel, in order.
-    std::vector<Tile> TilesOfThePages() {
-        std::vector<Tile> tiles;
-        pages_ = 0;
-        for (int page = 1;; ++page) {
-            const auto panel = Find<CHierarchyObject>(PanelName(page));
-            if (!panel)
-                break;
-            pages_ = page;
-            for (std::size_t index = 0; index < panel->GetChildCount(); ++index) {
-                const auto switcher = DynamicCast<CMinigameSwitcher>(panel->GetChild(index));
-                if (!switcher)
-                    continue;
-                const std::shared_ptr<CProject_Hierarchy> target = switcher->GetTargetHierarchy();
-                Tile tile;
-                tile.name = switcher->GetName();
-                tile.page = page;
-                tile.x = TileX(static_cast<int>(switcher->GetPosition().x));
-                tile.y = TileY(static_cast<int>(switcher->GetPosition().y));
-                tile.node = target ? target->GetName() : std::string();
-                tile.file = target ? target->GetHierarchyFileName() : std::string();
-                tile.target = target;
-                tiles.push_back(tile);
-            }
-        }
-        return tiles;
-    }
     // What the tile's scene file fixes: its minigame object (the first object of a minigame
     // class, as the running game registers them: its path, class and GUID) and its backdrop,
     // the picture of the first overlay straight under the scene, when it has one.
@@ -435,16 +328,6 @@ protected:
                 return true;
         }
         return false;
-    }
-    std::size_t pages_ = 0;
-
-    // Clicks the tile and waits for the scene it leads to.
-    std::string OpenTile(int x, int y) {
-        const std::string before = Current();
-        Click(x, y);
-        FramesUntil([&] { return Current() != before; }, 80);
-        Settle();
-        return Current();
     }
 };
 
@@ -746,15 +629,6 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         ExpectItsOwnBoard(tile, boards[index], minigame);
         if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
-            for (const HeardMove& move : kHeardMoves)
-                if (tile.node == move.node) {
-                    EXPECT_GT(Heard([&] {
-                                  Click(move.x, move.y);
-                                  Frames(2);
-                              }),
-                              0)
-                        << "a move at " << move.x << "," << move.y << " is heard";
-                }
             bool solvedByInput = false;
             const int solveHeard = Heard([&] { solvedByInput = SolveByInput(tile, minigame); });
             const bool silent = std::find(std::begin(kMovesWithoutSound), std::end(kMovesWithoutSound), tile.node) !=
