@@ -58,9 +58,6 @@ constexpr const char* kWonByItsGame[] = {"PZ_MatchMany"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
-// Boards whose moves their class gives no sound field for: the lamps are a plain board of
-// pieces whose clicks only run actions.
-constexpr const char* kMovesWithoutSound[] = {"PZ_Lamps"};
 // The main menu's title label, 500 x 48 at (262, 200).
 constexpr int kTitleLeft = 262, kTitleTop = 200, kTitleWidth = 500, kTitleHeight = 48;
 
@@ -631,9 +628,7 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
             bool solvedByInput = false;
             const int solveHeard = Heard([&] { solvedByInput = SolveByInput(tile, minigame); });
-            const bool silent = std::find(std::begin(kMovesWithoutSound), std::end(kMovesWithoutSound), tile.node) !=
-                                std::end(kMovesWithoutSound);
-            if (solvedByInput && !silent)
+            if (solvedByInput)
                 EXPECT_GT(solveHeard, 0) << "the moves that solve it are heard";
             if (!solvedByInput)
                 EXPECT_TRUE(Skip()) << "the skip button never took input";
