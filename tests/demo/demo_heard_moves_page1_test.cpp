@@ -29,10 +29,12 @@ const std::vector<BoardMove> kMoves = {
          in.Release(520, 300);
      }},
     {"PZ_Jigsaw", [](MoveInput& in) { in.Drag(169, 596, 412, 200); }},
+    // A book moved once the key book's slide into line, as the board opens, is over.
     {"PZ_Bookcase", [](MoveInput& in) { in.Click(402, 240); }, 200},
     {"PZ_Claw", [](MoveInput& in) { in.Click(228, 600); }},
     {"PZ_Wires", [](MoveInput& in) { in.Click(344, 528); }},
     {"PZ_Blocks", [](MoveInput& in) { in.Drag(640, 170, 640, 324); }},
+    // The trail traced from the start past the meadow to the ford, its first checkpoint.
     {"PZ_FindPath",
      [](MoveInput& in) {
          in.Press(200, 600);
