@@ -23,7 +23,9 @@ const std::vector<BoardMove> kMoves = {
     {"PZ_Battery", [](MoveInput& in) { in.Click(250, 600); }},
     // The plain mirror carried into the next box.
     {"PZ_MoveMirrors", [](MoveInput& in) { SlowDrag(in, 424, 576, 512, 576); }},
+    // A plug carried from its cell to the next one left (cells 100 apart from 412:284).
     {"PZ_GridCables", [](MoveInput& in) { SlowDrag(in, 612, 284, 512, 284); }},
+    // The plug of the third socket carried onto the second.
     {"PZ_SlotCables", [](MoveInput& in) { SlowDrag(in, 587, 384, 437, 384); }},
     // The paint pot picked up by a click and set down over the jug of 8, which it fills; the
     // pour runs out before the arrow back takes a click.
@@ -35,6 +37,7 @@ const std::vector<BoardMove> kMoves = {
          in.Click(352, 404);
          in.Frames(60);
      }},
+    // The bar taken 40 in from its corner and carried onto the board's top row.
     {"PZ_ShapesFit", [](MoveInput& in) { SlowDrag(in, 80, 260, 432, 180); }},
     // The first tromino, dealt at a place of its shelf of its own, taken by a filled cell 40
     // in from its corner (its box is 160 square) and carried onto the board's corner cell.
@@ -52,8 +55,11 @@ const std::vector<BoardMove> kMoves = {
          in.Frames(8);
          in.Click(300, 384);
      }},
+    // The straight bead pushed along its wire.
     {"PZ_Positions", [](MoveInput& in) { SlowDrag(in, 212, 250, 262, 250); }},
+    // The apple carried from the middle basket into the left one, whose plum takes its place.
     {"PZ_SwapObjects", [](MoveInput& in) { SlowDrag(in, 512, 430, 262, 430); }},
+    // The top left cell filled in.
     {"PZ_Picross", [](MoveInput& in) { in.Click(432, 282); }},
     // The table's first letter taken and laid into the machine's empty place 7, apart in time
     // so that the two clicks are no double click.
@@ -62,8 +68,11 @@ const std::vector<BoardMove> kMoves = {
          in.Frames(20);
          in.Click(416, 320);
      }},
+    // The outer ring held right of the centre and turned a quarter clockwise.
     {"PZ_Rings", [](MoveInput& in) { SlowDrag(in, 662, 384, 512, 534); }},
+    // The top knot carried down.
     {"PZ_Untangle", [](MoveInput& in) { SlowDrag(in, 512, 164, 512, 250); }},
+    // The first sickle held 120 above its foot and swept a quarter round it.
     {"PZ_TrapDoor", [](MoveInput& in) { SlowDrag(in, 362, 300, 462, 420); }},
     // The top left tile selected.
     {"PZ_SwapTiles", [](MoveInput& in) { in.Click(412, 284); }},
