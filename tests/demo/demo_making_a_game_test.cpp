@@ -187,6 +187,9 @@ TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
     const auto cellOf = [](const vec2& place) {
         return std::pair<int, int>{static_cast<int>(place.x) / kCellWidth, static_cast<int>(place.y) / kCellHeight};
     };
+    // Its exchanges are heard: its "Swap Sound", with the music down.
+    Hush();
+    audioPeak_ = 0;
     for (const auto& piece : board->GetPieces()) {
         const auto [column, row] = cellOf(piece->position);
         if (column == piece->homeColumn && row == piece->homeRow)
@@ -198,6 +201,7 @@ TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
         Frames(1);
     }
     EXPECT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 10)) << "every tile home finishes the relief";
+    EXPECT_GT(audioPeak_, 0) << "the exchanges are heard";
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
     EXPECT_TRUE(FramesUntil([&] { return Shown("Scene.Solved"); }, 10)) << "solved, it says so as every puzzle does";
 

@@ -53,15 +53,15 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 27u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 28u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
                                        "the note; the song and its playlist, and the study's location; the talk "
-                                       "and its texts; the notice, the cupboard and its text; the relief's scene, "
+                                       "and its texts; the notice, the cupboard and its text; the relief's sound script, its scene, "
                                        "its node, its switcher and its text; the cellar's scene, its node, its "
                                        "switcher and its names; the replay, as the page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
     ASSERT_EQ(commands.size(), 7u) << "the pictures of the study, the candle and the close-up, the song, the "
-                                      "cupboard's, the relief's and the cellar's pictures";
+                                      "cupboard's, the relief's pictures and sound, and the cellar's pictures";
 
     // A game of its own name and GUID word, grown by the page with that word in place of the
     // starting point's, as the page tells its reader.
