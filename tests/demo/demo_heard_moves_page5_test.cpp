@@ -61,7 +61,9 @@ const std::vector<BoardMove> kMoves = {
     {"PZ_SlidingBlocks", [](MoveInput& in) { in.Click(344, 340); }},
     // The player walked to a square.
     {"PZ_Sokoban", [](MoveInput& in) { in.Click(352, 424); }},
-    // The lantern standing in the corner lifted (its light goes out) and set on a free tile.
+    // The lantern standing in the corner lifted and set on a free tile: a lantern lifted off the
+    // board plays its "Light Off" scenario, which the scene gives a sound; a lantern's drop, or
+    // its drag out of the tray, runs nothing a sound could be given to.
     {"PZ_LampGrid", [](MoveInput& in) { SlowDrag(in, 392, 240, 472, 400); }},
     // The left strip slid by a click below its middle.
     {"PZ_CipherLock", [](MoveInput& in) { in.Click(342, 404); }},
@@ -79,7 +81,7 @@ const std::vector<BoardMove> kMoves = {
          in.Click(352, 345);
          in.Click(309, 460);
      }},
-    // The outer ring's button turns it a step.
+    // The outmost ring's button turns it a step.
     {"PZ_FishRings", [](MoveInput& in) { in.Click(912, 224); }},
     // The dial carried a step and a half clockwise.
     {"PZ_Safe", [](MoveInput& in) { TurnTheDial(in, 1.5f * kDialStep); }},
