@@ -61,10 +61,9 @@ const std::vector<BoardMove> kMoves = {
     {"PZ_SlidingBlocks", [](MoveInput& in) { in.Click(344, 340); }},
     // The player walked to a square.
     {"PZ_Sokoban", [](MoveInput& in) { in.Click(352, 424); }},
-    // The lantern standing in the corner lifted and set on a free tile: a lantern lifted off the
-    // board plays its "Light Off" scenario, which the scene gives a sound; a lantern's drop, or
-    // its drag out of the tray, runs nothing a sound could be given to.
-    {"PZ_LampGrid", [](MoveInput& in) { SlowDrag(in, 392, 240, 472, 400); }},
+    // The Reset button clicked: a lantern's drag and drop runs nothing a sound could be given
+    // to, and its "Light Off" scenario plays too as the board is laid out.
+    {"PZ_LampGrid", [](MoveInput& in) { in.Click(928, 704); }},
     // The left strip slid by a click below its middle.
     {"PZ_CipherLock", [](MoveInput& in) { in.Click(342, 404); }},
     // The straight track tile turned a quarter.
