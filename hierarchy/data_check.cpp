@@ -354,9 +354,11 @@ bool LiesWhollyOffScreen(const CHierarchyObject2D& object, std::string& outBox) 
         low = vec2{std::min(low.x, corner.x), std::min(low.y, corner.y)};
         high = vec2{std::max(high.x, corner.x), std::max(high.y, corner.y)};
     }
+    if (high.x > 0.0f && high.y > 0.0f && low.x < kScreenWidth && low.y < kScreenHeight)
+        return false;
     outBox = FloatToString(low.x) + "," + FloatToString(low.y) + " to " + FloatToString(high.x) + "," +
              FloatToString(high.y);
-    return high.x <= 0.0f || high.y <= 0.0f || low.x >= kScreenWidth || low.y >= kScreenHeight;
+    return true;
 }
 
 void SetProjectSceneFiles(const std::vector<std::string>& names) {

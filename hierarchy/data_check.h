@@ -61,7 +61,7 @@ bool TreeCallsFunction(const CHierarchyObject& target, const std::string& functi
 // object's class ("OnHoFinished_Show" under a class that has no "OnHoFinished"): it never runs.
 void WarnOfActionsForNoEvent(const CHierarchyObject& object);
 // Whether the object's box lies wholly outside the 1024 x 768 screen, where no click reaches it;
-// the box's corners "x,y to x,y" in outBox.
+// the box's corners "x,y to x,y" in outBox when it does.
 bool LiesWhollyOffScreen(const CHierarchyObject2D& object, std::string& outBox);
 // The scene files the game's project loads (its nodes' "Filename"s), which a reference into a
 // scene not loaded yet must lie in; until the project sets them, every scene file counts.

@@ -1612,7 +1612,7 @@ struct SStarterMistake {
     const char* said;
     const char* alsoSaid;
     // Run in the copy's folder after the edits (a picture made or spoilt by Debian's tools).
-    const char* command;
+    const char* command = nullptr;
 };
 
 constexpr const char* kStarterRoom = "Game/scenes/room.kyvemap";

@@ -1,38 +1,12 @@
 // The boards of the Extras' page 2, each heard on a move of its own (support/heard_moves.h).
 #include "support/heard_moves.h"
 
-#include <cmath>
 #include <vector>
 
 namespace Velto::Test {
 namespace {
 // Named so that its rows do not meet another page's in a unity batch.
 namespace heard_page2 {
-
-// Pressed at the angle (radians, screen y down) on the circle of the first radius round
-// (cx, cy), taken inward along it to the second radius (where a board takes its drag only once
-// the pointer has moved), then carried round the centre by the turn in steps of at most 0.05,
-// and released.
-void TurnRound(MoveInput& in, float cx, float cy, float pressed, float radius, float angle, float turn) {
-    const auto at = [&](float r, float a, int& x, int& y) {
-        x = static_cast<int>(std::lround(cx + r * std::cos(a)));
-        y = static_cast<int>(std::lround(cy + r * std::sin(a)));
-    };
-    int x = 0, y = 0;
-    at(pressed, angle, x, y);
-    in.MoveTo(x, y);
-    in.Press(x, y);
-    for (float r = pressed - 4.0f; r >= radius; r -= 4.0f) {
-        at(r, angle, x, y);
-        in.MoveTo(x, y);
-    }
-    const int steps = static_cast<int>(std::ceil(std::fabs(turn) / 0.05f));
-    for (int i = 1; i <= steps; ++i) {
-        at(radius, angle + turn * static_cast<float>(i) / static_cast<float>(steps), x, y);
-        in.MoveTo(x, y);
-    }
-    in.Release(x, y);
-}
 
 const std::vector<BoardMove> kMoves = {
     // A head taken off its statue and put back.
@@ -82,13 +56,13 @@ const std::vector<BoardMove> kMoves = {
     {"PZ_MemoGate", [](MoveInput& in) { in.Click(512, 684); }, 60},
     {"PZ_SwapSimilar", [](MoveInput& in) { in.Click(412, 320); }},
     // The board taken at its top and turned.
-    {"PZ_Labyrinth", [](MoveInput& in) { TurnRound(in, 512.0f, 384.0f, 220.0f, 200.0f, -1.5707964f, 0.8f); }},
+    {"PZ_Labyrinth", [](MoveInput& in) { in.DragRound(512.0f, 384.0f, 220.0f, 200.0f, -1.5707964f, 0.8f); }},
     // The middle row shifted by its left arrow.
     {"PZ_BallDrop", [](MoveInput& in) { in.Click(320, 288); }},
     // The top left light pressed.
     {"PZ_Lights", [](MoveInput& in) { in.Click(392, 240); }},
     // The first dial turned by its rim.
-    {"PZ_DoorLock", [](MoveInput& in) { TurnRound(in, 312.0f, 384.0f, 60.0f, 60.0f, -1.5707964f, 0.8f); }},
+    {"PZ_DoorLock", [](MoveInput& in) { in.DragRound(312.0f, 384.0f, 60.0f, 60.0f, -1.5707964f, 0.8f); }},
     // The blue can dragged off the coin.
     {"PZ_CollectMoney", [](MoveInput& in) {
          const auto [x, y] = in.Centre("Scene.Money.Pile.Blue can");

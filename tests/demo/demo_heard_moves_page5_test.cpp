@@ -1,7 +1,6 @@
 // The boards of the Extras' page 5, each heard on a move of its own (support/heard_moves.h).
 #include "support/heard_moves.h"
 
-#include <cmath>
 #include <vector>
 
 namespace Velto::Test {
@@ -9,29 +8,9 @@ namespace {
 // Named so that its rows do not meet another page's in a unity batch.
 namespace heard_page5 {
 
-// Pressed on the first point, carried in thirty moves (a quick short drag is the input's fast
-// grab), released on the second.
-void SlowDrag(MoveInput& in, int fromX, int fromY, int toX, int toY) {
-    in.Press(fromX, fromY);
-    for (int step = 1; step <= 30; ++step)
-        in.MoveTo(fromX + (toX - fromX) * step / 30, fromY + (toY - fromY) * step / 30);
-    in.Release(toX, toY);
-}
-
 // The safes' dial about (512, 330): pressed 120 below its centre and carried round by the turn
 // (radians, clockwise on screen) in moves of 0.1 at most.
-void TurnTheDial(MoveInput& in, float turn) {
-    const auto x = [](float angle) { return static_cast<int>(std::lround(512.0f + 120.0f * std::sin(angle))); };
-    const auto y = [](float angle) { return static_cast<int>(std::lround(330.0f + 120.0f * std::cos(angle))); };
-    in.Press(x(0.0f), y(0.0f));
-    const int moves = static_cast<int>(std::ceil(std::fabs(turn) / 0.1f));
-    float angle = 0.0f;
-    for (int k = 1; k <= moves; ++k) {
-        angle = -turn * static_cast<float>(k) / static_cast<float>(moves);
-        in.MoveTo(x(angle), y(angle));
-    }
-    in.Release(x(angle), y(angle));
-}
+void TurnTheDial(MoveInput& in, float turn) { in.DragRound(512.0f, 330.0f, 120.0f, 120.0f, 1.5707964f, turn, 0.1f); }
 
 constexpr float kDialStep = 6.2831855f / 10.0f;
 
@@ -44,7 +23,7 @@ const std::vector<BoardMove> kMoves = {
          in.Click(404, 384);
      }},
     // A gear dragged out of the tray onto the first empty pin.
-    {"PZ_GearTray", [](MoveInput& in) { SlowDrag(in, 380, 630, 404, 384); }},
+    {"PZ_GearTray", [](MoveInput& in) { in.Drag(380, 630, 404, 384, 30); }},
     // The gold gear taken out of the third slot and put on its pin.
     {"PZ_Invitation",
      [](MoveInput& in) {

@@ -88,26 +88,7 @@ private:
 
 // The tilt labyrinth's rings, round (512, 384), pressed on their dark rim, taken inward along
 // the radius until the drag is taken, then turned a little round the centre.
-void TurnTheRings(MoveInput& in) {
-    const auto at = [](float radius, float angle) {
-        return std::array<int, 2>{static_cast<int>(std::lround(512.0f + radius * std::sin(angle))),
-                                  static_cast<int>(std::lround(384.0f + radius * std::cos(angle)))};
-    };
-    const float from = -1.3f, by = 0.6f;
-    auto p = at(228.0f, from);
-    in.MoveTo(p[0], p[1]);
-    in.Press(p[0], p[1]);
-    for (int r = 224; r >= 216; r -= 4) {
-        p = at(static_cast<float>(r), from);
-        in.MoveTo(p[0], p[1]);
-    }
-    const int steps = static_cast<int>(std::ceil(by / 0.05f));
-    for (int i = 1; i <= steps; ++i) {
-        p = at(216.0f, from + by * static_cast<float>(i) / static_cast<float>(steps));
-        in.MoveTo(p[0], p[1]);
-    }
-    in.Release(p[0], p[1]);
-}
+void TurnTheRings(MoveInput& in) { in.DragRound(512.0f, 384.0f, 228.0f, 216.0f, 2.8707964f, -0.6f); }
 
 const std::vector<BoardMove> kMoves = {
     // The handle carried from the start along the gold corridor, which turns the gear.

@@ -214,6 +214,14 @@ void DemoGame::Button(int x, int y, bool down) {
     Frame();
 }
 
+void DemoGame::RightClick(int x, int y) {
+    MoveTo(x, y);
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, true, 1, x, y));
+    Frame();
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, false, 1, x, y));
+    Frame();
+}
+
 void DemoGame::Key(int virtualKey) {
     ASSERT_TRUE(PushKeyEvent(host_.window, virtualKey, true));
     ASSERT_TRUE(PushKeyEvent(host_.window, virtualKey, false));

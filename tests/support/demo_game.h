@@ -68,6 +68,8 @@ protected:
     void MoveTo(int x, int y);
     // The left button down or up at (x, y), then a frame.
     void Button(int x, int y, bool down);
+    // The pointer to (x, y), the right button down and up there, a frame after each.
+    void RightClick(int x, int y);
     // A press and release of the virtual key, then a frame.
     void Key(int virtualKey);
     // The text typed as one text-input event, then a frame.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "platform/win32/window_hooks.h"
 #include "widgets/widget.h"
 
 namespace Velto::Test {
@@ -13,20 +12,7 @@ class HeardMovesTest::Input : public MoveInput {
 public:
     explicit Input(HeardMovesTest& game) : game_(game) {}
     void Click(int x, int y) override { game_.Click(x, y); }
-    void RightClick(int x, int y) override {
-        game_.MoveTo(x, y);
-        EXPECT_TRUE(PushMouseButtonEvent(game_.host_.window, 3, true, 1, x, y));
-        game_.Frame();
-        EXPECT_TRUE(PushMouseButtonEvent(game_.host_.window, 3, false, 1, x, y));
-        game_.Frame();
-    }
-    void Drag(int fromX, int fromY, int toX, int toY) override {
-        game_.MoveTo(fromX, fromY);
-        game_.Button(fromX, fromY, true);
-        for (int step = 1; step <= 12; ++step)
-            game_.MoveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        game_.Button(toX, toY, false);
-    }
+    void RightClick(int x, int y) override { game_.RightClick(x, y); }
     void Press(int x, int y) override { game_.Button(x, y, true); }
     void Release(int x, int y) override { game_.Button(x, y, false); }
     void MoveTo(int x, int y) override { game_.MoveTo(x, y); }
@@ -45,6 +31,34 @@ public:
 private:
     HeardMovesTest& game_;
 };
+
+void MoveInput::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+    MoveTo(fromX, fromY);
+    Press(fromX, fromY);
+    for (int step = 1; step <= steps; ++step)
+        MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    Release(toX, toY);
+}
+
+void MoveInput::DragRound(float cx, float cy, float pressed, float radius, float angle, float turn, float maxStep) {
+    const auto at = [&](float r, float a) {
+        return std::array<int, 2>{static_cast<int>(std::lround(cx + r * std::cos(a))),
+                                  static_cast<int>(std::lround(cy + r * std::sin(a)))};
+    };
+    std::array<int, 2> point = at(pressed, angle);
+    MoveTo(point[0], point[1]);
+    Press(point[0], point[1]);
+    for (float r = pressed - 4.0f; r >= radius; r -= 4.0f) {
+        point = at(r, angle);
+        MoveTo(point[0], point[1]);
+    }
+    const int steps = static_cast<int>(std::ceil(std::fabs(turn) / maxStep));
+    for (int i = 1; i <= steps; ++i) {
+        point = at(radius, angle + turn * static_cast<float>(i) / static_cast<float>(steps));
+        MoveTo(point[0], point[1]);
+    }
+    Release(point[0], point[1]);
+}
 
 void HeardMovesTest::ExpectHeard(const BoardMove& row) {
     Hush();

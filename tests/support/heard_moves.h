@@ -20,9 +20,6 @@ public:
     virtual ~MoveInput() = default;
     virtual void Click(int x, int y) = 0;
     virtual void RightClick(int x, int y) = 0;
-    // The left button held at the first point, the pointer carried to the second in twelve
-    // steps, released there.
-    virtual void Drag(int fromX, int fromY, int toX, int toY) = 0;
     // The left button down or up at the point.
     virtual void Press(int x, int y) = 0;
     virtual void Release(int x, int y) = 0;
@@ -33,6 +30,16 @@ public:
     // The centre on the screen of the current scene's widget at the path (a failure, and the
     // screen's corner, when there is none).
     virtual std::array<int, 2> Centre(const std::string& path) = 0;
+
+    // The pointer to the first point, the left button held there, the pointer carried to the
+    // second in the steps (a short quick drag is the input's fast grab, which some boards take
+    // as a click), released there.
+    void Drag(int fromX, int fromY, int toX, int toY, int steps = 12);
+    // Pressed at the angle (radians, screen y down) on the circle of the first radius round
+    // (cx, cy), taken inward along it in steps of 4 to the second radius (where a board takes
+    // its drag only once the pointer has moved), then carried round the centre by the turn in
+    // steps of at most maxStep, and released.
+    void DragRound(float cx, float cy, float pressed, float radius, float angle, float turn, float maxStep = 0.05f);
 };
 
 struct BoardMove {

@@ -10,7 +10,6 @@
 #include "minigames/beams/beams_bounding_box.h"
 #include "minigames/beams/beams_element.h"
 #include "minigames/beams/beams_minigame.h"
-#include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/targets/hud_targets.h"
 #include "support/puzzle_game.h"
@@ -85,13 +84,6 @@ protected:
     static std::array<int, 2> At(const std::shared_ptr<CHierarchyObject2D>& object) {
         const vec2 p = object->GetPositionAbsolute();
         return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-    }
-    void RightClick(int x, int y) {
-        MoveTo(x, y);
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, true, 1, x, y));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, false, 1, x, y));
-        Frame();
     }
     void Turn(const std::shared_ptr<CBeamsMGMirror>& mirror, int turns) {
         const std::array<int, 2> at = At(mirror);
