@@ -22,6 +22,22 @@ namespace {
 // What each class is for, in one line: the registry holds no text of a class's own.
 #include "app/reports/class_purposes.inc"
 
+// What each field a data file may set does, for a game maker; one table of entries for each range of
+// class names, sorted by class then in the class's field order.
+struct SFieldMeaning {
+    const char* className;  // as the "## " heading of docs/classes.md
+    const char* field;      // the field's name exactly as in the table's first column, without backticks
+    const char* meaning;    // one line for a game maker: what the field does
+    const char* values;     // "" unless the field takes one of a set of values; then each value by its
+                            // number (or the name the reader takes) and meaning: "0: none; 1: additive; 2: ..."
+};
+[[maybe_unused]] constexpr SFieldMeaning kFieldMeanings[] = {
+#include "app/reports/field_meanings_a_d.inc"
+#include "app/reports/field_meanings_e_j.inc"
+#include "app/reports/field_meanings_k_p.inc"
+#include "app/reports/field_meanings_q_z.inc"
+};
+
 // Fields whose default decides how a game starts: a project that leaves them out starts otherwise
 // than its maker may expect.
 struct SStartingField {
