@@ -91,18 +91,38 @@ bool SaysAngleUnit(const SFieldMeaning& entry) {
 bool HoldsBreak(std::string_view text) { return text.find_first_of("|\r\n") != std::string_view::npos; }
 
 // The groups of a class whose members join by name ("<group>_..."): valueless fields the editor offers
-// actions or conditions under, or registered as event groups.
+// actions or conditions under (the class list of an action or condition class), or registered as
+// event groups.
 enum class EGroupKind { kNone, kActions, kConditions };
+
+// The class lists that offer actions or conditions: those of the classes derived from the action
+// and condition bases.
+std::map<ClassListBuilder, EGroupKind>& GroupLists() {
+    static std::map<ClassListBuilder, EGroupKind> lists;
+    return lists;
+}
+
+void FindGroupLists(const std::map<std::string, std::shared_ptr<CClassTypeInfo>>& classes) {
+    GroupLists().clear();
+    for (const auto& [name, info] : classes) {
+        const ClassListBuilder builder = FindClassListProvider(name);
+        if (builder == nullptr)
+            continue;
+        for (std::shared_ptr<CClassTypeInfo> base = info; base; base = base->GetBaseClass()) {
+            if (base->GetName() == "CActionLogic" || base->GetName() == "CCondition") {
+                GroupLists()[builder] = base->GetName() == "CCondition" ? EGroupKind::kConditions : EGroupKind::kActions;
+                break;
+            }
+        }
+    }
+}
 
 EGroupKind GroupKind(const CClassField& field) {
     if (field.GetValueType())
         return EGroupKind::kNone;
-    const ClassListBuilder builder = field.GetClassListBuilder();
-    if (builder != nullptr && builder == FindClassListProvider("CCondition"))
-        return EGroupKind::kConditions;
-    if ((builder != nullptr && builder == FindClassListProvider("CActionLogic")) || field.GetGroupPrefix() == "Events")
-        return EGroupKind::kActions;
-    return EGroupKind::kNone;
+    if (const auto list = GroupLists().find(field.GetClassListBuilder()); list != GroupLists().end())
+        return list->second;
+    return field.GetGroupPrefix() == "Events" ? EGroupKind::kActions : EGroupKind::kNone;
 }
 
 bool IsGroup(const CClassField& field) { return GroupKind(field) != EGroupKind::kNone; }
@@ -252,6 +272,7 @@ SClassReference WriteClassReference() {
     std::set<std::string> listed;
     for (const auto& [name, info] : classes)
         listed.insert(name);
+    FindGroupLists(classes);
     std::map<std::string_view, const SClassPurpose*> purposes;
     for (const SClassPurpose& entry : kClassPurposes)
         purposes.emplace(entry.className, &entry);
