@@ -28,8 +28,10 @@
 //
 // writes the reference of every class a data file may name (docs/classes.md), from the class
 // registry of the engine as the game starts it, and prints how many classes it holds; exit code
-// 1 when a registered class has no one-line purpose (class_purposes.inc), 2 when the file
-// cannot be written.
+// 1 when a registered class has no one-line purpose (class_purposes.inc) or one past 150
+// characters, a field a data file may set has no meaning or lacks its values
+// (field_meanings_*.inc), or an action group has no line on when it runs (action_groups.inc),
+// each named on stderr; 2 when the file cannot be written.
 // Exit codes: 0 when every referenced texture exists and the engine warned of nothing in the
 // data; 1 when some are missing (listed on stderr) or the engine warned of the data (a sound
 // or a text the files lack, a class or a property no class has, a reference that finds no
@@ -480,7 +482,18 @@ int WriteClasses(const fs::path& file) {
                 for (const std::string& name : reference.undescribed)
                     std::fprintf(stderr, "velto_reports: the class %s has no one-line purpose in class_purposes.inc\n",
                                  name.c_str());
-                status = reference.undescribed.empty() ? 0 : 1;
+                for (const std::string& name : reference.longPurposes)
+                    std::fprintf(stderr, "velto_reports: the purpose of %s runs past 150 characters (class_purposes.inc)\n",
+                                 name.c_str());
+                for (const std::string& gap : reference.fieldGaps)
+                    std::fprintf(stderr, "velto_reports: field meanings (field_meanings_*.inc): %s\n", gap.c_str());
+                for (const std::string& gap : reference.groupGaps)
+                    std::fprintf(stderr, "velto_reports: action group without its line (action_groups.inc): %s\n",
+                                 gap.c_str());
+                status = reference.undescribed.empty() && reference.longPurposes.empty() &&
+                                 reference.fieldGaps.empty() && reference.groupGaps.empty()
+                             ? 0
+                             : 1;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -225,33 +226,124 @@ TEST_F(VeltoReportsTest, TheReportsAndThePackageHoldEverySoundAndTextTheScenesAn
 // plays sound scripts only, an end tag misspelt and one without its '>', a quote left open. With
 // --allow-warnings, and the picture mended, they are named and it exits 0.
 // The reference of every class a data file may name is the registry's as it is now: the committed
-// docs/classes.md is what the tool writes, one section for each class the registry holds, each with
-// a line of its own on what the class is for: the tool names every class that lacks one and fails.
+// docs/classes.md is what the tool writes, one section for each class the registry holds. Each class
+// says what it is for in a line of at most 150 characters; each field a data file may set says what
+// it does, with its values where it takes one of a set (a class name; an int field named as a type,
+// mode, align, blend, cursor or direction); each action group says when it runs, and an event named
+// like a group says that actions named after it never run. The tool names on stderr every line
+// missing, stale or holding a '|', and fails.
 TEST(VeltoReportsClassesTest, TheCommittedClassReferenceIsTheRegistrys) {
     TempDir dir;
     const int status = RunTool("'" VELTO_REPORTS_PATH "' --classes '" + dir.File("classes.md") + "' > '" +
                                dir.File("stdout.txt") + "' 2> '" + dir.File("stderr.txt") + "'");
-    ASSERT_EQ(status, 0) << ReadFileBytes(dir.File("stderr.txt"));
+    const Strings gaps = Lines(ReadFileBytes(dir.File("stderr.txt")));
+    std::string firstGaps;
+    for (std::size_t i = 0; i < gaps.size() && i < 40; ++i)
+        firstGaps += gaps[i] + "\n";
+    EXPECT_TRUE(gaps.empty()) << gaps.size() << " lines of the reference are missing or wrong; the first:\n" << firstGaps;
+    ASSERT_EQ(status == 0, gaps.empty()) << "exit status " << status;
     const std::string written = ReadFileBytes(dir.File("classes.md"));
     const Strings printed = Lines(ReadFileBytes(dir.File("stdout.txt")));
     ASSERT_EQ(printed.size(), 1u);
     const std::size_t count = std::stoul(printed[0]);
     EXPECT_EQ(printed[0], std::to_string(count) + " classes");
+
+    // A table row's cells, the escaped '|' kept within its cell.
+    const auto cells = [](const std::string& row) {
+        Strings out;
+        std::string cell;
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            if (row[i] == '|' && row[i - 1] != '\\') {
+                out.push_back(cell.size() >= 2 ? cell.substr(1, cell.size() - 2) : cell);
+                cell.clear();
+            } else {
+                cell += row[i];
+            }
+        }
+        return out;
+    };
+    const auto picksOneOf = [](const Strings& row) {
+        if (row[3].find("a class name") != std::string::npos)
+            return true;
+        if (row[1] != "int32" && row[1] != "uint32" && row[1] != "int16" && row[1] != "uint16")
+            return false;
+        // The field's own name, without the group of a "Group.Name".
+        std::string name = row[0].substr(1, row[0].find('`', 1) - 1);
+        name = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* word : {"type", "mode", "align", "blend", "cursor", "direction"})
+            if (name.find(word) != std::string::npos)
+                return true;
+        return false;
+    };
     std::size_t sections = 0;
     std::size_t described = 0;
+    std::size_t rows = 0;
+    Strings faults;
+    std::string section;
+    bool inGroups = false;
     const Strings lines = Lines(written);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].rfind("## ", 0) == 0) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("## ", 0) == 0) {
             ++sections;
-            described += i + 2 < lines.size() && !lines[i + 2].empty() && lines[i + 2].rfind("Base: ", 0) != 0;
+            section = line.substr(3);
+            inGroups = false;
+            const bool hasPurpose = i + 2 < lines.size() && !lines[i + 2].empty() && lines[i + 2].rfind("Base: ", 0) != 0;
+            described += hasPurpose;
+            if (hasPurpose && lines[i + 2].size() > 150)
+                faults.push_back(section + ": its purpose runs past 150 characters");
+        } else if (line.rfind("| `", 0) == 0) {
+            const Strings row = cells(line);
+            ++rows;
+            if (row.size() != 5 || row[4].empty()) {
+                faults.push_back(section + " " + row[0] + ": no meaning");
+                continue;
+            }
+            if (picksOneOf(row) && row[4].find("Values: ") == std::string::npos)
+                faults.push_back(section + " " + row[0] + ": takes one of a set of values, and its values are not said");
+        } else if (line.rfind("Action groups", 0) == 0) {
+            inGroups = true;
+        } else if (inGroups && line.rfind("- `", 0) == 0) {
+            if (line.size() < 3 || line.find("): ") == std::string::npos || line.ends_with("): "))
+                faults.push_back(section + ": the group " + line.substr(2) + " says not when it runs");
+        } else if (!line.empty()) {
+            inGroups = false;
         }
+    }
+    std::string firstFaults;
+    for (std::size_t i = 0; i < faults.size() && i < 40; ++i)
+        firstFaults += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults of the reference; the first:\n" << firstFaults;
     EXPECT_GT(count, 500u);
     EXPECT_EQ(sections, count);
     EXPECT_EQ(described, count) << "every class says what it is for";
+    EXPECT_GT(rows, 4000u);
     // What the project file's own fields say, as the demo's project writes them.
     EXPECT_NE(written.find("| `is_ce` **starts the game** | bool | 1 |"), std::string::npos);
     EXPECT_NE(written.find("| `StartUp Hierarchy` | reference | none | an object of [`CHierarchyObject`](#chierarchyobject) |"),
               std::string::npos);
+    // The names an action's name may start with, beside the events, as the data check reads them:
+    // a group of the class's own, of an action, of a branch; an event that looks like a group.
+    const auto sectionOf = [&](const std::string& name) {
+        const std::size_t at = written.find("\n## " + name + "\n");
+        if (at == std::string::npos)
+            return std::string();
+        return written.substr(at, written.find("\n## ", at + 1) - at);
+    };
+    const struct {
+        const char* className;
+        const char* says;
+    } groups[] = {
+        {"CActionLogic", "\n- `Conditions` (conditions): "},
+        {"CIfElseAction", "\n- `On True Actions` (actions): "},
+        {"CIfElseAction", "\n- `On False Actions` (actions): "},
+        {"CZoomContent", "\n- `OnShow` (actions): "},
+        {"CZoomContent", "`AfterShow` is an event only: an action named `AfterShow_...` under this class never runs"},
+        {"CZoomContent", "`OnHiding` is both an event and an action group of this class"},
+    };
+    for (const auto& group : groups)
+        EXPECT_NE(sectionOf(group.className).find(group.says), std::string::npos) << group.className << ": " << group.says;
     EXPECT_TRUE(written == ReadFileBytes(VELTO_DEMO_DIR "/../docs/classes.md"))
         << "docs/classes.md is not what the registry gives: write it again with velto_reports --classes docs/classes.md";
 }
