@@ -380,8 +380,12 @@ SClassReference WriteClassReference() {
         for (std::size_t index = 0; index < info->GetFieldCount(); ++index)
             if (const std::shared_ptr<CClassField> field = info->GetField(index); field && IsGroup(*field))
                 ownGroupNames.insert(field->GetName());
+        // A group registered twice under one name is one group to the name look-up.
         std::vector<std::shared_ptr<CClassField>> groups = members;
-        std::erase_if(groups, [](const std::shared_ptr<CClassField>& field) { return !IsGroup(*field); });
+        std::set<std::string> seenGroups;
+        std::erase_if(groups, [&seenGroups](const std::shared_ptr<CClassField>& field) {
+            return !IsGroup(*field) || !seenGroups.insert(field->GetName()).second;
+        });
         const bool hasOwnGroups = !groups.empty();
         const std::vector<std::shared_ptr<CTriggerDef>> events = OwnMembers<std::shared_ptr<CTriggerDef>>(
             *info, base.get(), &CClassTypeInfo::GetTriggerCount, &CClassTypeInfo::GetTriggerDef);
