@@ -435,6 +435,9 @@ SClassReference WriteClassReference() {
             reference.fieldGaps.push_back(std::string(entry.className) + " \"" + entry.field +
                                           "\": an entry naming no field of its class");
     for (const SActionGroup& entry : kActionGroups) {
+        if (HoldsBreak(entry.when) || std::string_view(entry.when).empty())
+            reference.groupGaps.push_back(std::string(entry.className) + " \"" + entry.group +
+                                          "\": an empty line, or a '|' or a line break in it");
         const auto found = classes.find(entry.className);
         bool named = false;
         if (found != classes.end())
