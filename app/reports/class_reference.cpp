@@ -396,9 +396,9 @@ SClassReference WriteClassReference() {
                 const std::string& event = events[index]->GetName();
                 out += std::string(index == 0 ? " " : ", ") + "`" + event + "`";
                 if (ownGroupNames.count(event) != 0)
-                    eventNotes.push_back("`" + event + "` is both an event and an action group of this class: a "
-                                         "function connected to the event and the actions named `" + event +
-                                         "_...` are two ways of acting on it, the group run as its line says.");
+                    eventNotes.push_back("`" + event + "` is both an event and an action group of this class: "
+                                         "connect a function to the event, or name actions `" + event +
+                                         "_...`; the group runs as its line below says.");
                 else if (groupNames.count(event) != 0 || hasOwnGroups)
                     eventNotes.push_back("`" + event + "` is an event only: an action named `" + event +
                                          "_...` under this class never runs; connect a function to the event.");
