@@ -56,7 +56,7 @@ constexpr SActionGroup kActionGroups[] = {
 #include "app/reports/action_groups.inc"
 };
 
-// Past this a purpose or a meaning no longer reads as one line of the reference.
+// Past this a purpose no longer reads as one line of the reference.
 constexpr std::size_t kLineBound = 150;
 
 const SFieldMeaning* FindMeaning(const std::map<std::pair<std::string_view, std::string_view>, const SFieldMeaning*>& meanings,
@@ -83,6 +83,8 @@ bool IsEnumerated(const CClassField& field) {
     return false;
 }
 
+// The registry marks the angle fields (shown in degrees, kept as the code keeps them): their line
+// must say which.
 bool SaysAngleUnit(const SFieldMeaning& entry) {
     const std::string text = std::string(entry.meaning) + " " + entry.values;
     return text.find("degree") != std::string::npos || text.find("radian") != std::string::npos;
