@@ -62,8 +62,10 @@ def sound_fields():
         base = re.match(r'^Base: \[`(\w+)`\]', line)
         if base:
             classes[current][0] = base.group(1)
-        row = re.match(r'^\| `([^`]+)` \|.*\|([^|]*)\|\s*$', line)
-        if row and ('a sound' in row.group(2) or '*.snd' in row.group(2)):
+        # field | type | default | takes | meaning; a '|' within a cell is escaped.
+        row = re.match(r'^\| `([^`]+)`', line)
+        cells = re.split(r'(?<!\\)\|', line)[1:-1]
+        if row and len(cells) >= 4 and ('a sound' in cells[3] or '*.snd' in cells[3]):
             classes[current][1].append(row.group(1))
     return classes
 

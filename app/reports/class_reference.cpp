@@ -56,7 +56,7 @@ constexpr SActionGroup kActionGroups[] = {
 #include "app/reports/action_groups.inc"
 };
 
-// Past this a purpose or a meaning no longer reads as one line of the reference.
+// Past this a purpose no longer reads as one line of the reference.
 constexpr std::size_t kLineBound = 150;
 
 const SFieldMeaning* FindMeaning(const std::map<std::pair<std::string_view, std::string_view>, const SFieldMeaning*>& meanings,
@@ -83,6 +83,8 @@ bool IsEnumerated(const CClassField& field) {
     return false;
 }
 
+// The registry marks the angle fields (shown in degrees, kept as the code keeps them): their line
+// must say which.
 bool SaysAngleUnit(const SFieldMeaning& entry) {
     const std::string text = std::string(entry.meaning) + " " + entry.values;
     return text.find("degree") != std::string::npos || text.find("radian") != std::string::npos;
@@ -380,8 +382,12 @@ SClassReference WriteClassReference() {
         for (std::size_t index = 0; index < info->GetFieldCount(); ++index)
             if (const std::shared_ptr<CClassField> field = info->GetField(index); field && IsGroup(*field))
                 ownGroupNames.insert(field->GetName());
+        // A group registered twice under one name is one group to the name look-up.
         std::vector<std::shared_ptr<CClassField>> groups = members;
-        std::erase_if(groups, [](const std::shared_ptr<CClassField>& field) { return !IsGroup(*field); });
+        std::set<std::string> seenGroups;
+        std::erase_if(groups, [&seenGroups](const std::shared_ptr<CClassField>& field) {
+            return !IsGroup(*field) || !seenGroups.insert(field->GetName()).second;
+        });
         const bool hasOwnGroups = !groups.empty();
         const std::vector<std::shared_ptr<CTriggerDef>> events = OwnMembers<std::shared_ptr<CTriggerDef>>(
             *info, base.get(), &CClassTypeInfo::GetTriggerCount, &CClassTypeInfo::GetTriggerDef);
@@ -392,9 +398,9 @@ SClassReference WriteClassReference() {
                 const std::string& event = events[index]->GetName();
                 out += std::string(index == 0 ? " " : ", ") + "`" + event + "`";
                 if (ownGroupNames.count(event) != 0)
-                    eventNotes.push_back("`" + event + "` is both an event and an action group of this class: a "
-                                         "function connected to the event and the actions named `" + event +
-                                         "_...` are two ways of acting on it, the group run as its line says.");
+                    eventNotes.push_back("`" + event + "` is both an event and an action group of this class: "
+                                         "connect a function to the event, or name actions `" + event +
+                                         "_...`; the group runs as its line below says.");
                 else if (groupNames.count(event) != 0 || hasOwnGroups)
                     eventNotes.push_back("`" + event + "` is an event only: an action named `" + event +
                                          "_...` under this class never runs; connect a function to the event.");
@@ -431,6 +437,9 @@ SClassReference WriteClassReference() {
             reference.fieldGaps.push_back(std::string(entry.className) + " \"" + entry.field +
                                           "\": an entry naming no field of its class");
     for (const SActionGroup& entry : kActionGroups) {
+        if (HoldsBreak(entry.when) || std::string_view(entry.when).empty())
+            reference.groupGaps.push_back(std::string(entry.className) + " \"" + entry.group +
+                                          "\": an empty line, or a '|' or a line break in it");
         const auto found = classes.find(entry.className);
         bool named = false;
         if (found != classes.end())
