@@ -321,6 +321,43 @@ bool TreeCallsFunction(const CHierarchyObject& target, const std::string& functi
     return false;
 }
 
+void ForEachNamedFunction(const CHierarchyObject& object,
+                          const std::function<void(const std::string& by, const KYVE_GUID& target,
+                                                   const std::string& function)>& visit) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    const std::shared_ptr<CClassField> called = info ? FindFieldQualified(*info, "Function", "") : nullptr;
+    const std::shared_ptr<CClassField> on = info ? FindFieldQualified(*info, "Object", "") : nullptr;
+    std::string name;
+    if (!called || !on || !on->IsObjectReference() || called->IsVector() ||
+        !called->ToString(static_cast<const CRttiClass*>(&object), name) || name.empty())
+        return;
+    on->VisitReferences(&object, [&](const reference_ptr<CRttiClass>& reference) {
+        if (!reference.IsNull())
+            visit(called->GetQualifiedName(), reference.GetGuid(), name);
+    });
+}
+
+bool ClassCallsFunction(const CClassTypeInfo& target, const std::string& function) {
+    static const std::shared_ptr<CFunctionType> noArguments = SignatureOfTypes<void>();
+    return target.FindFunction(function, noArguments.get()) != nullptr;
+}
+
+void WarnOfMissingFunction(const std::string& place, const std::string& by, const std::string& function,
+                           const CClassTypeInfo& target) {
+    VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" is no function of %s (its target's class) that takes nothing: nothing is "
+              "called",
+              place.c_str(), by.c_str(), EscapedForQuotes(function).c_str(), target.GetName().c_str());
+}
+
+void WarnOfMissingFunctions(const CHierarchyObject& object) {
+    ForEachNamedFunction(object, [&](const std::string& by, const KYVE_GUID& guid, const std::string& function) {
+        const std::shared_ptr<CRttiClass> target = FindObjectByGuid(guid);
+        const std::shared_ptr<CClassTypeInfo> info = target ? target->GetClassTypeInfo() : nullptr;
+        if (info && !ClassCallsFunction(*info, function))
+            WarnOfMissingFunction(DataPlaceOf(object), by, function, *info);
+    });
+}
+
 void WarnOfActionsForNoEvent(const CHierarchyObject& object) {
     const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     static const std::string kActionClass = "CActionLogic";
@@ -393,6 +430,7 @@ void CheckNamedData(const CHierarchyObject& root) {
         WarnOfMissingSounds(*object);
         WarnOfAudioFilesForScripts(*object);
         WarnOfActionsForNoEvent(*object);
+        WarnOfMissingFunctions(*object);
         object->WarnOfDataMistakes();
     }
 }

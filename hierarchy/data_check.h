@@ -14,6 +14,7 @@
 namespace Velto {
 
 class CClassField;
+class CClassTypeInfo;
 class CHierarchyObject;
 class CHierarchyObject2D;
 
@@ -57,6 +58,20 @@ void WarnOfMissingSceneFiles(const CHierarchyObject& object);
 // connection, or an object whose "Object" names it and whose "Function" is the function (a
 // call action).
 bool TreeCallsFunction(const CHierarchyObject& target, const std::string& function);
+// Each function a field of the object names for another object to run, with the object: a call
+// action's "Function" on its "Object"; empty names and targets left out.
+void ForEachNamedFunction(const CHierarchyObject& object,
+                          const std::function<void(const std::string& by, const KYVE_GUID& target,
+                                                   const std::string& function)>& visit);
+// Whether the class registers a script-callable function of the name that takes nothing, as a
+// call action binds it.
+bool ClassCallsFunction(const CClassTypeInfo& target, const std::string& function);
+// The warning for a function the target's class lacks; by is the field that names it.
+void WarnOfMissingFunction(const std::string& place, const std::string& by, const std::string& function,
+                           const CClassTypeInfo& target);
+// A warning for each function the object names that the class of its target, where that is
+// loaded, lacks.
+void WarnOfMissingFunctions(const CHierarchyObject& object);
 // A warning for each action under the object whose name is joined to no event or group of the
 // object's class ("OnHoFinished_Show" under a class that has no "OnHoFinished"): it never runs.
 void WarnOfActionsForNoEvent(const CHierarchyObject& object);
