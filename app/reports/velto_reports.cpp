@@ -62,6 +62,9 @@
 #include "game/inventory/item.h"
 #include "gfx/image_2d.h"
 #include "game/inventory/item_box.h"
+#include "game/objects/location.h"
+#include "game/zoom/zoom_content.h"
+#include "game/zoom/zoom_switcher.h"
 #include "game/project/project.h"
 #include "game/project/project_nodes.h"
 #include "reflection/class_field.h"
@@ -79,6 +82,7 @@
 #include "io/locale_system.h"
 #include "io/package_creator.h"
 #include "io/resource_use_query.h"
+#include "reflection/reference_ptr.h"
 #include "reflection/rtti_cast.h"
 #include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/scan_hierarchy.h"
@@ -291,6 +295,20 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
     };
     std::map<std::string, std::shared_ptr<CClassTypeInfo>> classes;
     std::vector<SCall> calls;
+    // Close-ups by the scene file they lie in, held to the switchers of the other files.
+    struct SCloseUp {
+        std::size_t tree;
+        std::string zoomScene;
+    };
+    struct SSwitcher {
+        std::string place;
+        std::size_t tree;
+        KYVE_GUID target;
+    };
+    std::map<std::string, SCloseUp> closeUps;
+    std::vector<SSwitcher> switchers;
+    std::set<std::size_t> placeTrees;
+    std::size_t treeIndex = 0;
     std::map<std::string, std::string> places;
     // An item box's pattern, held to the names of every item the project's scenes define.
     struct SPattern {
@@ -307,8 +325,24 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
     IKyve* core = GetEngineCore();
     const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
     const auto collect = [&](CHierarchy& tree) {
+        ++treeIndex;
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
+            if (object->IsKindOf(CLocation::StaticClassInfo()))
+                placeTrees.insert(treeIndex);
+            if (object->IsKindOf(CZoomContent::StaticClassInfo())) {
+                std::shared_ptr<CHierarchyObject> scene = object->GetParent();
+                while (scene && scene->GetClassName() != "CZoomScene")
+                    scene = scene->GetParent();
+                if (scene)
+                    closeUps[key(object->GetGuid())] = {treeIndex, scene->GetFullPath()};
+            }
+            if (const auto switcher = DynamicCast<CZoomSwitcher>(object); switcher && object->GetDataFile() != 0)
+                if (const std::shared_ptr<CClassField> target = FindFieldQualified(*object->GetClassTypeInfo(), "Target", ""))
+                    target->VisitReferences(object.get(), [&](const reference_ptr<CRttiClass>& reference) {
+                        if (!reference.IsNull())
+                            switchers.push_back({DataPlaceOf(*object), treeIndex, reference.GetGuid()});
+                    });
             defined.insert(key(object->GetGuid()));
             classes.emplace(key(object->GetGuid()), object->GetClassTypeInfo());
             if (object->GetDataFile() != 0) {
@@ -370,6 +404,10 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
             WarnOfMissingTarget(reference.place, reference.by, reference.guid);
+    for (const SSwitcher& switcher : switchers)
+        if (const auto closeUp = closeUps.find(key(switcher.target));
+            closeUp != closeUps.end() && closeUp->second.tree != switcher.tree && placeTrees.count(closeUp->second.tree))
+            CZoomSwitcher::WarnOfTargetInAnotherPlace(switcher.place, closeUp->second.zoomScene);
     for (const SCall& call : calls)
         if (const auto target = classes.find(key(call.target)); target != classes.end() && target->second &&
                                                                  !ClassCallsFunction(*target->second, call.function))

@@ -1607,7 +1607,7 @@ struct SStarterEdit {
 };
 struct SStarterMistake {
     const char* name;
-    SStarterEdit edits[2];
+    SStarterEdit edits[3];
     const char* placeFile;
     const char* mark;
     EStarterRoad road;
@@ -1710,6 +1710,33 @@ const SStarterMistake kStarterMistakes[] = {
        "<PROPERTY NAME=\"Version\">0.1</PROPERTY><PROPERTY NAME=\"Event Reporting.Tracked Users\">-5</PROPERTY>"}},
      "Game/project_test.kyveproject", "<PROPERTY NAME=\"Event Reporting.Tracked Users\">", EStarterRoad::kStart,
      "project_test: \"Event Reporting.Tracked Users\" \"-5\" is not a number from 0 to 4294967295; it is read as 4294967291 [",
+     nullptr},
+    // A second place, the cellar, with its own zoom scene and close-up; the room's switcher
+    // names that close-up.
+    {"ACloseUpOfAnotherPlace",
+     {{"Game/scenes/cellar.kyvemap", nullptr,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n"
+       "<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" VELTO_NEW_GUID "20\">\n"
+       "<OBJECT NAME=\"Scene\" CLASSNAME=\"CBaseScene2D\" GUID=\"" VELTO_NEW_GUID "21\">\n"
+       "<OBJECT NAME=\"Zoom scene\" CLASSNAME=\"CZoomScene\" GUID=\"" VELTO_NEW_GUID "22\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY><PROPERTY NAME=\"Width\">1024</PROPERTY>"
+       "<PROPERTY NAME=\"Height\">768</PROPERTY></SCHEMA>\n"
+       "<OBJECT NAME=\"Shelf\" CLASSNAME=\"CZoomContent\" GUID=\"" VELTO_NEW_GUID "23\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY></SCHEMA>\n</OBJECT>\n</OBJECT>\n</OBJECT>\n"
+       "<OBJECT NAME=\"Location\" CLASSNAME=\"CLocation\" GUID=\"" VELTO_NEW_GUID "24\"/>\n</OBJECT>\n</HIERARCHY>\n"},
+      {"Game/project_test.kyveproject", "<OBJECT NAME=\"HUD\" CLASSNAME=\"CProject_HUD\"",
+       "<OBJECT NAME=\"Cellar\" CLASSNAME=\"CProject_Location\" GUID=\"" VELTO_NEW_GUID "25\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Filename\">cellar.kyvemap</PROPERTY></SCHEMA>\n</OBJECT>\n"
+       "<OBJECT NAME=\"HUD\" CLASSNAME=\"CProject_HUD\""},
+      {kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"To the shelf\" CLASSNAME=\"CZoomSwitcher\" GUID=\"" VELTO_NEW_GUID "26\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Target\">" VELTO_NEW_GUID "23</PROPERTY><PROPERTY NAME=\"Transformation.Position\">"
+       "100:100</PROPERTY><PROPERTY NAME=\"Width\">60</PROPERTY><PROPERTY NAME=\"Height\">60</PROPERTY></SCHEMA>\n"
+       "</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"To the shelf\"", EStarterRoad::kRoom,
+     "room.Scene.To the shelf: \"Target\" is a close-up in another place's zoom scene (cellar.Scene.Zoom scene): it "
+     "opens there, unseen, and a click here shows nothing; move it under this place's zoom scene, or out of every "
+     "zoom scene with \"Shared\" set [",
      nullptr},
     {"AnActionForAnEventItsOwnerNeverFires",
      {{kStarterRoom, VELTO_BEFORE_THE_KEY,
