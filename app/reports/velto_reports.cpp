@@ -9,13 +9,15 @@
 // scene names that is no file of the game's and each text key it shows that the texts lack.
 // Beside the scans the tool checks the whole game's data: every object reference against
 // every object that the project and its scenes define, every item box's patterns against the
-// names of every item, and each project node's scene file; the core's start checks the font
+// names of every item, each call action's function against its target's class, each close-up
+// switcher's target against the places' zoom scenes, each text key against the texts of every
+// language, and each project node's scene file; the core's start checks the font
 // script's faces. --pack names them in the same words.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
-// dumps/usedTexts.xml), beside links "Game", "game.json" and "fonts.kyvefont" to the data's
-// and the program's configuration. Nothing is written into the data folder.
+// dumps/usedTexts.xml), beside links "Game" (and each "Game_*" folder beside it, a language's or a
+// resolution's), "game.json" and "fonts.kyvefont" to the data's and the program's configuration. Nothing is written into the data folder.
 //
 //   velto_reports [--quiet] [--allow-warnings] --pack <data folder> <output folder>
 //
