@@ -78,6 +78,9 @@ void WarnOfActionsForNoEvent(const CHierarchyObject& object);
 // Whether the object's box lies wholly outside the 1024 x 768 screen, where no click reaches it;
 // the box's corners "x,y to x,y" in outBox when it does.
 bool LiesWhollyOffScreen(const CHierarchyObject2D& object, std::string& outBox);
+// Whether a scene file the game's project loads names the GUID in a property or a trigger's
+// connection; true when the game's files are not there to tell.
+bool GameDataNamesGuid(const KYVE_GUID& guid);
 // The scene files the game's project loads (its nodes' "Filename"s), which a reference into a
 // scene not loaded yet must lie in; until the project sets them, every scene file counts.
 void SetProjectSceneFiles(const std::vector<std::string>& names);

@@ -1738,6 +1738,30 @@ const SStarterMistake kStarterMistakes[] = {
      "opens there, unseen, and a click here shows nothing; move it under this place's zoom scene, or out of every "
      "zoom scene with \"Shared\" set [",
      nullptr},
+    {"AnAchievementNothingGrants",
+     {{"Game/scenes/achievements.kyvemap", nullptr,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n"
+       "<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" VELTO_NEW_GUID "30\">\n"
+       "<OBJECT NAME=\"Achievements\" CLASSNAME=\"CAchievementContainer\" GUID=\"" VELTO_NEW_GUID "31\">\n"
+       "<OBJECT NAME=\"Lamplighter\" CLASSNAME=\"CEventAchievement\" GUID=\"" VELTO_NEW_GUID "32\"/>\n"
+       "</OBJECT>\n</OBJECT>\n</HIERARCHY>\n"},
+      {"Game/project_test.kyveproject", "<OBJECT NAME=\"Settings\" CLASSNAME=\"CProject_Settings\"",
+       "<OBJECT NAME=\"Achievements\" CLASSNAME=\"CProject_Achievements\" GUID=\"" VELTO_NEW_GUID "33\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Filename\">achievements.kyvemap</PROPERTY></SCHEMA>\n</OBJECT>\n"
+       "<OBJECT NAME=\"Settings\" CLASSNAME=\"CProject_Settings\""}},
+     "Game/scenes/achievements.kyvemap", "<OBJECT NAME=\"Lamplighter\"", EStarterRoad::kStart,
+     "achievements.Achievements.Lamplighter: nothing grants the achievement: no object of the game's scenes names it "
+     "(a CCollectAchievementAction's \"Achievement\"), so it is never collected [",
+     nullptr},
+    {"ASlidingBlockWhoseTargetIsOffItsBoard",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Board\" CLASSNAME=\"CSliderBoard\" GUID=\"" VELTO_NEW_GUID "34\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY></SCHEMA>\n"
+       "<OBJECT NAME=\"Block\" CLASSNAME=\"CSliderBlock\" GUID=\"" VELTO_NEW_GUID "35\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Target grid position (X)\">99</PROPERTY>"
+       "<PROPERTY NAME=\"Target grid position (Y)\">0</PROPERTY></SCHEMA>\n</OBJECT>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Block\"", EStarterRoad::kRoom,
+     "room.Scene.Board.Block: the target grid position 99:0 lies off its board of ", nullptr},
     {"AnActionForAnEventItsOwnerNeverFires",
      {{kStarterRoom, VELTO_BEFORE_THE_KEY,
        "<OBJECT NAME=\"Search\" CLASSNAME=\"CHOInstance\" GUID=\"" VELTO_NEW_GUID "4\">\n"
