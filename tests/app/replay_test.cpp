@@ -1762,6 +1762,14 @@ const SStarterMistake kStarterMistakes[] = {
        "<PROPERTY NAME=\"Target grid position (Y)\">0</PROPERTY></SCHEMA>\n</OBJECT>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
      kStarterRoom, "<OBJECT NAME=\"Block\"", EStarterRoad::kRoom,
      "room.Scene.Board.Block: the target grid position 99:0 lies off its board of ", nullptr},
+    {"ADiaryEntryWithoutItsCaption",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Find the key\" CLASSNAME=\"CDiaryObjective\" GUID=\"" VELTO_NEW_GUID "36\"/>\n"
+       VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Find the key\"", EStarterRoad::kRoom,
+     "room.Scene.Find the key: the objective's \"Title\" is empty: its entry on the diary's page has no caption to "
+     "show or click [game/diary/diary_objective.cpp:",
+     nullptr},
     {"AnActionForAnEventItsOwnerNeverFires",
      {{kStarterRoom, VELTO_BEFORE_THE_KEY,
        "<OBJECT NAME=\"Search\" CLASSNAME=\"CHOInstance\" GUID=\"" VELTO_NEW_GUID "4\">\n"
