@@ -17,7 +17,8 @@
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
 // dumps/usedTexts.xml), beside links "Game" (and each "Game_*" folder beside it, a language's or a
-// resolution's), "game.json" and "fonts.kyvefont" to the data's and the program's configuration. Nothing is written into the data folder.
+// resolution's), "game.json" and "fonts.kyvefont" to the data's and the program's configuration.
+// Nothing is written into the data folder.
 //
 //   velto_reports [--quiet] [--allow-warnings] --pack <data folder> <output folder>
 //
@@ -228,9 +229,11 @@ std::vector<SLanguageTexts> ReadOtherLanguages(IKyve& core, const fs::path& outp
         fs::path path = FindDictionary(output / folder, locale->GetDictionaryName());
         if (path.empty())
             path = FindDictionary(output / "Game", locale->GetDictionaryName());
+        if (path.empty())
+            continue;
         CStreamReader stream(path.string());
         LocaleTextMap texts;
-        if (path.empty() || !stream.Open())
+        if (!stream.Open())
             continue;
         if (!ReadWorkbook(stream, texts, "Worksheet")) {
             stream.Seek(0);
