@@ -62,7 +62,47 @@ struct SDefinedGuids {
     std::uint64_t signature = 0;
     bool made = false;
     std::set<std::string> keys;
+    // The GUIDs a property or a trigger's connection names.
+    std::set<std::string> named;
 };
+
+// Each GUID of a property's text ("a|b" for a list) or a connection's attribute.
+void CollectNamedGuids(const std::string& text, std::set<std::string>& outNamed) {
+    const auto add = [&](std::string_view value) {
+        for (std::size_t start = 0; start <= value.size();) {
+            std::size_t end = value.find('|', start);
+            if (end == std::string_view::npos)
+                end = value.size();
+            const std::string_view piece = value.substr(start, end - start);
+            if (std::count(piece.begin(), piece.end(), ':') == 10)
+                outNamed.insert(GuidKey(ParseGuid(std::string(piece))));
+            start = end + 1;
+        }
+    };
+    constexpr std::string_view kProperty = "<PROPERTY";
+    for (std::size_t at = text.find(kProperty); at != std::string::npos; at = text.find(kProperty, at)) {
+        at += kProperty.size();
+        const std::size_t open = text.find('>', at);
+        if (open == std::string::npos || text[open - 1] == '/')
+            continue;
+        const std::size_t close = text.find('<', open);
+        if (close != std::string::npos)
+            add(std::string_view(text).substr(open + 1, close - open - 1));
+    }
+    constexpr std::string_view kFunction = "<FUNCTION";
+    constexpr std::string_view kAttribute = "GUID=\"";
+    for (std::size_t at = text.find(kFunction); at != std::string::npos; at = text.find(kFunction, at)) {
+        at += kFunction.size();
+        const std::size_t close = text.find('>', at);
+        const std::size_t guid = text.find(kAttribute, at);
+        if (close == std::string::npos || guid == std::string::npos || guid > close)
+            continue;
+        const std::size_t start = guid + kAttribute.size();
+        const std::size_t end = text.find('"', start);
+        if (end != std::string::npos && end < close)
+            add(std::string_view(text).substr(start, end - start));
+    }
+}
 
 // The project's scene files, lower case; main thread only.
 struct SProjectScenes {
@@ -82,11 +122,11 @@ std::string BaseNameLowered(const std::string& path) {
     return name;
 }
 
-bool GameDataDefines(const KYVE_GUID& guid) {
+const SDefinedGuids* GameDataGuids() {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
     if (!files)
-        return false;
+        return nullptr;
     static SDefinedGuids defined;
     static std::uint64_t definedFor = 0;
     const SProjectScenes& project = ProjectScenes();
@@ -122,9 +162,15 @@ bool GameDataDefines(const KYVE_GUID& guid) {
                     continue;
                 defined.keys.insert(GuidKey(ParseGuid(text.substr(start, end - start))));
             }
+            CollectNamedGuids(text, defined.named);
         }
     }
-    return defined.keys.count(GuidKey(guid)) != 0;
+    return &defined;
+}
+
+bool GameDataDefines(const KYVE_GUID& guid) {
+    const SDefinedGuids* guids = GameDataGuids();
+    return guids != nullptr && guids->keys.count(GuidKey(guid)) != 0;
 }
 
 // Each text the field holds in the object: each element of a list that holds one, or the one
@@ -164,6 +210,11 @@ void ForEachFileName(const CHierarchyObject& object,
 }
 
 } // namespace
+
+bool GameDataNamesGuid(const KYVE_GUID& guid) {
+    const SDefinedGuids* guids = GameDataGuids();
+    return guids == nullptr || guids->named.count(GuidKey(guid)) != 0;
+}
 
 void ForEachObjectReference(const CHierarchyObject& object,
                             const std::function<void(const std::string& by, const KYVE_GUID& guid)>& visit) {
@@ -321,6 +372,43 @@ bool TreeCallsFunction(const CHierarchyObject& target, const std::string& functi
     return false;
 }
 
+void ForEachNamedFunction(const CHierarchyObject& object,
+                          const std::function<void(const std::string& by, const KYVE_GUID& target,
+                                                   const std::string& function)>& visit) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    const std::shared_ptr<CClassField> called = info ? FindFieldQualified(*info, "Function", "") : nullptr;
+    const std::shared_ptr<CClassField> on = info ? FindFieldQualified(*info, "Object", "") : nullptr;
+    std::string name;
+    if (!called || !on || !on->IsObjectReference() || called->IsVector() ||
+        !called->ToString(static_cast<const CRttiClass*>(&object), name) || name.empty())
+        return;
+    on->VisitReferences(&object, [&](const reference_ptr<CRttiClass>& reference) {
+        if (!reference.IsNull())
+            visit(called->GetQualifiedName(), reference.GetGuid(), name);
+    });
+}
+
+bool ClassCallsFunction(const CClassTypeInfo& target, const std::string& function) {
+    static const std::shared_ptr<CFunctionType> noArguments = SignatureOfTypes<void>();
+    return target.FindFunction(function, noArguments.get()) != nullptr;
+}
+
+void WarnOfMissingFunction(const std::string& place, const std::string& by, const std::string& function,
+                           const CClassTypeInfo& target) {
+    VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" is no function of %s (its target's class) that takes nothing: nothing is "
+              "called",
+              place.c_str(), by.c_str(), EscapedForQuotes(function).c_str(), target.GetName().c_str());
+}
+
+void WarnOfMissingFunctions(const CHierarchyObject& object) {
+    ForEachNamedFunction(object, [&](const std::string& by, const KYVE_GUID& guid, const std::string& function) {
+        const std::shared_ptr<CRttiClass> target = FindObjectByGuid(guid);
+        const std::shared_ptr<CClassTypeInfo> info = target ? target->GetClassTypeInfo() : nullptr;
+        if (info && !ClassCallsFunction(*info, function))
+            WarnOfMissingFunction(DataPlaceOf(object), by, function, *info);
+    });
+}
+
 void WarnOfActionsForNoEvent(const CHierarchyObject& object) {
     const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
     static const std::string kActionClass = "CActionLogic";
@@ -393,6 +481,7 @@ void CheckNamedData(const CHierarchyObject& root) {
         WarnOfMissingSounds(*object);
         WarnOfAudioFilesForScripts(*object);
         WarnOfActionsForNoEvent(*object);
+        WarnOfMissingFunctions(*object);
         object->WarnOfDataMistakes();
     }
 }

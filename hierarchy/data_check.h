@@ -14,6 +14,7 @@
 namespace Velto {
 
 class CClassField;
+class CClassTypeInfo;
 class CHierarchyObject;
 class CHierarchyObject2D;
 
@@ -57,12 +58,29 @@ void WarnOfMissingSceneFiles(const CHierarchyObject& object);
 // connection, or an object whose "Object" names it and whose "Function" is the function (a
 // call action).
 bool TreeCallsFunction(const CHierarchyObject& target, const std::string& function);
+// Each function a field of the object names for another object to run, with the object: a call
+// action's "Function" on its "Object"; empty names and targets left out.
+void ForEachNamedFunction(const CHierarchyObject& object,
+                          const std::function<void(const std::string& by, const KYVE_GUID& target,
+                                                   const std::string& function)>& visit);
+// Whether the class registers a script-callable function of the name that takes nothing, as a
+// call action binds it.
+bool ClassCallsFunction(const CClassTypeInfo& target, const std::string& function);
+// The warning for a function the target's class lacks; by is the field that names it.
+void WarnOfMissingFunction(const std::string& place, const std::string& by, const std::string& function,
+                           const CClassTypeInfo& target);
+// A warning for each function the object names that the class of its target, where that is
+// loaded, lacks.
+void WarnOfMissingFunctions(const CHierarchyObject& object);
 // A warning for each action under the object whose name is joined to no event or group of the
 // object's class ("OnHoFinished_Show" under a class that has no "OnHoFinished"): it never runs.
 void WarnOfActionsForNoEvent(const CHierarchyObject& object);
 // Whether the object's box lies wholly outside the 1024 x 768 screen, where no click reaches it;
 // the box's corners "x,y to x,y" in outBox when it does.
 bool LiesWhollyOffScreen(const CHierarchyObject2D& object, std::string& outBox);
+// Whether a scene file the game's project loads names the GUID in a property or a trigger's
+// connection; true when the game's files are not there to tell.
+bool GameDataNamesGuid(const KYVE_GUID& guid);
 // The scene files the game's project loads (its nodes' "Filename"s), which a reference into a
 // scene not loaded yet must lie in; until the project sets them, every scene file counts.
 void SetProjectSceneFiles(const std::vector<std::string>& names);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/config_interface.h"
+#include "core/log.h"
 #include "core/path_utils.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
@@ -163,10 +164,12 @@ void CFileSystem::DetectLanguagesLocked(const std::string& base) {
     std::string listed;
     if (services_.json && services_.json->TryGetString("languages", listed)) {
         SplitString(listed, languages_, ", ", true);
+        languagesFrom_ = "game.json \"languages\"";
         return;
     }
     const ILoadInfo* loadInfo = services_.loadInfo.get();
     if (loadInfo != nullptr && loadInfo->IsLoaded()) {
+        languagesFrom_ = "the load description's languages";
         for (const auto& [language, packages] : loadInfo->GetLanguages()) {
             const bool complete = std::all_of(packages.begin(), packages.end(), [&](const std::string& package) {
                 return FileOpens(base + package) || FileOpens(base + RemoveExtension(package) + "/packageInfo.bin");
@@ -220,8 +223,25 @@ void CFileSystem::ChooseLanguageLocked() {
         currentLanguage_ = system.front();
     else if (Contains(languages_, "en"))
         currentLanguage_ = "en";
-    else
+    else {
         currentLanguage_ = languages_.front();
+        WarnOfFallbackLanguage(system.empty() ? std::string() : system.front());
+    }
+}
+
+void CFileSystem::WarnOfFallbackLanguage(const std::string& player) const {
+    std::string listed;
+    for (const std::string& language : languages_)
+        listed += (listed.empty() ? "" : ", ") + language;
+    // Game/ holds what every language shares; only a Game_xx folder (or the list that names
+    // the languages) makes a language.
+    VELTO_LOG(LogWarning,
+              "%s: the game's languages (%s) hold neither the player's language (%s) nor \"en\": such a player gets "
+              "\"%s\", the first; Game/ is no language of its own, so give \"en\" its folder Game_en/ or set "
+              "\"CURRENT_LANGUAGE\"",
+              languagesFrom_.empty() ? ("Game_" + languages_.front() + "/").c_str() : languagesFrom_.c_str(),
+              listed.c_str(), player.empty() ? "none given" : ("\"" + EscapedForQuotes(player) + "\"").c_str(),
+              EscapedForQuotes(currentLanguage_).c_str());
 }
 
 void CFileSystem::BuildSearchFoldersLocked(const std::string& base, const std::string& suffix) {

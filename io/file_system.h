@@ -211,6 +211,8 @@ private:
     void ReadLoadInfoLocked(const std::string& base, bool packages);
     void DetectLanguagesLocked(const std::string& base);
     void ChooseLanguageLocked();
+    // Neither the player's language nor "en" is among the game's: the first is taken.
+    void WarnOfFallbackLanguage(const std::string& player) const;
     void BuildSearchFoldersLocked(const std::string& base, const std::string& suffix);
     bool CheckRequiredPackagesLocked(const std::string& suffix);
     void ScanLooseFilesLocked();
@@ -249,6 +251,8 @@ private:
     bool lowResolution_ = false;
     bool readHint_ = true;
     std::vector<std::string> languages_;
+    // What named the languages, for the maker; empty for the Game_xx folders.
+    std::string languagesFrom_;
     std::string projectFileName_;
     std::shared_ptr<IStreamWriter> reportWriter_;
     std::string startupError_;

@@ -1,5 +1,7 @@
 // The saved forms of a trigger's connections: the dictionary form of the
 // object stream, the stream form with names spelled out, and the XML form.
+#include "core/log.h"
+#include "core/string_utils.h"
 #include "core/value_text.h"
 #include "io/guid_stream.h"
 #include "io/stream_reader.h"
@@ -302,9 +304,20 @@ void ReadTriggersXml(CRttiClass& object, const IXMLNode& triggersNode, std::uint
         const std::shared_ptr<IXMLNode> child = triggersNode.GetChild(i);
         if (!child || !child->NameIs("TRIGGER"))
             continue;
-        for (int index = 0; index < child->GetChildCount(); ++index)
-            if (const std::shared_ptr<IXMLNode> function = child->GetChild(index); function && function->HasAttribute("GUID"))
+        for (int index = 0; index < child->GetChildCount(); ++index) {
+            const std::shared_ptr<IXMLNode> function = child->GetChild(index);
+            if (!function)
+                continue;
+            if (function->HasAttribute("GUID"))
                 CheckGuidText(object, child->GetAttribute("name"), function->GetAttribute("GUID"), function->GetLine());
+            // A connection by signature whose function no class registers stays empty.
+            if (function->NameIs("FUNCTION") && CStrToInt(function->GetAttribute("empty")) != 1 &&
+                std::string(function->GetAttribute("ID")).empty() && function->HasAttribute("FunID") &&
+                !FindFunctionBySignatureText(function->GetAttribute("FunID")))
+                VELTO_LOG(LogWarning, "%s: \"%s\" connects \"%s\", which is no function of that class: nothing is called",
+                          DataPlaceOf(object, function->GetLine()).c_str(), child->GetAttribute("name"),
+                          EscapedForQuotes(function->GetAttribute("FunID")).c_str());
+        }
         if (const std::shared_ptr<CTrigger> trigger = object.GetOrCreateTrigger(child->GetAttribute("name")))
             trigger->ReadXml(*child, guidTag);
     }

@@ -84,6 +84,16 @@ void CheckGuidText(const CRttiClass& object, const std::string& by, const std::s
 
 namespace {
 
+// A negative number in an unsigned field reads as the same bits; only -1 is what the engine
+// writes there itself (4294967295), and -0 is 0.
+bool IsNegativeUIntText(const std::string& text) {
+    const std::size_t sign = text.find_first_not_of(" \t\r\n");
+    if (sign == std::string::npos || text[sign] != '-')
+        return false;
+    const std::uint32_t read = StringToUInt(text);
+    return read != 0 && read != 0xFFFFFFFFu;
+}
+
 // A warning where a number field's text holds more than its number (or a point's parts do), or
 // a number its field cannot hold, with what the lenient reader made of it.
 void CheckNumberText(const CRttiClass& object, const CClassField& field, const std::string& text, std::uint32_t line) {
@@ -118,7 +128,7 @@ void CheckNumberText(const CRttiClass& object, const CClassField& field, const s
         what = count == 1 ? std::string("a number") : std::to_string(count) + " numbers joined by ':'";
     else if (field.GetValueKind() == kValueInt32 && !IsIntTextInRange(text))
         what = "a number from -2147483648 to 2147483647";
-    else if (field.GetValueKind() == kValueUInt32 && !IsUIntTextInRange(text))
+    else if (field.GetValueKind() == kValueUInt32 && (!IsUIntTextInRange(text) || IsNegativeUIntText(text)))
         what = "a number from 0 to 4294967295";
     else
         return;

@@ -9,13 +9,16 @@
 // scene names that is no file of the game's and each text key it shows that the texts lack.
 // Beside the scans the tool checks the whole game's data: every object reference against
 // every object that the project and its scenes define, every item box's patterns against the
-// names of every item, and each project node's scene file; the core's start checks the font
+// names of every item, each call action's function against its target's class, each close-up
+// switcher's target against the places' zoom scenes, each text key against the texts of every
+// language, and each project node's scene file; the core's start checks the font
 // script's faces. --pack names them in the same words.
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
 // resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
 // the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
-// dumps/usedTexts.xml), beside links "Game", "game.json" and "fonts.kyvefont" to the data's
-// and the program's configuration. Nothing is written into the data folder.
+// dumps/usedTexts.xml), beside links "Game" (and each "Game_*" folder beside it, a language's or a
+// resolution's), "game.json" and "fonts.kyvefont" to the data's and the program's configuration.
+// Nothing is written into the data folder.
 //
 //   velto_reports [--quiet] [--allow-warnings] --pack <data folder> <output folder>
 //
@@ -59,23 +62,32 @@
 #include "core/log.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
+#include "core/string_utils.h"
 #include "core/utf8.h"
 #include "game/inventory/item.h"
 #include "gfx/image_2d.h"
 #include "game/inventory/item_box.h"
+#include "game/objects/location.h"
+#include "game/zoom/zoom_content.h"
+#include "game/zoom/zoom_switcher.h"
 #include "game/project/project.h"
 #include "game/project/project_nodes.h"
+#include "reflection/class_field.h"
 #include "reflection/rtti_system.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/data_file_source.h"
+#include "io/file_stream_reader.h"
 #include "io/file_stream_writer.h"
 #include "io/file_system.h"
 #include "io/kyve_atlas_manager.h"
+#include "io/locale_editor.h"
+#include "io/locale_system.h"
 #include "io/package_creator.h"
 #include "io/resource_use_query.h"
+#include "reflection/reference_ptr.h"
 #include "reflection/rtti_cast.h"
 #include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/scan_hierarchy.h"
@@ -115,6 +127,22 @@ bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
         fs::copy(data / "Game", output / "Game", fs::copy_options::recursive, error);
     else
         fs::create_directory_symlink(data / "Game", output / "Game", error);
+    if (error)
+        return false;
+    // The folders beside "Game/" the game mounts too: a language's ("Game_de") and a
+    // resolution's, each as the game's own folder is.
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Game_", 0) != 0 || !entry.is_directory())
+            continue;
+        fs::remove_all(output / name, error);
+        if (pack)
+            fs::copy(entry.path(), output / name, fs::copy_options::recursive, error);
+        else
+            fs::create_directory_symlink(entry.path(), output / name, error);
+        if (error)
+            return false;
+    }
     if (error)
         return false;
     // The game's settings beside it name the splash screens' pictures, and its font script the
@@ -165,6 +193,63 @@ std::shared_ptr<CHierarchy> LoadProject(IKyve& core, std::string& outProjectFile
     return nullptr;
 }
 
+// The text keys of a language the game has besides the one the tool runs in: its folder's
+// dictionary where it has its own, else the one of "Game/".
+struct SLanguageTexts {
+    std::string language;
+    std::string file;
+    std::set<std::string> keys;
+};
+
+// The file under the folder whose name is the dictionary's, as the game's file map finds it
+// (ASCII case ignored); empty when none.
+fs::path FindDictionary(const fs::path& folder, const std::string& dictionary) {
+    std::string wanted = fs::path(dictionary).filename().string();
+    ToLowerAscii(wanted);
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        ToLowerAscii(name);
+        if (entry.is_regular_file() && name == wanted)
+            return entry.path();
+    }
+    return {};
+}
+
+std::vector<SLanguageTexts> ReadOtherLanguages(IKyve& core, const fs::path& output) {
+    std::vector<SLanguageTexts> languages;
+    const std::shared_ptr<IFileSystem> files = core.GetFileSystem();
+    const auto locale = std::dynamic_pointer_cast<CLocaleSystem>(core.GetLocaleSystem());
+    if (!files || !locale || locale->GetDictionaryName().empty())
+        return languages;
+    const std::string current = files->GetLanguage();
+    for (int index = 0; index < files->GetLanguageCount(); ++index) {
+        const std::string language = files->GetLanguageAt(index);
+        if (language == current)
+            continue;
+        const std::string folder = "Game_" + language;
+        fs::path path = FindDictionary(output / folder, locale->GetDictionaryName());
+        if (path.empty())
+            path = FindDictionary(output / "Game", locale->GetDictionaryName());
+        if (path.empty())
+            continue;
+        CStreamReader stream(path.string());
+        LocaleTextMap texts;
+        if (!stream.Open())
+            continue;
+        if (!ReadWorkbook(stream, texts, "Worksheet")) {
+            stream.Seek(0);
+            if (!ReadWorkbook(stream, texts, "ss:Worksheet"))
+                continue;
+        }
+        SLanguageTexts each{language, fs::relative(path, output).generic_string(), {}};
+        for (const auto& [key, text] : texts)
+            each.keys.insert(key);
+        languages.push_back(std::move(each));
+    }
+    return languages;
+}
+
 // Each warning and error once, however many scans load the scene that has it, and counted:
 // what the engine finds wrong in the data sets the exit code.
 class CountingSink {
@@ -196,7 +281,7 @@ private:
 // once it shows it; here every scene of the project is loaded in turn, so a reference into
 // another scene is looked up among every object the data defines. Answers where in the data
 // each object read from a file stands, by its path.
-std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
+std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std::vector<SLanguageTexts>& languages) {
     struct SReference {
         std::string place;
         std::string by;
@@ -208,6 +293,29 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     };
     std::set<std::string> defined;
     std::vector<SReference> references;
+    // A function named for another object, held to the class of that object wherever it is.
+    struct SCall {
+        std::string place;
+        std::string by;
+        KYVE_GUID target;
+        std::string function;
+    };
+    std::map<std::string, std::shared_ptr<CClassTypeInfo>> classes;
+    std::vector<SCall> calls;
+    // Close-ups by the scene file they lie in, held to the switchers of the other files.
+    struct SCloseUp {
+        std::size_t tree;
+        std::string zoomScene;
+    };
+    struct SSwitcher {
+        std::string place;
+        std::size_t tree;
+        KYVE_GUID target;
+    };
+    std::map<std::string, SCloseUp> closeUps;
+    std::vector<SSwitcher> switchers;
+    std::set<std::size_t> placeTrees;
+    std::size_t treeIndex = 0;
     std::map<std::string, std::string> places;
     // An item box's pattern, held to the names of every item the project's scenes define.
     struct SPattern {
@@ -218,11 +326,32 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
     std::vector<std::string> itemNames;
     std::vector<SPattern> patterns;
     const std::shared_ptr<CClassTypeInfo> contentChoice = FindClass(CProject::kContentChoiceDialogClass);
+    const std::shared_ptr<CClassTypeInfo> difficulty = FindClass(CProject::kDifficultyDialogClass);
     bool contentChoiceHeld = false;
+    bool difficultyHeld = false;
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
     const auto collect = [&](CHierarchy& tree) {
+        ++treeIndex;
         for (CHierarchyTreeWalk walk(tree.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
              walk.Next()) {
+            if (object->IsKindOf(CLocation::StaticClassInfo()))
+                placeTrees.insert(treeIndex);
+            if (object->IsKindOf(CZoomContent::StaticClassInfo())) {
+                std::shared_ptr<CHierarchyObject> scene = object->GetParent();
+                while (scene && scene->GetClassName() != "CZoomScene")
+                    scene = scene->GetParent();
+                if (scene)
+                    closeUps[key(object->GetGuid())] = {treeIndex, scene->GetFullPath()};
+            }
+            if (const auto switcher = DynamicCast<CZoomSwitcher>(object); switcher && object->GetDataFile() != 0)
+                if (const std::shared_ptr<CClassField> target = FindFieldQualified(*object->GetClassTypeInfo(), "Target", ""))
+                    target->VisitReferences(object.get(), [&](const reference_ptr<CRttiClass>& reference) {
+                        if (!reference.IsNull())
+                            switchers.push_back({DataPlaceOf(*object), treeIndex, reference.GetGuid()});
+                    });
             defined.insert(key(object->GetGuid()));
+            classes.emplace(key(object->GetGuid()), object->GetClassTypeInfo());
             if (object->GetDataFile() != 0) {
                 places.emplace(object->GetFullPath(), DataPlaceOf(*object));
                 WarnOfAudioFilesForScripts(*object);
@@ -232,8 +361,27 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
             ForEachObjectReference(*object, [&](const std::string& by, const KYVE_GUID& guid) {
                 references.push_back({DataPlaceOf(*object), by, guid});
             });
+            if (object->GetDataFile() != 0 && !languages.empty())
+                ForEachTextKey(*object, [&](const CClassField& field, const std::string& text) {
+                    // A key the texts of the tool's own language lack is named as such already.
+                    if (text.empty() || !locale || !locale->TextExists(text))
+                        return;
+                    for (const SLanguageTexts& language : languages)
+                        if (!language.keys.count(text))
+                            VELTO_LOG(LogWarning,
+                                      "%s: \"%s\" shows the text key \"%s\", which the texts of \"%s\" (%s) lack: "
+                                      "in that language the key itself is shown",
+                                      DataPlaceOf(*object).c_str(), field.GetQualifiedName().c_str(),
+                                      EscapedForQuotes(text).c_str(), language.language.c_str(), language.file.c_str());
+                });
+            if (object->GetDataFile() != 0)
+                ForEachNamedFunction(*object, [&](const std::string& by, const KYVE_GUID& guid,
+                                                  const std::string& function) {
+                    calls.push_back({DataPlaceOf(*object), by, guid, function});
+                });
             WarnOfMissingSceneFiles(*object);
             contentChoiceHeld = contentChoiceHeld || (contentChoice && object->IsKindOf(contentChoice));
+            difficultyHeld = difficultyHeld || (difficulty && object->IsKindOf(difficulty));
             if (const auto item = DynamicCast<CItem>(object))
                 item->CollectPatternNames(itemNames);
             if (const auto box = DynamicCast<CItemBox>(object))
@@ -259,10 +407,18 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project) {
         }
     }
     if (const auto root = DynamicCast<CProject>(project.GetRoot()))
-        root->WarnIfPlayCannotChoose(contentChoiceHeld);
+        root->WarnIfPlayCannotChoose(contentChoiceHeld, difficultyHeld);
     for (const SReference& reference : references)
         if (!defined.count(key(reference.guid)))
             WarnOfMissingTarget(reference.place, reference.by, reference.guid);
+    for (const SSwitcher& switcher : switchers)
+        if (const auto closeUp = closeUps.find(key(switcher.target));
+            closeUp != closeUps.end() && closeUp->second.tree != switcher.tree && placeTrees.count(closeUp->second.tree))
+            CZoomSwitcher::WarnOfTargetInAnotherPlace(switcher.place, closeUp->second.zoomScene);
+    for (const SCall& call : calls)
+        if (const auto target = classes.find(key(call.target)); target != classes.end() && target->second &&
+                                                                 !ClassCallsFunction(*target->second, call.function))
+            WarnOfMissingFunction(call.place, call.by, call.function, *target->second);
     for (const SPattern& each : patterns)
         if (std::none_of(itemNames.begin(), itemNames.end(),
                          [&](const std::string& name) { return ItemNameFitsPattern(name, each.pattern); }))
@@ -293,7 +449,7 @@ int Reports(IKyve& core, const fs::path& output) {
     const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
     if (!project)
         return 2;
-    const std::map<std::string, std::string> places = CheckGameData(*project);
+    const std::map<std::string, std::string> places = CheckGameData(*project, ReadOtherLanguages(core, output));
     std::shared_ptr<IHierarchy> resources =
         files->Exists("resources.kyveres") ? textures->LoadResourcesHierarchy("resources.kyveres") : nullptr;
     if (!resources)
@@ -378,7 +534,7 @@ int Pack(IKyve& core, const fs::path& output) {
     if (!project)
         return 2;
     // The same warnings in the same words as the reports' run.
-    const std::map<std::string, std::string> places = CheckGameData(*project);
+    const std::map<std::string, std::string> places = CheckGameData(*project, ReadOtherLanguages(core, output));
     textures->Analyze(project);
     project->Clear();
     if (resourceUse) {

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/string_utils.h"
+#include "io/file_system.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -43,6 +44,16 @@ void CProject_Song::WarnOfDataMistakes() const {
                   "%s: \"Filename\" plays audio files only, and \"%s\" is a sound script: nothing is heard; name the "
                   "audio file (\".ogg\", \".wav\") it plays",
                   DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
+    else if (!fileName_.empty() && !SongFileExists())
+        VELTO_LOG(LogWarning, "%s: \"Filename\" names the song \"%s\", which is no file of the game's: the music is silent",
+                  DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
+}
+
+bool CProject_Song::SongFileExists() const {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    // The stream opens the name the platform plays (a ".caf" in place of an ".ogg" on iOS).
+    return !files || files->Exists(GetFileName());
 }
 
 void CProject_Song::Update(float seconds) {

@@ -26,7 +26,8 @@ public:
     void Destroy() override;
     // Joins the music manager's song list.
     void OnLoaded() override;
-    // The music plays audio files only: a sound script named here plays nothing.
+    // The music plays audio files only: a sound script named here plays nothing, and neither
+    // does a file the game's files lack.
     void WarnOfDataMistakes() const override;
     // Keeps "Volume" within 0..1 whatever the editor typed.
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
@@ -66,6 +67,7 @@ public:
     void ApplyLoudness();
 
 private:
+    bool SongFileExists() const;
     float delayRemaining_ = 0.0f;
     bool waiting_ = false;
     bool fading_ = false;

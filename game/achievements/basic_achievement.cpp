@@ -1,4 +1,6 @@
 #include "game/achievements/basic_achievement.h"
+#include "core/log.h"
+#include "hierarchy/data_check.h"
 
 #include "game/achievements/achievement_container.h"
 #include "game/hidden_objects/ho_instance.h"
@@ -314,6 +316,16 @@ bool CEventAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
     add(CreateBoolField("", "Present On Completion", VELTO_FIELD_OFFSET(C, presentOnCompletion_)));
     CClassTypeInfo::BeginGroup("");
     return ok;
+}
+
+void CEventAchievement::WarnOfDataMistakes() const {
+    CAchievement::WarnOfDataMistakes();
+    // Only a script's collect moves it: an achievement no object names is never granted.
+    if (!GameDataNamesGuid(GetGuid()))
+        VELTO_LOG(LogWarning,
+                  "%s: nothing grants the achievement: no object of the game's scenes names it (a "
+                  "CCollectAchievementAction's \"Achievement\"), so it is never collected",
+                  DataPlaceOf(*this).c_str());
 }
 
 std::int32_t CEventAchievement::HandleEvent(const std::shared_ptr<CAchievementContainer>&,

@@ -87,6 +87,8 @@ public:
                              const AchievementEvent& event) override;
     void ResetRunState() override;
     bool IsPresentedOnCompletion() const override { return presentOnCompletion_; }
+    // Only a script collects it: one that nothing names is never granted.
+    void WarnOfDataMistakes() const override;
     // Posts the collected event that HandleEvent counts.
     void Collect(const std::shared_ptr<CHierarchyObject>& caller) override;
 

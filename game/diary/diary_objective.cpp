@@ -1,5 +1,7 @@
 #include "game/diary/diary_objective.h"
 
+#include "core/log.h"
+
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -11,6 +13,15 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CDiaryObjective, CHierarchyObject, "CDiaryObjective", 0);
 VELTO_RTTI_CLASS(CDiaryObjectiveStyle, CBaseLabel, "CDiaryObjectiveStyle", 0);
+
+void CDiaryObjective::WarnOfDataMistakes() const {
+    CHierarchyObject::WarnOfDataMistakes();
+    if (title_.empty())
+        VELTO_LOG(LogWarning,
+                  "%s: the objective's \"Title\" is empty: its entry on the diary's page has no caption to show or "
+                  "click",
+                  DataPlaceOf(*this).c_str());
+}
 
 bool CDiaryObjective::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CDiaryObjective;

@@ -29,6 +29,8 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    // An objective without a title stands on its diary page with no caption.
+    void WarnOfDataMistakes() const override;
 
     std::int32_t GetState() const override { return state_; }
     const std::string& GetTitle() const { return title_; }

@@ -77,9 +77,12 @@ public:
     bool CanRunWindowed() override { return windowSize_.width == 0 || windowFits_; }
     bool IsCE() override { return isCE_; }
     // With "is_ce" on, Play asks for the content through a content-choice dialog
-    // (CPlayGameContentDialog): without one among the dialogs it does nothing.
-    void WarnIfPlayCannotChoose(bool dialogsHoldContentChoice) const;
+    // (CPlayGameContentDialog), and a new game asks for its difficulty through a difficulty
+    // dialog (CPlayGameDifficultyDialog): without the one it needs among the dialogs it does
+    // nothing.
+    void WarnIfPlayCannotChoose(bool dialogsHoldContentChoice, bool dialogsHoldDifficulty) const;
     static constexpr const char* kContentChoiceDialogClass = "CPlayGameContentDialog";
+    static constexpr const char* kDifficultyDialogClass = "CPlayGameDifficultyDialog";
     // game/project/project_start.cpp
     void Start() override;
     void ShowFirstScene() override { EnterFirstScene(); }

@@ -5,6 +5,7 @@
 #include "game/project/project.h"
 #include "game/project/project_constants.h"
 #include "game/project/project_peers.h"
+#include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "io/file_path.h"
 #include "io/file_stream_reader.h"
@@ -276,6 +277,11 @@ void CProject_Achievements::LoadDefaultProgress() {
         return;
     hierarchy_->DestroyAll();
     hierarchy_->LoadFile(GetHierarchyFileName());
+    // The tree is never shown, so never checked as a shown scene is.
+    if (!defaultsChecked_ && IsLogSinkSet()) {
+        defaultsChecked_ = true;
+        CheckNamedDataWhenLoaded(hierarchy_->GetRoot());
+    }
     ApplyGlobalIfKept();
 }
 

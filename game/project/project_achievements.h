@@ -109,6 +109,8 @@ private:
     std::shared_ptr<ProfileMonitor> monitor_;
     // The events of a running update.
     std::vector<AchievementEvent> working_;
+    // The maker's achievements are checked the first time their defaults load.
+    bool defaultsChecked_ = false;
 };
 
 class CProject_Dashboard : public CProject_Hierarchy {

@@ -158,13 +158,19 @@ void CProject::WaitForPreload() {
     TakeOverPreload();
 }
 
-void CProject::WarnIfPlayCannotChoose(bool dialogsHoldContentChoice) const {
-    if (!isCE_ || dialogsHoldContentChoice || GetDataLine() == 0)
+void CProject::WarnIfPlayCannotChoose(bool dialogsHoldContentChoice, bool dialogsHoldDifficulty) const {
+    if (GetDataLine() == 0)
         return;
-    VELTO_LOG(LogWarning,
-              "%s: \"is_ce\" is 1 (its default) and no dialog of the project is a %s: Play finds no content to "
-              "choose and does nothing; set \"is_ce\" to 0 or add the dialog",
-              DataPlaceOf(*this).c_str(), kContentChoiceDialogClass);
+    if (isCE_ && !dialogsHoldContentChoice)
+        VELTO_LOG(LogWarning,
+                  "%s: \"is_ce\" is 1 (its default) and no dialog of the project is a %s: Play finds no content to "
+                  "choose and does nothing; set \"is_ce\" to 0 or add the dialog",
+                  DataPlaceOf(*this).c_str(), kContentChoiceDialogClass);
+    if (!dialogsHoldDifficulty)
+        VELTO_LOG(LogWarning,
+                  "%s: no dialog of the project is a %s: Play, with no saved game to continue, finds no difficulty "
+                  "to ask and does nothing; add the dialog",
+                  DataPlaceOf(*this).c_str(), kDifficultyDialogClass);
 }
 
 void CProject::TakeOverPreload() {
@@ -198,14 +204,17 @@ void CProject::TakeOverPreload() {
         }
     }
     if (IsLogSinkSet()) {
-        const std::shared_ptr<CClassTypeInfo> choice = FindClass(kContentChoiceDialogClass);
-        bool held = false;
-        for (const auto& [type, dialogs] : dialogHierarchies_) {
-            const std::shared_ptr<CHierarchyObjectCollection> found =
-                choice && dialogs ? dialogs->CollectObjectsOfClass(choice) : nullptr;
-            held = held || (found && found->GetCount() != 0);
-        }
-        WarnIfPlayCannotChoose(held);
+        const auto held = [this](const char* className) {
+            const std::shared_ptr<CClassTypeInfo> wanted = FindClass(className);
+            for (const auto& [type, dialogs] : dialogHierarchies_) {
+                const std::shared_ptr<CHierarchyObjectCollection> found =
+                    wanted && dialogs ? dialogs->CollectObjectsOfClass(wanted) : nullptr;
+                if (found && found->GetCount() != 0)
+                    return true;
+            }
+            return false;
+        };
+        WarnIfPlayCannotChoose(held(kContentChoiceDialogClass), held(kDifficultyDialogClass));
     }
     CHierarchy* tree = GetOwningHierarchy();
     const std::shared_ptr<CHierarchyObjectCollection> contents =

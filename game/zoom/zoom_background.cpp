@@ -1,5 +1,6 @@
 #include "game/zoom/zoom_background.h"
 
+#include "core/log.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_object.h"
@@ -10,6 +11,7 @@
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
+#include "hierarchy/gfx_interfaces.h"
 
 namespace Velto {
 
@@ -26,6 +28,16 @@ CZoomBackground::~CZoomBackground() = default;
 void CZoomBackground::OnLoaded() {
     CPanel::OnLoaded();
     BindClicksToZoomScene(*this);
+}
+
+void CZoomBackground::WarnOfDataMistakes() const {
+    CPanel::WarnOfDataMistakes();
+    // A fade draws mode 0 blended, so the shade looks right until its fade ends.
+    if (GetAlphaBlendMode() == GfxBlendOpaque && !GetTextureName().empty())
+        VELTO_LOG(LogWarning,
+                  "%s: the shade's \"Alpha Blend Mode\" is 0 (opaque): once it has faded in, the place behind an open "
+                  "close-up is covered whole (black); set it to 1",
+                  DataPlaceOf(*this).c_str());
 }
 
 void CZoomBackground::UseOnObject(std::shared_ptr<CHierarchyObject> item) {

@@ -24,6 +24,8 @@ public:
     virtual void UseOnObject(std::shared_ptr<CHierarchyObject> item);
 
     void OnLoaded() override;
+    // An opaque shade hides the place behind the close-up.
+    void WarnOfDataMistakes() const override;
     // An item instance of the second item system dropped here closes the zoom unless its
     // widget is still being dragged; never taken.
     bool TryUseItem(const std::shared_ptr<CHierarchyObject>& item) override;

@@ -1,6 +1,10 @@
 #include "game/zoom/zoom_switcher.h"
 
 #include "config/porting_manager.h"
+#include "core/log.h"
+#include "game/objects/location.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "core/kyve_interface.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
@@ -126,6 +130,29 @@ bool CZoomSwitcher::IsActive() const {
         return false;
     const std::shared_ptr<CZoomContent> target = target_.Lock();
     return target && !target->IsExpired();
+}
+
+void CZoomSwitcher::WarnOfDataMistakes() const {
+    CGameObject::WarnOfDataMistakes();
+    const std::shared_ptr<CZoomContent> target = target_.Lock();
+    std::shared_ptr<CHierarchyObject> scene = target ? target->GetParent() : nullptr;
+    while (scene && scene->GetClassName() != "CZoomScene")
+        scene = scene->GetParent();
+    CHierarchy* tree = scene ? scene->GetOwningHierarchy() : nullptr;
+    if (tree == nullptr || tree == GetOwningHierarchy())
+        return;
+    // A tree without a location (the HUD's) is shown over every place.
+    const std::shared_ptr<CHierarchyObjectCollection> places = tree->CollectObjectsOfClass(CLocation::StaticClassInfo());
+    if (places && places->GetCount() != 0)
+        WarnOfTargetInAnotherPlace(DataPlaceOf(*this), scene->GetFullPath());
+}
+
+void CZoomSwitcher::WarnOfTargetInAnotherPlace(const std::string& place, const std::string& zoomScene) {
+    VELTO_LOG(LogWarning,
+              "%s: \"Target\" is a close-up in another place's zoom scene (%s): it opens there, unseen, and a click "
+              "here shows nothing; move it under this place's zoom scene, or out of every zoom scene with \"Shared\" "
+              "set",
+              place.c_str(), zoomScene.c_str());
 }
 
 bool CZoomSwitcher::MayOpenFromHere() {

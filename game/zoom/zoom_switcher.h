@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Velto {
 
@@ -49,6 +50,13 @@ public:
     // The glow: how far it has faded in (0..1), and its drawable once a hover made it.
     float GetHighlightProgress() const { return highlightProgress_; }
     const std::shared_ptr<IGfxImage2D>& GetHighlightImage() const { return highlightImage_; }
+
+    // A target that lies in a zoom scene of another place opens there, unseen: the content
+    // opens in the zoom scene above it (a shared one, outside every zoom scene, in the shown
+    // place's). Named where that place's tree is loaded.
+    void WarnOfDataMistakes() const override;
+    // The warning for it; zoomScene is the path of the zoom scene the target lies in.
+    static void WarnOfTargetInAnotherPlace(const std::string& place, const std::string& zoomScene);
 
     bool IsActive() const override;
     void UseOnObject(std::shared_ptr<CHierarchyObject> item) override;

@@ -7,7 +7,9 @@
 #include "input/gesture_event_info.h"
 #include "minigames/framework/debug_shapes.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "hierarchy/hierarchy.h"
 #include "minigames/slider/slider_block.h"
+#include "minigames/slider/slider_layouts.h"
 #include "minigames/slider/slider_minigame.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -327,6 +329,40 @@ bool CSliderBoard::FitsBoard(const CSliderBlock& block) const {
             return false;
     }
     return true;
+}
+
+void CSliderBoard::WarnOfDataMistakes() const {
+    CGameObject::WarnOfDataMistakes();
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::vector<std::shared_ptr<Cell>> cells;
+    if (!ParseSliderBoard(layout_, rows, columns, cells))
+        return;
+    const auto onBoard = [&](std::int64_t x, std::int64_t y) { return x >= 0 && y >= 0 && x < columns && y < rows; };
+    for (CHierarchyTreeWalk walk(GetSelf()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
+         walk.Next()) {
+        const auto block = DynamicCast<CSliderBlock>(object);
+        // -1:-1 is a block without a target.
+        if (!block || block->GetDataLine() == 0 || (block->GetTargetX() == -1 && block->GetTargetY() == -1))
+            continue;
+        SliderPieces pieces;
+        if (!ParseSliderBlock(block->GetLayout(), pieces))
+            continue;
+        const std::int32_t x = block->GetTargetX();
+        const std::int32_t y = block->GetTargetY();
+        if (!onBoard(x, y))
+            VELTO_LOG(LogWarning,
+                      "%s: the target grid position %d:%d lies off its board of %d x %d cells: the board never asks "
+                      "for it, and the block counts as placed wherever it stands; -1:-1 is no target",
+                      DataPlaceOf(*block).c_str(), x, y, columns, rows);
+        else if (std::any_of(pieces.begin(), pieces.end(), [&](const auto& piece) {
+                     return !onBoard(std::int64_t{x} + piece.first, std::int64_t{y} + piece.second);
+                 }))
+            VELTO_LOG(LogWarning,
+                      "%s: at its target grid position %d:%d the block reaches off its board of %d x %d cells: it "
+                      "never stands there, and the board is never solved",
+                      DataPlaceOf(*block).c_str(), x, y, columns, rows);
+    }
 }
 
 void CSliderBoard::PlaceBlocks(bool resetToInitial) {

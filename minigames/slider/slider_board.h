@@ -55,6 +55,8 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    // A block's target off the board: ignored by the solved test, or never reached.
+    void WarnOfDataMistakes() const override;
 
     void Destroy() override;
     void OnCreated(bool createdWhileLoading) override;

@@ -326,7 +326,7 @@ protected:
     // The environment of a program the test runs: the home and its folders are the test's own,
     // there is no session bus, and the leak checker of the debug build is told of the one-time
     // allocations of the GL driver, SDL and the loader, as for the game program.
-    std::string Environment() { return Velto::Test::ProgramEnvironment(folder_.Path().string()); }
+    std::string Environment() { return Velto::Test::ProgramEnvironment(folder_.Path().string()) + environment_; }
     // The command that runs the driver; its error output goes to <log>.err.
     std::string Command(const std::string& driver, const std::string& script, const std::string& output,
                         const std::string& seed, const std::string& log, const std::string& options = "") {
@@ -384,6 +384,8 @@ protected:
     }
 
     Velto::Test::TempDir folder_;
+    // More of the programs' environment ("LC_ALL=de_DE.UTF-8 "), as a row asks.
+    std::string environment_;
 };
 
 constexpr const char* kTour = VELTO_DEMO_DIR "/replay/tour.replay";
@@ -1605,7 +1607,7 @@ struct SStarterEdit {
 };
 struct SStarterMistake {
     const char* name;
-    SStarterEdit edits[2];
+    SStarterEdit edits[3];
     const char* placeFile;
     const char* mark;
     EStarterRoad road;
@@ -1613,6 +1615,8 @@ struct SStarterMistake {
     const char* alsoSaid;
     // Run in the copy's folder after the edits (a picture made or spoilt by Debian's tools).
     const char* command = nullptr;
+    // Set for both programs ("LC_ALL=fr_FR.UTF-8 ": the player's language).
+    const char* environment = nullptr;
 };
 
 constexpr const char* kStarterRoom = "Game/scenes/room.kyvemap";
@@ -1648,6 +1652,123 @@ const SStarterMistake kStarterMistakes[] = {
      "Game/project_test.kyveproject", "<OBJECT", EStarterRoad::kStart,
      "project_test: \"is_ce\" is 1 (its default) and no dialog of the project is a CPlayGameContentDialog: Play "
      "finds no content to choose and does nothing; set \"is_ce\" to 0 or add the dialog [game/project/",
+     nullptr},
+    {"NoDifficultyDialog", {}, "Game/project_test.kyveproject", "<OBJECT NAME=\"project_test\"", EStarterRoad::kStart,
+     "project_test: no dialog of the project is a CPlayGameDifficultyDialog: Play, with no saved game to continue, "
+     "finds no difficulty to ask and does nothing; add the dialog [game/project/",
+     nullptr, "sed -i '/<OBJECT NAME=\"Difficulty dialog\"/,/^\\t\\t\\t<\\/OBJECT>/d' Game/scenes/dialogs.kyvemap"},
+    {"AFunctionTheTargetLacks",
+     {{kStarterRoom, "<OBJECT NAME=\"Good Item Inserted_Open\"",
+       "<OBJECT NAME=\"Good Item Inserted_Leave\" CLASSNAME=\"CCallFunctionAction\" GUID=\"" VELTO_NEW_GUID "11\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Object\">1618033988:7498:9484:82:11:76:83:5:0:0:12</PROPERTY>"
+       "<PROPERTY NAME=\"Function\">SwitchToTraget</PROPERTY></SCHEMA>\n</OBJECT>\n"
+       "<OBJECT NAME=\"Good Item Inserted_Open\""}},
+     kStarterRoom, "<OBJECT NAME=\"Good Item Inserted_Leave\"", EStarterRoad::kRoom,
+     "room.Scene.Lock.Good Item Inserted_Leave: \"Function\" \"SwitchToTraget\" is no function of CHierarchySwitcher "
+     "(its target's class) that takes nothing: nothing is called [hierarchy/data_check.cpp:",
+     nullptr},
+    {"AConnectionToAFunctionNoClassHas",
+     {{"Game/scenes/hud.kyvemap", "CInventoryBase::NotifyOnMouseEnter()", "CInventoryBase::NotifyOnMouseEnterr()"}},
+     "Game/scenes/hud.kyvemap", "FunID=\"void CInventoryBase::NotifyOnMouseEnterr()\"", EStarterRoad::kRoom,
+     "hud.HUDScene.Inventory.Inventory edge: \"OnMouseEnter\" connects \"void CInventoryBase::NotifyOnMouseEnterr()\", which is no function of that class: "
+     "nothing is called [",
+     nullptr},
+    {"ASongWhoseFileIsMissing",
+     {{"Game/project_test.kyveproject", "\"Filename\">song.ogg<", "\"Filename\">sogn.ogg<"}},
+     "Game/project_test.kyveproject", "<OBJECT", EStarterRoad::kStart,
+     "project_test.Music.Song: \"Filename\" names the song \"sogn.ogg\", which is no file of the game's: the music is "
+     "silent [",
+     nullptr},
+    // The German texts name the end's line otherwise: the reports run in English or German, the
+    // road in German.
+    {"ATextKeyAnotherLanguageLacks", {}, kStarterRoom, "<OBJECT NAME=\"Line\"", EStarterRoad::kReportsOnly,
+     "room.Scene.The end.Line: \"Caption\" shows the text key \"ROOM_THE_END\", which the texts ", nullptr,
+     "mkdir Game_en Game_de && cp Game/text.xml Game_en/ && sed 's/>ROOM_THE_END</>ROOM_THE_ENDE</' Game/text.xml > "
+     "Game_de/text.xml"},
+    {"ATextKeyThePlayersLanguageLacks", {}, kStarterRoom, "<OBJECT NAME=\"Line\"", EStarterRoad::kRoom,
+     "room.Scene.The end.Line: \"Caption\" shows the text key \"ROOM_THE_END\", which the texts ", nullptr,
+     "mkdir Game_en Game_de && cp Game/text.xml Game_en/ && sed 's/>ROOM_THE_END</>ROOM_THE_ENDE</' Game/text.xml > "
+     "Game_de/text.xml",
+     "LC_ALL=de_DE.UTF-8 "},
+    {"OnlyAGermanFolder", {}, nullptr, nullptr, EStarterRoad::kStart,
+     "Game_de/: the game's languages (de) hold neither the player's language (\"fr\") nor \"en\": such a player gets "
+     "\"de\", the first; Game/ is no language of its own, so give \"en\" its folder Game_en/ or set "
+     "\"CURRENT_LANGUAGE\" [io/file_system.cpp:",
+     nullptr, "mkdir Game_de && cp Game/text.xml Game_de/", "LC_ALL=fr_FR.UTF-8 "},
+    {"AShadeThatDoesNotBlend",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Shade\" CLASSNAME=\"CZoomBackground\" GUID=\"" VELTO_NEW_GUID "10\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Texture Name\">fade_black.png</PROPERTY><PROPERTY NAME=\"Visible\">0</PROPERTY>"
+       "<PROPERTY NAME=\"Width\">1024</PROPERTY><PROPERTY NAME=\"Height\">768</PROPERTY></SCHEMA>\n"
+       "</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Shade\"", EStarterRoad::kRoom,
+     "room.Scene.Shade: the shade's \"Alpha Blend Mode\" is 0 (opaque): once it has faded in, the place behind an "
+     "open close-up is covered whole (black); set it to 1 [game/zoom/zoom_background.cpp:",
+     nullptr},
+    {"ANegativeNumberInAnUnsignedField",
+     {{"Game/project_test.kyveproject", "<PROPERTY NAME=\"Version\">0.1</PROPERTY>",
+       "<PROPERTY NAME=\"Version\">0.1</PROPERTY><PROPERTY NAME=\"Event Reporting.Tracked Users\">-5</PROPERTY>"}},
+     "Game/project_test.kyveproject", "<PROPERTY NAME=\"Event Reporting.Tracked Users\">", EStarterRoad::kStart,
+     "project_test: \"Event Reporting.Tracked Users\" \"-5\" is not a number from 0 to 4294967295; it is read as 4294967291 [",
+     nullptr},
+    // A second place, the cellar, with its own zoom scene and close-up; the room's switcher
+    // names that close-up.
+    {"ACloseUpOfAnotherPlace",
+     {{"Game/scenes/cellar.kyvemap", nullptr,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n"
+       "<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" VELTO_NEW_GUID "20\">\n"
+       "<OBJECT NAME=\"Scene\" CLASSNAME=\"CBaseScene2D\" GUID=\"" VELTO_NEW_GUID "21\">\n"
+       "<OBJECT NAME=\"Zoom scene\" CLASSNAME=\"CZoomScene\" GUID=\"" VELTO_NEW_GUID "22\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY><PROPERTY NAME=\"Width\">1024</PROPERTY>"
+       "<PROPERTY NAME=\"Height\">768</PROPERTY></SCHEMA>\n"
+       "<OBJECT NAME=\"Shelf\" CLASSNAME=\"CZoomContent\" GUID=\"" VELTO_NEW_GUID "23\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY></SCHEMA>\n</OBJECT>\n</OBJECT>\n</OBJECT>\n"
+       "<OBJECT NAME=\"Location\" CLASSNAME=\"CLocation\" GUID=\"" VELTO_NEW_GUID "24\"/>\n</OBJECT>\n</HIERARCHY>\n"},
+      {"Game/project_test.kyveproject", "<OBJECT NAME=\"HUD\" CLASSNAME=\"CProject_HUD\"",
+       "<OBJECT NAME=\"Cellar\" CLASSNAME=\"CProject_Location\" GUID=\"" VELTO_NEW_GUID "25\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Filename\">cellar.kyvemap</PROPERTY></SCHEMA>\n</OBJECT>\n"
+       "<OBJECT NAME=\"HUD\" CLASSNAME=\"CProject_HUD\""},
+      {kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"To the shelf\" CLASSNAME=\"CZoomSwitcher\" GUID=\"" VELTO_NEW_GUID "26\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Target\">" VELTO_NEW_GUID "23</PROPERTY><PROPERTY NAME=\"Transformation.Position\">"
+       "100:100</PROPERTY><PROPERTY NAME=\"Width\">60</PROPERTY><PROPERTY NAME=\"Height\">60</PROPERTY></SCHEMA>\n"
+       "</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"To the shelf\"", EStarterRoad::kRoom,
+     "room.Scene.To the shelf: \"Target\" is a close-up in another place's zoom scene (cellar.Scene.Zoom scene): it "
+     "opens there, unseen, and a click here shows nothing; move it under this place's zoom scene, or out of every "
+     "zoom scene with \"Shared\" set [",
+     nullptr},
+    {"AnAchievementNothingGrants",
+     {{"Game/scenes/achievements.kyvemap", nullptr,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n"
+       "<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" VELTO_NEW_GUID "30\">\n"
+       "<OBJECT NAME=\"Achievements\" CLASSNAME=\"CAchievementContainer\" GUID=\"" VELTO_NEW_GUID "31\">\n"
+       "<OBJECT NAME=\"Lamplighter\" CLASSNAME=\"CEventAchievement\" GUID=\"" VELTO_NEW_GUID "32\"/>\n"
+       "</OBJECT>\n</OBJECT>\n</HIERARCHY>\n"},
+      {"Game/project_test.kyveproject", "<OBJECT NAME=\"Settings\" CLASSNAME=\"CProject_Settings\"",
+       "<OBJECT NAME=\"Achievements\" CLASSNAME=\"CProject_Achievements\" GUID=\"" VELTO_NEW_GUID "33\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Filename\">achievements.kyvemap</PROPERTY></SCHEMA>\n</OBJECT>\n"
+       "<OBJECT NAME=\"Settings\" CLASSNAME=\"CProject_Settings\""}},
+     "Game/scenes/achievements.kyvemap", "<OBJECT NAME=\"Lamplighter\"", EStarterRoad::kStart,
+     "achievements.Achievements.Lamplighter: nothing grants the achievement: no object of the game's scenes names it "
+     "(a CCollectAchievementAction's \"Achievement\"), so it is never collected [",
+     nullptr},
+    {"ASlidingBlockWhoseTargetIsOffItsBoard",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Board\" CLASSNAME=\"CSliderBoard\" GUID=\"" VELTO_NEW_GUID "34\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Visible\">0</PROPERTY></SCHEMA>\n"
+       "<OBJECT NAME=\"Block\" CLASSNAME=\"CSliderBlock\" GUID=\"" VELTO_NEW_GUID "35\">\n"
+       "<SCHEMA><PROPERTY NAME=\"Target grid position (X)\">99</PROPERTY>"
+       "<PROPERTY NAME=\"Target grid position (Y)\">0</PROPERTY></SCHEMA>\n</OBJECT>\n</OBJECT>\n" VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Block\"", EStarterRoad::kRoom,
+     "room.Scene.Board.Block: the target grid position 99:0 lies off its board of ", nullptr},
+    {"ADiaryEntryWithoutItsCaption",
+     {{kStarterRoom, VELTO_BEFORE_THE_KEY,
+       "<OBJECT NAME=\"Find the key\" CLASSNAME=\"CDiaryObjective\" GUID=\"" VELTO_NEW_GUID "36\"/>\n"
+       VELTO_BEFORE_THE_KEY}},
+     kStarterRoom, "<OBJECT NAME=\"Find the key\"", EStarterRoad::kRoom,
+     "room.Scene.Find the key: the objective's \"Title\" is empty: its entry on the diary's page has no caption to "
+     "show or click [game/diary/diary_objective.cpp:",
      nullptr},
     {"AnActionForAnEventItsOwnerNeverFires",
      {{kStarterRoom, VELTO_BEFORE_THE_KEY,
@@ -1817,17 +1938,24 @@ TEST_P(StarterMistakeTest, IsNamedWhereTheMakerWroteItAndFailsTheReports) {
         ASSERT_NE(at, std::string::npos) << edit.from;
         text.replace(at, std::strlen(edit.from), edit.to);
         Velto::Test::WriteFileBytes(path, text);
-        if (edited == std::string::npos && std::string(edit.file) == mistake.placeFile)
+        if (edited == std::string::npos && mistake.placeFile != nullptr && std::string(edit.file) == mistake.placeFile)
             edited = at;
     }
     if (mistake.command != nullptr)
         ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() + "' && " + mistake.command), 0) << mistake.command;
-    const std::string text = Velto::Test::ReadFileBytes(folder_.File(mistake.placeFile));
-    const std::string mark = mistake.mark;
-    const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
-    ASSERT_NE(at, std::string::npos) << mark;
-    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
-    const std::string place = std::string(mistake.placeFile) + ":" + std::to_string(line) + ": ";
+    if (mistake.environment != nullptr)
+        environment_ = mistake.environment;
+    // A mistake of no one file (a folder the data lacks) names its place in its words.
+    std::string place;
+    std::ptrdiff_t line = 0;
+    if (mistake.placeFile != nullptr) {
+        const std::string text = Velto::Test::ReadFileBytes(folder_.File(mistake.placeFile));
+        const std::string mark = mistake.mark;
+        const std::size_t at = mark.empty() ? edited : mark == "<OBJECT" ? text.rfind(mark, edited) : text.find(mark);
+        ASSERT_NE(at, std::string::npos) << mark;
+        line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+        place = std::string(mistake.placeFile) + ":" + std::to_string(line) + ": ";
+    }
     // "{line-1}" in the words stands for the line above the place's (a value given before).
     const auto words = [line](std::string said) {
         const std::string above = "{line-1}";

@@ -112,6 +112,10 @@ TEST_F(XmlObjectFormTest, ANumberIsNamedExactlyWhenItIsReadOtherwiseThanWritten)
         {"Mask", "2147483648", "2147483648", nullptr},
         // As stored files hold it: the signed form of the same bits.
         {"Mask", "-1", "4294967295", nullptr},
+        {"Mask", "-0", "0", nullptr},
+        // Any other negative number is a maker's slip: it reads as the same bits.
+        {"Mask", "-5", "4294967291", "a number from 0 to 4294967295"},
+        {"Mask", "-2147483648", "2147483648", "a number from 0 to 4294967295"},
         {"Mask", "4294967296", "4294967295", "a number from 0 to 4294967295"},
         {"Mask", "99999999999", "4294967295", "a number from 0 to 4294967295"},
         {"Mask", "1O", "1", "a number"},
