@@ -90,6 +90,12 @@ std::shared_ptr<CHierarchyObject> CHierarchy::HitTest(const vec2& position, bool
         if (!start)
             return nullptr;
     } else {
+        if (const InputFirstLookup first = InputFirstLookupSlot()) {
+            bool taken = false;
+            std::shared_ptr<CHierarchyObject> target = first(*this, position, all, taken);
+            if (taken)
+                return target;
+        }
         start = GetRoot();
     }
     if (!start)
