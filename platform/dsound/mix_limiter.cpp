@@ -77,7 +77,10 @@ void MixLimiter::Process(const float* sums, std::uint32_t frames, std::int16_t* 
         const float leaving = ramp_[rampAt_];
         ramp_[rampAt_] = least;
         rampAt_ = (rampAt_ + 1) % rampLength;
-        rampShort_ += (least < 1.0f) - (leaving < 1.0f);
+        if (least < 1.0f)
+            ++rampShort_;
+        if (leaving < 1.0f)
+            --rampShort_;
         rampDeficit_ += static_cast<double>(1.0f - least) - static_cast<double>(1.0f - leaving);
         if (rampShort_ == 0)
             rampDeficit_ = 0.0;
