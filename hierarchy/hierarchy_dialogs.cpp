@@ -4,6 +4,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/input_hold.h"
 #include "hierarchy/input_service_hook.h"
 #include "hierarchy/open_dialog.h"
 #include "hierarchy/widget_input.h"
@@ -24,6 +25,29 @@ bool IsWidgetInputEnabled(const CHierarchyObject& widget) {
 }
 
 IOpenDialog* AsOpenDialog(CHierarchyObject* object) { return dynamic_cast<IOpenDialog*>(object); }
+
+
+// The target a holder of the input before the found one, under one of its ancestors, takes
+// instead: outHeld tells whether one did (its answer may be empty, a point it blocks).
+std::shared_ptr<CHierarchyObject> HeldInputTarget(const CHierarchyObject& found, const vec2& position, bool all,
+                                                  bool& outHeld) {
+    outHeld = false;
+    const InputHoldTest holds = InputHoldTestSlot();
+    if (holds == nullptr)
+        return nullptr;
+    for (const CHierarchyObject* child = &found; child->GetParentObject() != nullptr; child = child->GetParentObject()) {
+        for (CHierarchyObject* sibling : child->GetParentObject()->GetChildren()) {
+            if (sibling == child)
+                break;
+            if (sibling == nullptr || !holds(*sibling) || !(all || (sibling->IsVisible() && sibling->IsEnabled())))
+                continue;
+            std::shared_ptr<CHierarchyObject> target = sibling->FindInputTarget(position, all, outHeld);
+            if (outHeld)
+                return target;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -66,6 +90,12 @@ std::shared_ptr<CHierarchyObject> CHierarchy::HitTest(const vec2& position, bool
         if (!start)
             return nullptr;
     } else {
+        if (const InputFirstLookup first = InputFirstLookupSlot()) {
+            bool taken = false;
+            std::shared_ptr<CHierarchyObject> target = first(*this, position, all, taken);
+            if (taken)
+                return target;
+        }
         start = GetRoot();
     }
     if (!start)
@@ -73,6 +103,12 @@ std::shared_ptr<CHierarchyObject> CHierarchy::HitTest(const vec2& position, bool
     if (all || (start->IsVisible() && start->IsEnabled())) {
         bool found = false;
         std::shared_ptr<CHierarchyObject> target = start->FindInputTarget(position, all, found);
+        if (found && target) {
+            bool held = false;
+            std::shared_ptr<CHierarchyObject> heldTarget = HeldInputTarget(*target, position, all, held);
+            if (held)
+                return heldTarget;
+        }
         return found ? target : nullptr;
     }
     if (start->IsVisible() && start->ContainsPoint(position) && IsWidgetObject(*start) &&

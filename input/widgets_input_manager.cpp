@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/widget_input.h"
+#include "input/carry_way_out.h"
 #include "input/input.h"
 #include "input/input_events_proxy.h"
 #include "input/input_types.h"
@@ -22,6 +23,13 @@ std::shared_ptr<IWidgetsInputManager> GetEngineWidgetsInputManager() {
 }
 
 namespace {
+
+// Whether the press on the widget leaves the place the proxy's carried piece belongs to.
+bool IsCarryWayOut(const CInputEventsProxy& carry, const CHierarchyObject& pressed) {
+    const CarryWayOutTest test = CarryWayOutTestSlot();
+    const std::shared_ptr<CHierarchyObject> carried = carry.GetWidget();
+    return test != nullptr && carried && carried.get() != &pressed && test(*carried, pressed);
+}
 
 constexpr std::int32_t kSourceMouse = 1;
 constexpr std::int32_t kSourceTouch = 8;
@@ -128,6 +136,8 @@ void CWidgetsInputManager::OnPointerDown(const vec2& position, std::int32_t butt
     const std::int32_t key = ButtonKeyCode(button);
     if (LockRoot()) {
         const std::shared_ptr<CHierarchyObject> hit = HitTest(position);
+        if (pointerProxy_ && pointerProxy_->active[kGestureGrab] && hit && IsCarryWayOut(*pointerProxy_, *hit))
+            ReleasePointerProxy();
         if (pointerProxy_ && pointerProxy_->GetWidget() != hit && !pointerProxy_->active[kGestureDrag] &&
             !pointerProxy_->active[kGestureGrab])
             ReleasePointerProxy();

@@ -124,6 +124,7 @@
 #include "game/project/project_peers.h"
 #include "scripting/targets/diary_targets.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/input_hold.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_cast.h"
 #include "scene/scene_guard_hook.h"
@@ -191,6 +192,13 @@ public:
         return panel && panel->GetOwningHierarchy() == hierarchy && panel->EndChat();
     }
 };
+
+// An open dialog list holds its place: a click beside its answers lands on its cover even
+// where an object after the list in the scene lies over it.
+bool HoldsInputAsOpenTalk(const CHierarchyObject& object) {
+    const auto* list = dynamic_cast<const CM2DialogList*>(&object);
+    return list != nullptr && list->opened;
+}
 
 std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetInstance(); }
 
@@ -465,6 +473,7 @@ void RegisterGameClasses() {
     ShowingDiaryPeerSlot() = &showingDiaryPeer;
     static CGameOpenTalkPeer openTalkPeer;
     OpenTalkPeerSlot() = &openTalkPeer;
+    InputHoldTestSlot() = &HoldsInputAsOpenTalk;
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
     // Where the conditions find the profiles.

@@ -8,10 +8,12 @@
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
 #include "core/event_reporter_interface.h"
+#include "game/zoom/hierarchy_switcher.h"
 #include "game/zoom/zoom_content.h"
 #include "game/zoom/zoom_scene.h"
 #include "hierarchy/achievement_event.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/input_hold.h"
 #include "input/active_widgets_filter.h"
 #include "input/cursor.h"
 #include "input/input.h"
@@ -37,6 +39,48 @@ namespace Velto {
 VELTO_RTTI_CLASS(CBaseMinigame, CGameObject, "CBaseMinigame", 0);
 
 namespace {
+
+// Above the scene and the HUD's bar (the default group), under dialogs and carried pieces.
+constexpr std::int32_t kWayOutGfxParam = 8;
+
+// The boards whose scene the player is in, entered and not yet left.
+std::vector<std::weak_ptr<CHierarchyObject>>& EnteredBoards() {
+    static std::vector<std::weak_ptr<CHierarchyObject>> boards;
+    return boards;
+}
+
+// An entered board's ways out (the switchers of its scene, its arrow back) take a point before
+// anything over them: the bar its items rise in never hides the arrow back from a click.
+std::shared_ptr<CHierarchyObject> EnteredBoardWayOut(CHierarchy& hierarchy, const vec2& position, bool all,
+                                                     bool& outTaken) {
+    outTaken = false;
+    if (all)
+        return nullptr;
+    const std::shared_ptr<CHierarchyObject> root = hierarchy.GetRoot();
+    for (const std::weak_ptr<CHierarchyObject>& entered : EnteredBoards()) {
+        const std::shared_ptr<CHierarchyObject> board = entered.lock();
+        const std::shared_ptr<CHierarchyObject> scene = board ? board->GetScene() : nullptr;
+        if (!scene)
+            continue;
+        const CHierarchyObject* top = scene.get();
+        while (top->GetParentObject() != nullptr)
+            top = top->GetParentObject();
+        if (top != root.get())
+            continue;
+        for (CHierarchyObject* child : scene->GetChildren()) {
+            if (child == nullptr || dynamic_cast<const CHierarchySwitcher*>(child) == nullptr || !child->IsVisible() ||
+                !child->IsEnabled())
+                continue;
+            bool found = false;
+            std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, false, found);
+            if (found && target) {
+                outTaken = true;
+                return target;
+            }
+        }
+    }
+    return nullptr;
+}
 
 constexpr const char* kStarted = CBaseMinigame::kStartedTrigger;
 constexpr const char* kStopped = CBaseMinigame::kStoppedTrigger;
@@ -334,10 +378,11 @@ void CBaseMinigame::RestrictInputToPieces(bool on) {
     filter->ClearEntry(kPieceFilterLevel);
     if (!on)
         return;
-    // The nearest listed class decides: minigame pieces and minigames take input, every
+    // The nearest listed class decides: minigame pieces and minigames take input, and the
+    // board's ways out (its arrow back), which put the piece back as the board is left; every
     // other widget none.
     filter->AddDeniedClass("CWidget", kPieceFilterLevel);
-    for (const char* name : {"CMinigameObject", "CBaseMinigame"})
+    for (const char* name : {"CMinigameObject", "CBaseMinigame", "CHierarchySwitcher"})
         filter->AddAllowedClass(name, kPieceFilterLevel);
 }
 
@@ -582,6 +627,21 @@ void CBaseMinigame::Skip() {
 void CBaseMinigame::OnEnter() {
     CGameObject::OnEnter();
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (!IsInEditHierarchy() && !ZoomContentOf(*this)) {
+        InputFirstLookupSlot() = &EnteredBoardWayOut;
+        std::erase_if(EnteredBoards(), [&](const std::weak_ptr<CHierarchyObject>& entered) {
+            const std::shared_ptr<CHierarchyObject> board = entered.lock();
+            return !board || board == keepAlive;
+        });
+        EnteredBoards().push_back(keepAlive);
+        // Drawn over the bar too, which draws over the scene, so that what takes the point shows.
+        if (const std::shared_ptr<CHierarchyObject> scene = GetScene())
+            for (CHierarchyObject* child : scene->GetChildren())
+                if (dynamic_cast<const CHierarchySwitcher*>(child) != nullptr)
+                    if (CHierarchyObject2D* wayOut = child->AsObject2D();
+                        wayOut != nullptr && wayOut->GetGfxParam() == CHierarchyObject2D::kDefaultGfxParam)
+                        wayOut->SetGfxParamInSubtree(kWayOutGfxParam);
+    }
     if (!active_ && startOnEnter_) {
         startOnEnter_ = false;
         Activate();
@@ -596,6 +656,10 @@ void CBaseMinigame::OnEnter() {
 
 void CBaseMinigame::OnLeave() {
     CGameObject::OnLeave();
+    std::erase_if(EnteredBoards(), [this](const std::weak_ptr<CHierarchyObject>& entered) {
+        const std::shared_ptr<CHierarchyObject> board = entered.lock();
+        return !board || board.get() == this;
+    });
     Suspend();
 }
 

@@ -1,6 +1,8 @@
 #include "minigames/framework/minigames_objects_library.h"
 
 #include "core/engine_core_access.h"
+#include "game/zoom/hierarchy_switcher.h"
+#include "input/carry_way_out.h"
 
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
@@ -336,6 +338,21 @@ std::vector<std::string> GetPresentMinigameClasses() {
     return present;
 }
 
+namespace {
+
+// A board's way out (its arrow back, a switcher to another scene) takes a press even while a
+// piece of the board is carried: the board keeps no piece on the cursor once it is left.
+bool IsBoardWayOut(const CHierarchyObject& carried, const CHierarchyObject& pressed) {
+    if (dynamic_cast<const CHierarchySwitcher*>(&pressed) == nullptr)
+        return false;
+    for (const CHierarchyObject* above = carried.GetParentObject(); above != nullptr; above = above->GetParentObject())
+        if (dynamic_cast<const CBaseMinigame*>(above) != nullptr)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void RegisterMinigameClasses() {
     const std::map<std::string, MinigameClassGetter>& getters = State().getters;
     for (const std::vector<std::string>* names : {&kMinigameClassNames, &kUnlistedMinigameClassNames})
@@ -345,6 +362,7 @@ void RegisterMinigameClasses() {
 }
 
 void RegisterMinigameFrameworkClasses() {
+    CarryWayOutTestSlot() = &IsBoardWayOut;
     CBaseMinigame::StaticClassInfo();
     CMinigameObject::StaticClassInfo();
     CStageMinigame::StaticClassInfo();

@@ -374,6 +374,8 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** outDirectSound, voi
     return CreateDirectSoundOn(SoundOutputKind::Device, outDirectSound);
 }
 
+DWORD MixLatencyFrames(DWORD outputRate) { return MixLimiter::LatencyFramesAt(outputRate); }
+
 void SetSoundOutputRate(DWORD framesPerSecond) {
     if (framesPerSecond >= DSBFREQUENCY_MIN && framesPerSecond <= DSBFREQUENCY_MAX)
         g_outputRate.store(framesPerSecond);

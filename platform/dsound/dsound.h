@@ -140,6 +140,10 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** outDirectSound, voi
 // Ours: a device on the given output. Device falls back to Null as DirectSoundCreate does.
 HRESULT CreateDirectSoundOn(SoundOutputKind kind, IDirectSound** outDirectSound);
 
+// Ours: frames by which a device's mix at the rate lags its buffers' play cursors (the limiter
+// looks that far ahead).
+DWORD MixLatencyFrames(DWORD outputRate);
+
 // Ours: the rate outputs are opened at (48000 until changed); takes effect for devices made later.
 void SetSoundOutputRate(DWORD framesPerSecond);
 

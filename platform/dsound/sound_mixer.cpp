@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
-// Where the limiter holds a sum that went past full scale (-1 dB), and in how long it lets go:
-// the gain recovers by the share of what it lacks that one output frame is of this time.
-constexpr float kLimiterCeiling = 32767.0f * 0.891f;
-constexpr float kLimiterReleaseSeconds = 0.05f;
 
 struct Stereo {
     float left;
@@ -106,7 +102,7 @@ void SoundVoice::UpdateGains() {
 }
 
 SoundMixer::SoundMixer(DWORD outputRate)
-    : outputRate_(outputRate), limiterRelease_(1.0f / (kLimiterReleaseSeconds * static_cast<float>(std::max<DWORD>(outputRate, 1)))) {}
+    : outputRate_(outputRate), limiter_(outputRate) {}
 
 void SoundMixer::AddVoice(SoundVoice* voice) { voices_.push_back(voice); }
 
@@ -123,27 +119,11 @@ void SoundMixer::Mix(DWORD frames, std::int16_t* out) {
         if (voice->playing)
             MixVoice(*voice, frames, accumulator);
     }
-    if (!out)
+    if (!out) {
+        limiter_.Reset();
         return;
-    for (std::size_t i = 0; i + 1 < accumulator_.size(); i += 2) {
-        const float left = accumulator_[i];
-        const float right = accumulator_[i + 1];
-        if (limiterGain_ < 1.0f) {
-            limiterGain_ += (1.0f - limiterGain_) * limiterRelease_;
-            if (limiterGain_ > 1.0f - 1e-4f)
-                limiterGain_ = 1.0f;
-        }
-        // Held down, the mix stays under the ceiling; at full gain only a sum past full scale
-        // engages the limiter, so what fits mixes bit-exact.
-        const float peak = std::max(std::fabs(left), std::fabs(right));
-        const bool over = limiterGain_ < 1.0f ? peak * limiterGain_ > kLimiterCeiling
-                                              : left > 32767.0f || left < -32768.0f || right > 32767.0f ||
-                                                    right < -32768.0f;
-        if (over)
-            limiterGain_ = kLimiterCeiling / peak;
-        out[i] = static_cast<std::int16_t>(std::lrintf(std::clamp(left * limiterGain_, -32768.0f, 32767.0f)));
-        out[i + 1] = static_cast<std::int16_t>(std::lrintf(std::clamp(right * limiterGain_, -32768.0f, 32767.0f)));
     }
+    limiter_.Process(accumulator_.data(), frames, out);
 }
 
 void SoundMixer::MixVoice(SoundVoice& voice, DWORD frames, float* accumulator) {

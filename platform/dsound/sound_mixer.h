@@ -3,6 +3,7 @@
 // shared audio memory at its own frequency, resampled linearly to the output
 // rate and summed into stereo 16-bit, through a limiter when the sum passes full scale.
 #include "platform/dsound/dsound.h"
+#include "platform/dsound/mix_limiter.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     explicit SoundMixer(DWORD outputRate);
 
     DWORD OutputRate() const { return outputRate_; }
+    // Frames by which the mix written lags the voices' positions.
+    DWORD LatencyFrames() const { return limiter_.LatencyFrames(); }
     // Guards every voice and every voice's memory.
     std::mutex& Mutex() { return mutex_; }
 
@@ -61,10 +64,9 @@ private:
     std::mutex mutex_;
     std::vector<SoundVoice*> voices_;
     std::vector<float> accumulator_;
-    // Below 1 while a sum past full scale is being held down: voices that add up past it (one
-    // sound started several times at once) are limited, not clipped.
-    float limiterGain_ = 1.0f;
-    const float limiterRelease_;
+    // Voices that add up past full scale (one sound started several times at once) are limited,
+    // not clipped.
+    MixLimiter limiter_;
 };
 
 } // namespace Velto

@@ -200,7 +200,8 @@ TEST_F(AudioSystemTest, LoopingSoundStopsWithItsLastHandle) {
     system_->AdvanceAndUpdate(5000);
     EXPECT_TRUE(loop->IsPlaying());
     loop.reset();
-    system_->AdvanceAndUpdate(10);
+    // On past the frames the mix's latency still holds.
+    system_->AdvanceAndUpdate(10 + MixLatencyFrames(48000));
     EXPECT_EQ(system_->GetPlayingCount(), 0u);
     EXPECT_EQ(system_->GetBufferCount(), 0u);
     std::string mix = system_->AdvanceAndUpdate(100);
@@ -255,13 +256,18 @@ TEST_F(AudioSystemTest, ControllerCallsAfterShutDownDoNothing) {
 TEST_F(AudioSystemTest, MasterGainReachesEveryBuffer) {
     auto sound = Load(4800);
     ASSERT_TRUE(sound->Play());
-    std::string full = system_->AdvanceAndUpdate(1);
+    // Each frame is heard the mix's latency after it is mixed.
+    const DWORD latency = MixLatencyFrames(48000);
+    std::string full = system_->AdvanceAndUpdate(1 + latency);
     system_->SetVolume(0.5f);
-    std::string half = system_->AdvanceAndUpdate(1);
-    auto sample = [](const std::string& mix) {
-        return static_cast<std::int16_t>(static_cast<std::uint8_t>(mix[0]) | static_cast<std::uint8_t>(mix[1]) << 8);
+    std::string half = system_->AdvanceAndUpdate(1 + latency);
+    auto sample = [latency](const std::string& mix) {
+        const std::size_t at = latency * 4;
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(mix[at]) | static_cast<std::uint8_t>(mix[at + 1]) << 8);
     };
-    std::int16_t expected = static_cast<std::int16_t>(Velto::Test::PatternByte(4) | Velto::Test::PatternByte(5) << 8);
+    const std::uint32_t next = (latency + 1) * 4;
+    std::int16_t expected =
+        static_cast<std::int16_t>(Velto::Test::PatternByte(next) | Velto::Test::PatternByte(next + 1) << 8);
     EXPECT_EQ(sample(full), static_cast<std::int16_t>(Velto::Test::PatternByte(0) | Velto::Test::PatternByte(1) << 8));
     // 0.5 is -693 hundredths of a decibel, a gain of 0.4502.
     EXPECT_NEAR(sample(half), expected * 0.4502, std::abs(expected) * 0.002 + 1);

@@ -57,16 +57,22 @@ protected:
         return system_->LoadSound(name, stream);
     }
 
-    // Runs passes until the sound stops (or limit bytes of output), returning the mix.
+    // Runs passes until the sound stops (or limit bytes of output), returning the mix; once it
+    // stops, on by the mix's latency, which still holds its last frames.
     std::string PlayOut(ISoundControler& sound, std::size_t limit) {
         std::string mix;
         while (mix.size() < limit) {
             mix += system_->AdvanceAndUpdate(kPassFrames);
-            if (!sound.IsPlaying())
+            if (!sound.IsPlaying()) {
+                mix += system_->AdvanceAndUpdate(MixLatencyFrames(48000));
                 break;
+            }
         }
         return mix;
     }
+    // A mix from the first pass after a sound started, as heard from that start: without the
+    // frames the mix's latency puts before it.
+    static std::string Heard(const std::string& mix) { return mix.substr(std::min<std::size_t>(mix.size(), MixLatencyFrames(48000) * 4)); }
 
     std::shared_ptr<ManualAudioSystem> system_;
     std::shared_ptr<MemoryAudioFileSystem> files_;
@@ -89,7 +95,7 @@ TEST_F(SoundStreamingTest, EverySoundPlaysToItsLastByteThenStops) {
         auto sound = Load(c.size, c.stream);
         ASSERT_TRUE(sound) << c.name;
         ASSERT_TRUE(sound->Play()) << c.name;
-        std::string mix = PlayOut(*sound, c.size * 2);
+        std::string mix = Heard(PlayOut(*sound, c.size * 2));
         EXPECT_FALSE(sound->IsPlaying()) << c.name;
         ASSERT_GE(mix.size(), c.size) << c.name;
         EXPECT_EQ(FirstDifference(mix.substr(0, c.size), Pattern(0, c.size)), std::string::npos) << c.name;
@@ -106,7 +112,7 @@ TEST_F(SoundStreamingTest, LoopedStreamContinuesFromTheStartInsideARefill) {
     auto sound = Load(kSize, true);
     sound->SetLoop(true);
     ASSERT_TRUE(sound->Play());
-    std::string mix = PlayOut(*sound, kSize * 5 / 2);
+    std::string mix = Heard(PlayOut(*sound, kSize * 5 / 2));
     EXPECT_TRUE(sound->IsPlaying());
     std::string expected = Pattern(0, kSize) + Pattern(0, kSize) + Pattern(0, kSize);
     EXPECT_EQ(FirstDifference(mix, expected.substr(0, mix.size())), std::string::npos);
@@ -125,7 +131,7 @@ TEST_F(SoundStreamingTest, FailedReadEndsTheStreamInsteadOfRepeatingAChunk) {
     auto sound = Load(kSize, true, kFailAt);
     sound->SetLoop(true);
     ASSERT_TRUE(sound->Play());
-    std::string mix = PlayOut(*sound, kSize * 2);
+    std::string mix = Heard(PlayOut(*sound, kSize * 2));
     EXPECT_FALSE(sound->IsPlaying());
     EXPECT_EQ(FirstDifference(mix.substr(0, kFailAt), Pattern(0, kFailAt)), std::string::npos);
     EXPECT_EQ(mix.find_first_not_of('\0', kFailAt), std::string::npos);
@@ -135,7 +141,7 @@ TEST_F(SoundStreamingTest, VanishedFileEndsTheStream) {
     auto sound = Load(0x80000, true);
     ASSERT_TRUE(sound->Play());
     files_->Remove("s.pcm");
-    std::string mix = PlayOut(*sound, 0x100000);
+    std::string mix = Heard(PlayOut(*sound, 0x100000));
     EXPECT_FALSE(sound->IsPlaying());
     EXPECT_EQ(FirstDifference(mix.substr(0, 0x40000), Pattern(0, 0x40000)), std::string::npos);
     EXPECT_EQ(mix.find_first_not_of('\0', 0x40000), std::string::npos);
@@ -155,7 +161,7 @@ TEST_F(SoundStreamingTest, StreamedCopyGetsARingOfItsOwn) {
         mix += PlayOut(first, kSize * 2);
         if (later)
             mix += PlayOut(*later, kSize * 2);
-        return mix;
+        return Heard(mix);
     };
     auto original = Load(kSize, true);
     std::shared_ptr<ISoundControler> copy;
@@ -186,7 +192,7 @@ TEST_F(SoundStreamingTest, WholeCopySharesTheDecodedData) {
     EXPECT_EQ(system_->GetBufferCount(), 2u);
     copy->SetVolume(1.0f);
     ASSERT_TRUE(copy->Play());
-    std::string mix = PlayOut(*copy, 0x10000);
+    std::string mix = Heard(PlayOut(*copy, 0x10000));
     EXPECT_EQ(FirstDifference(mix.substr(0, 0x8000), Pattern(0, 0x8000)), std::string::npos);
     EXPECT_TRUE(original->GetPositionBytes() == 0);
 }
@@ -197,7 +203,7 @@ TEST_F(SoundStreamingTest, PlayFromInsideAStreamStartsAtThatFrame) {
     // 2 s in is byte 384000, a frame boundary.
     ASSERT_TRUE(sound->PlayFrom(2.0f));
     EXPECT_EQ(sound->GetPositionBytes(), 384000u);
-    std::string mix = PlayOut(*sound, kSize);
+    std::string mix = Heard(PlayOut(*sound, kSize));
     EXPECT_EQ(FirstDifference(mix.substr(0, kSize - 384000), Pattern(384000, kSize - 384000)), std::string::npos);
     EXPECT_FALSE(sound->IsPlaying());
 }

@@ -607,6 +607,18 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
     }
     // The Puzzles button and every puzzle's arrow back click as a player clicks them.
     EXPECT_GT(Heard([&] { Click(kPuzzlesButtonX, kPuzzlesButtonY); }), 0) << "the Puzzles button is heard";
+    // So do the pages' arrows, each one forward to the last page and back to the first.
+    ASSERT_EQ(ShownPage(), 1);
+    const int pages = static_cast<int>(pages_);
+    for (int page = 1; page < pages; ++page) {
+        EXPECT_GT(Heard([&] { Click(kNextPageX, kNextPageY); }), 0) << "the arrow from page " << page << " is heard";
+        ASSERT_TRUE(FramesUntil([&] { return ShownPage() == page + 1; }, 10)) << "page " << page + 1;
+    }
+    for (int page = pages; page > 1; --page) {
+        EXPECT_GT(Heard([&] { Click(kPreviousPageX, kPreviousPageY); }), 0)
+            << "the arrow back from page " << page << " is heard";
+        ASSERT_TRUE(FramesUntil([&] { return ShownPage() == page - 1; }, 10)) << "page " << page - 1;
+    }
     const auto back = [&] {
         EXPECT_GT(Heard([&] { Click(kBackX, kBackY); }), 0) << "the arrow back is heard";
         return BackToThePage(true);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cctype>
@@ -28,6 +29,7 @@
 #include "game/project/project_nodes.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/sound_hook.h"
+#include "platform/dsound/dsound.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_class.h"
@@ -172,6 +174,13 @@ protected:
         }
         return mix;
     }
+    // Once every sound is stopped, the mix past the frames its latency still holds of them.
+    static std::vector<std::int16_t> SilenceOver(float seconds) {
+        std::vector<std::int16_t> mix = MixOver(seconds);
+        const std::size_t held = std::min<std::size_t>(mix.size(), MixLatencyFrames(GetAudioOutputRate()) * 2);
+        mix.erase(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(held));
+        return mix;
+    }
     static int Peak(const std::vector<std::int16_t>& mix) {
         int peak = 0;
         for (const std::int16_t sample : mix)
@@ -224,7 +233,7 @@ TEST_F(DemoSoundsTest, EverySoundTheDataNamesIsItsOwnFileHeardByTheRoadItsFieldP
         const std::string where = sound.name + (sound.playsFiles ? " by its name's ending" : " as a sound script") +
                                   ", named at " + sound.place;
         sounds->StopAllSounds();
-        ASSERT_EQ(Peak(MixOver(0.05f)), 0) << "silence before " << sound.name;
+        ASSERT_EQ(Peak(SilenceOver(0.05f)), 0) << "silence before " << sound.name;
         // From nothing loaded: another road's earlier load of the name must not carry it.
         sounds->ForgetSound(sound.name);
         if (sound.playsFiles) {
@@ -242,7 +251,7 @@ TEST_F(DemoSoundsTest, EverySoundTheDataNamesIsItsOwnFileHeardByTheRoadItsFieldP
         double likeness = 0.0;
         for (const std::string& file : files) {
             sounds->StopAllSounds();
-            ASSERT_EQ(Peak(MixOver(0.05f)), 0) << "silence before " << file;
+            ASSERT_EQ(Peak(SilenceOver(0.05f)), 0) << "silence before " << file;
             sounds->ForgetSound(file);
             PlaySoundByName(*sounds, file);
             const std::vector<std::int16_t> own = MixOver(0.6f);

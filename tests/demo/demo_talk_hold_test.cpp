@@ -1,11 +1,13 @@
 // An open talk holds its place, played by SDL input through the real path: the gardener's
 // list in the garden and the carpenter's chat in the workshop. While either is open, a click
-// on the place beside its answers (the drawer under the gardener's, the workbench under the
-// carpenter's) reaches nothing: the frame stays as it was and the talk stays open. Escape
+// on the place beside its answers reaches nothing, whether the object there lies before the
+// talk in the scene (the drawer, the workbench) or after it (the garden's arrows to the shed
+// and to the main menu): the frame stays as it was and the talk stays open. Escape
 // closes the talk, as its goodbye does, and opens no menu over it: the place is drawn again
 // as it was before the talk.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,12 +24,19 @@
 namespace Velto {
 namespace {
 
+struct SBeside {
+    const char* what;
+    int x, y;
+};
+
 struct STalkCase {
     const char* name;
     // The place's road, where the talk opens and where the place lies beside its answers.
     bool (*road)(Velto::Test::DemoGame&);
     int openX, openY;
-    int besideX, besideY;
+    // Objects of the place beside the answers, clicked in turn (the pointer stays on the last
+    // while the place is drawn again); the unused end has no name.
+    std::array<SBeside, 3> beside;
     const char* place;
     // A part of the place that nothing animates (the tree, the pond, the cable and the fire
     // lie outside it), where a close-up, another place or a menu would show.
@@ -61,8 +70,17 @@ protected:
 
 // The garden's talk button and drawer; the workshop's carpenter and workbench.
 const STalkCase kTalks[] = {
-    {"Gardener", &DemoTalkHoldTest::Garden, 80, 618, 920, 680, "Garden", {0, 512, 1024, 768}},
-    {"Carpenter", &DemoTalkHoldTest::Workshop, 110, 415, 500, 520, "Workshop", {0, 448, 896, 768}},
+    {"Gardener",
+     &DemoTalkHoldTest::Garden,
+     80,
+     618,
+     {{{"the arrow to the shed, after the talk", 952, 458},
+       {"the arrow to the main menu, after the talk", 864, 84},
+       {"the drawer, before the talk", 920, 680}}},
+     "Garden",
+     // Above the torn note at the path's foot, whose picture changes as time passes.
+     {0, 512, 1024, 690}},
+    {"Carpenter", &DemoTalkHoldTest::Workshop, 110, 415, {{{"the workbench", 500, 520}}}, "Workshop", {0, 448, 896, 768}},
 };
 
 TEST_P(DemoTalkHoldTest, TakesTheClicksBesideItsAnswersAndEscapeClosesIt) {
@@ -93,13 +111,18 @@ TEST_P(DemoTalkHoldTest, TakesTheClicksBesideItsAnswersAndEscapeClosesIt) {
     Frames(16);
     const Velto::Test::SFrame talking = ReadBack();
 
-    Click(c.besideX, c.besideY);
-    Frames(16);
-    EXPECT_EQ(Current(), c.place);
-    EXPECT_TRUE(open()) << "the talk stays open";
-    const Velto::Test::SDifference held = CompareStill(ReadBack(), talking, c.still);
-    EXPECT_LE(held.worst, 2) << "the click beside the talk changed the frame at (" << held.worstX << ", "
-                             << held.worstY << ")";
+    for (const SBeside& beside : c.beside) {
+        if (beside.what == nullptr)
+            break;
+        SCOPED_TRACE(beside.what);
+        Click(beside.x, beside.y);
+        Frames(16);
+        ASSERT_EQ(Current(), c.place);
+        EXPECT_TRUE(open()) << "the talk stays open";
+        const Velto::Test::SDifference held = CompareStill(ReadBack(), talking, c.still);
+        EXPECT_LE(held.worst, 2) << "the click beside the talk changed the frame at (" << held.worstX << ", "
+                                 << held.worstY << ")";
+    }
 
     Key(VK_ESCAPE);
     EXPECT_FALSE(TopDialog()) << "no menu over the talk";

@@ -130,7 +130,8 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     // The end: the night behind the open door.
     const std::uint32_t night = Pixel(Frame("loose", "starter_the_end"), 700, 540);
     EXPECT_GT(night & 0xFF, (night >> 16) + 16);
-    // The open talk holds the study: the click on the drawer beside its answers changed nothing.
+    // The open talk holds the study: the clicks beside its answers, on the arrow back to the
+    // room (after the talk in the scene) and on the drawer (before it), changed nothing.
     const SFrame talk = Frame("loose", "starter_talk");
     const SFrame beside = Frame("loose", "starter_talk_beside");
     ASSERT_EQ(talk.rgba.size(), beside.rgba.size());

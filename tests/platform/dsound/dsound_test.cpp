@@ -12,6 +12,7 @@ namespace Velto {
 namespace {
 
 constexpr DWORD kRate = 48000;
+const DWORD kLatency = MixLatencyFrames(kRate);
 constexpr DWORD kCaps = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
 
 WAVEFORMATEX Format(WORD channels, WORD bits, DWORD rate = kRate) {
@@ -73,6 +74,13 @@ protected:
         EXPECT_TRUE(device_->AdvanceClock(frames, mix.data()));
         return mix;
     }
+    // The mix of the next frames as heard: advanced by the mix's latency more, its first
+    // latency frames (what was due before) dropped.
+    std::vector<std::int16_t> Heard(DWORD frames) {
+        std::vector<std::int16_t> mix = Advance(frames + kLatency);
+        mix.erase(mix.begin(), mix.begin() + kLatency * 2);
+        return mix;
+    }
 
     static bool Playing(IDirectSoundBuffer* buffer) {
         DWORD status = 0;
@@ -130,13 +138,13 @@ TEST_F(ManualClockTest, StopKeepsCursorAndPlayResumesThere) {
     Advance(400);
     buffer->Stop();
     EXPECT_EQ(PlayCursor(buffer.get()), 800u);
-    EXPECT_EQ(Advance(10)[0], 0);
+    EXPECT_EQ(Heard(10)[0], 0);
     buffer->Play(0, 0, 0);
-    EXPECT_EQ(Advance(1)[0], 400);
+    EXPECT_EQ(Heard(1)[0], 400);
 }
 
 TEST_F(ManualClockTest, DuplicateSharesMemoryButNotState) {
-    BufferPtr original = Make(Format(1, 16), 100 * 2);
+    BufferPtr original = Make(Format(1, 16), 400 * 2);
     ASSERT_EQ(original->SetVolume(-693), DS_OK);
     IDirectSoundBuffer* raw = nullptr;
     ASSERT_EQ(device_->DuplicateSoundBuffer(original.get(), &raw), DS_OK);
@@ -146,14 +154,14 @@ TEST_F(ManualClockTest, DuplicateSharesMemoryButNotState) {
     EXPECT_EQ(volume, -693);
     duplicate->SetVolume(0);
     // Written through the original after the duplicate was made.
-    Fill16(original.get(), 200, [](DWORD) { return std::int16_t{1000}; });
+    Fill16(original.get(), 800, [](DWORD) { return std::int16_t{1000}; });
     duplicate->Play(0, 0, 0);
-    std::vector<std::int16_t> mix = Advance(10);
+    std::vector<std::int16_t> mix = Heard(10);
     EXPECT_EQ(mix[0], 1000);
     EXPECT_EQ(mix[1], 1000);
     EXPECT_FALSE(Playing(original.get()));
     EXPECT_EQ(PlayCursor(original.get()), 0u);
-    EXPECT_EQ(PlayCursor(duplicate.get()), 20u);
+    EXPECT_EQ(PlayCursor(duplicate.get()), (10 + kLatency) * 2);
 }
 
 TEST_F(ManualClockTest, SetCurrentPositionRoundsDownToBlockAlign) {
@@ -186,17 +194,45 @@ TEST_F(ManualClockTest, FullGainMixIsBitExact) {
     auto sampleAt = [](DWORD i) { return static_cast<std::int16_t>((i * 7919u) % 65536u - 32768); };
     Fill16(buffer.get(), kFrames * 4, sampleAt);
     buffer->Play(0, 0, 0);
-    std::vector<std::int16_t> mix = Advance(kFrames + 10);
+    std::vector<std::int16_t> mix = Heard(kFrames + 10);
     for (DWORD i = 0; i < kFrames * 2; ++i)
         ASSERT_EQ(mix[i], sampleAt(i)) << i;
     for (DWORD i = kFrames * 2; i < mix.size(); ++i)
         ASSERT_EQ(mix[i], 0) << i;
 }
 
-// One sound started several times at once: a sum that fits is the exact sum, a sum past full
-// scale is held under it with its shape (no sample at full scale, none of the wrong sign, still
-// loud), and once the sounds end a voice at full gain mixes bit-exact again.
-TEST_F(ManualClockTest, VoicesAddingPastFullScaleAreLimitedNotClipped) {
+// A 440 Hz tone of the amplitude (of full scale) on both sides, as 16-bit samples by index.
+auto ToneAt(double amplitude) {
+    return [amplitude](DWORD i) {
+        const double phase = 2 * 3.14159265358979 * 440.0 * static_cast<double>(i / 2) / kRate;
+        return static_cast<std::int16_t>(std::lrint(amplitude * 32767.0 * std::sin(phase)));
+    };
+}
+
+// Counts where the mix, read as the exact sum under a gain, has that gain step: more than a
+// ramp of a few milliseconds allows from one frame to the next it is read at.
+int GainSteps(const std::vector<std::int16_t>& mix, const std::vector<int>& sums) {
+    int steps = 0;
+    double lastGain = -1.0;
+    std::size_t lastFrame = 0;
+    for (std::size_t i = 0; i < sums.size(); i += 2) {
+        // Where the sum is large enough for rounding not to hide the gain.
+        if (std::abs(sums[i]) < 2000)
+            continue;
+        const double gain = static_cast<double>(mix[i]) / sums[i];
+        steps += lastGain >= 0 && std::fabs(gain - lastGain) > 0.015 * static_cast<double>(i / 2 - lastFrame) + 0.002;
+        lastGain = gain;
+        lastFrame = i / 2;
+    }
+    return steps;
+}
+
+// One sound started several times at once: a sum that fits is the exact sum; a sum past full
+// scale is that sum under one gain, which falls in a ramp of a few milliseconds (no step at the
+// onset) and then holds still (a clipper, or a gain that follows each peak, bends the tone
+// within each cycle), 1 dB under full scale; once the sounds end a voice at full gain mixes
+// bit-exact again.
+TEST_F(ManualClockTest, VoicesAddingPastFullScaleAreLimitedByOneSmoothGain) {
     constexpr DWORD kFrames = kRate / 4;
     struct Case {
         const char* label;
@@ -208,44 +244,82 @@ TEST_F(ManualClockTest, VoicesAddingPastFullScaleAreLimitedNotClipped) {
         {"six copies of one loud sound", 6, 0.6, true},
         {"nine copies at full scale", 9, 1.0, true},
     };
-    auto sampleAt = [](double amplitude) {
-        return [amplitude](DWORD i) {
-            const double phase = 2 * 3.14159265358979 * 440.0 * static_cast<double>(i / 2) / kRate;
-            return static_cast<std::int16_t>(std::lrint(amplitude * 32767.0 * std::sin(phase)));
-        };
-    };
     for (const Case& c : cases) {
         std::vector<BufferPtr> buffers;
         for (int v = 0; v < c.voices; ++v) {
             buffers.push_back(Make(Format(2, 16), kFrames * 4));
-            Fill16(buffers.back().get(), kFrames * 4, sampleAt(c.amplitude));
+            Fill16(buffers.back().get(), kFrames * 4, ToneAt(c.amplitude));
         }
         for (const BufferPtr& buffer : buffers)
             buffer->Play(0, 0, 0);
-        const std::vector<std::int16_t> mix = Advance(kFrames);
-        int fullScale = 0, wrongSign = 0, peak = 0, inexact = 0;
+        const std::vector<std::int16_t> mix = Heard(kFrames);
+        std::vector<int> sums(kFrames * 2);
+        int overCeiling = 0, inexact = 0, peak = 0;
+        double heldLeast = 2.0, heldMost = 0.0;
         for (DWORD i = 0; i < kFrames * 2; ++i) {
-            const int alone = sampleAt(c.amplitude)(i);
-            fullScale += mix[i] >= 32767 || mix[i] <= -32768;
-            wrongSign += (alone > 0 && mix[i] < 0) || (alone < 0 && mix[i] > 0);
-            inexact += mix[i] != alone * c.voices;
+            sums[i] = ToneAt(c.amplitude)(i) * c.voices;
+            overCeiling += std::abs(int{mix[i]}) > 29196;
+            inexact += mix[i] != sums[i];
             peak = std::max(peak, std::abs(int{mix[i]}));
+            // Past its first 20 ms the held gain, where rounding does not hide it.
+            if (i >= kRate / 50 * 2 && std::abs(sums[i]) >= 2000) {
+                heldLeast = std::min(heldLeast, static_cast<double>(mix[i]) / sums[i]);
+                heldMost = std::max(heldMost, static_cast<double>(mix[i]) / sums[i]);
+            }
         }
-        EXPECT_EQ(fullScale, 0) << c.label;
-        EXPECT_EQ(wrongSign, 0) << c.label;
-        if (c.limited)
-            EXPECT_GT(peak, 26000) << c.label << ": limited, not silenced";
-        else
+        if (c.limited) {
+            EXPECT_EQ(overCeiling, 0) << c.label;
+            EXPECT_EQ(GainSteps(mix, sums), 0) << c.label << ": the gain steps";
+            EXPECT_LT(heldMost - heldLeast, 0.005) << c.label << ": the held gain moves within the tone";
+            EXPECT_GT(peak, 28000) << c.label << ": limited, not silenced";
+        } else {
             EXPECT_EQ(inexact, 0) << c.label;
+        }
         // The voices have ended; a second later one voice at full scale is itself again.
         Advance(kRate);
         BufferPtr alone = Make(Format(2, 16), 400 * 4);
-        Fill16(alone.get(), 400 * 4, sampleAt(1.0));
+        Fill16(alone.get(), 400 * 4, ToneAt(1.0));
         alone->Play(0, 0, 0);
-        const std::vector<std::int16_t> after = Advance(400);
+        const std::vector<std::int16_t> after = Heard(400);
         for (DWORD i = 0; i < 800; ++i)
-            ASSERT_EQ(after[i], sampleAt(1.0)(i)) << c.label << " " << i;
+            ASSERT_EQ(after[i], ToneAt(1.0)(i)) << c.label << " " << i;
     }
+}
+
+// A voice at 0.9 (within full scale, above the level a held sum is kept at) plays; a burst
+// starts over it and ends: the voice is turned down without a step at the burst's onset, and
+// soon after the burst it is its own level again, bit-exact.
+TEST_F(ManualClockTest, VoiceUnderABurstIsRampedDownAndSoonBackAtItsOwnLevel) {
+    constexpr DWORD kBefore = kRate / 10;
+    constexpr DWORD kBurst = kRate / 4;
+    constexpr DWORD kVoice = kRate * 3 / 2;
+    BufferPtr voice = Make(Format(2, 16), kVoice * 4);
+    Fill16(voice.get(), kVoice * 4, ToneAt(0.9));
+    std::vector<BufferPtr> burst;
+    for (int v = 0; v < 6; ++v) {
+        burst.push_back(Make(Format(2, 16), kBurst * 4));
+        Fill16(burst.back().get(), kBurst * 4, ToneAt(0.6));
+    }
+    voice->Play(0, 0, 0);
+    std::vector<std::int16_t> mix = Advance(kBefore);
+    for (const BufferPtr& buffer : burst)
+        buffer->Play(0, 0, 0);
+    const std::vector<std::int16_t> rest = Advance(kVoice - kBefore + kLatency);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    mix.erase(mix.begin(), mix.begin() + kLatency * 2);
+
+    std::vector<int> sums(kVoice * 2);
+    for (DWORD i = 0; i < kVoice * 2; ++i)
+        sums[i] = ToneAt(0.9)(i) + (i >= kBefore * 2 && i < (kBefore + kBurst) * 2 ? 6 * ToneAt(0.6)(i - kBefore * 2) : 0);
+    EXPECT_EQ(GainSteps(mix, sums), 0) << "the gain steps";
+    int before = 0, attenuated = 0;
+    const DWORD own = kBefore + kBurst + kRate * 2 / 5;
+    for (DWORD i = 0; i < kVoice * 2; ++i) {
+        before += i < kBefore * 2 - kLatency * 2 && mix[i] != sums[i];
+        attenuated += i >= own * 2 && mix[i] != sums[i];
+    }
+    EXPECT_EQ(before, 0) << "the voice alone before the burst is exact";
+    EXPECT_EQ(attenuated, 0) << "0.4 s after the burst the voice is still held down";
 }
 
 TEST_F(ManualClockTest, EightBitSamplesAreUnsignedAndMonoFeedsBothSides) {
@@ -257,7 +331,7 @@ TEST_F(ManualClockTest, EightBitSamplesAreUnsignedAndMonoFeedsBothSides) {
     std::memcpy(pointer, bytes, 4);
     buffer->Unlock(pointer, length, nullptr, 0);
     buffer->Play(0, 0, 0);
-    std::vector<std::int16_t> mix = Advance(4);
+    std::vector<std::int16_t> mix = Heard(4);
     const std::int16_t expected[8] = {0, 0, 127 * 256, 127 * 256, -32768, -32768, 256, 256};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(mix[i], expected[i]) << i;
@@ -286,7 +360,7 @@ TEST_F(ManualClockTest, VolumePanAndFrequencyFollowTheirLaws) {
         ASSERT_EQ(buffer->SetVolume(c.volume), DS_OK) << c.name;
         ASSERT_EQ(buffer->SetPan(c.pan), DS_OK) << c.name;
         buffer->Play(0, 0, 0);
-        std::vector<std::int16_t> mix = Advance(1);
+        std::vector<std::int16_t> mix = Heard(1);
         EXPECT_NEAR(mix[0], kLevel * c.left, kLevel * 0.0015) << c.name;
         EXPECT_NEAR(mix[1], kLevel * c.right, kLevel * 0.0015) << c.name;
         buffer->Stop();
@@ -313,7 +387,7 @@ TEST_F(ManualClockTest, HalfFrequencyInterpolatesBetweenFrames) {
     Fill16(buffer.get(), 6, [](DWORD i) { return static_cast<std::int16_t>(i * 1000); });
     buffer->SetFrequency(kRate / 2);
     buffer->Play(0, 0, 0);
-    std::vector<std::int16_t> mix = Advance(6);
+    std::vector<std::int16_t> mix = Heard(6);
     const std::int16_t expected[6] = {0, 500, 1000, 1500, 2000, 2000};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(mix[2 * i], expected[i]) << i;
