@@ -179,5 +179,27 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
         ExpectGolden("packed", name, "starter/guide");
 }
 
+// The guide and the page of where each system's objects live name classes a maker looks up in
+// the reference: every class they name outside their blocks has its section there.
+TEST(StarterGuidePages, NameOnlyClassesTheReferenceLists) {
+    const std::string reference = ReadFileBytes(VELTO_DOCS_DIR "/classes.md");
+    ASSERT_FALSE(reference.empty());
+    const std::regex section(R"(\n## (\S+)\n)");
+    std::set<std::string> listed;
+    for (auto match = std::sregex_iterator(reference.begin(), reference.end(), section);
+         match != std::sregex_iterator(); ++match)
+        listed.insert((*match)[1]);
+    const std::regex block("```[^`]*```");
+    const std::regex named(R"(`(C[A-Z][A-Za-z0-9_]*[a-z][A-Za-z0-9_]*)`)");
+    for (const char* page : {kGuide, VELTO_DOCS_DIR "/systems.md"}) {
+        const std::string text = std::regex_replace(ReadFileBytes(page), block, "");
+        std::size_t names = 0;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), named); match != std::sregex_iterator();
+             ++match, ++names)
+            EXPECT_TRUE(listed.contains((*match)[1])) << page << " names " << (*match)[1];
+        EXPECT_GT(names, 20u) << page;
+    }
+}
+
 } // namespace
 } // namespace Velto::Test
