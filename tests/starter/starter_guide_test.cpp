@@ -4,7 +4,7 @@
 // game to the game's end; its frames equal their
 // goldens in tests/data/starter/guide, the page shows each one, the reports tool finds nothing
 // wrong in the grown game, and its data packages play the same frames; the page's first start,
-// played as by a player whose system is German, shows the German texts. A block that no longer
+// played as by a player whose system is German, shows the German texts, loose and packed. A block that no longer
 // applies, or a step that no longer plays as the page says, fails here.
 #include <gtest/gtest.h>
 
@@ -177,6 +177,10 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     ASSERT_EQ(Replay(shipped, script, "packed", "packed"), 0) << Said("packed");
     for (const std::string& name : captures)
         ExpectGolden("packed", name, "starter/guide");
+    // The German texts ship in a package of their own.
+    ASSERT_EQ(Replay(shipped, firstStart, "packed_german", "packed_german", "de_DE.UTF-8"), 0) << Said("packed_german");
+    for (const std::string& name : germanCaptures)
+        ExpectGolden("packed_german", name, "starter/guide");
 }
 
 // The guide and the page of where each system's objects live name classes a maker looks up in
