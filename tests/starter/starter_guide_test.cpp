@@ -4,8 +4,8 @@
 // game to the game's end; its frames equal their
 // goldens in tests/data/starter/guide, the page shows each one, the reports tool finds nothing
 // wrong in the grown game, and its data packages play the same frames; the page's first start,
-// played as by a player whose system is German, shows the German texts, loose and packed. A block that no longer
-// applies, or a step that no longer plays as the page says, fails here.
+// played as by a player whose system is German, shows the German texts, loose and packed. A
+// block that no longer applies, or a step that no longer plays as the page says, fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,12 +152,12 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     ASSERT_EQ(talk.rgba.size(), beside.rgba.size());
     EXPECT_LE(Compare(talk.rgba, beside.rgba, talk.width, {}).worst, 2);
 
-    // The hint: in the study, with the candle in the bar, the ring over the candlestick's middle
-    // and over the candle's slot; the diary's button is not shown yet.
+    // The hint: in the study, with the candle in the bar, the ring over the candlestick; the
+    // diary's button is not shown yet.
     const SFrame hint = Frame("loose", "starter_hint");
     EXPECT_LE(Difference(Pixel(hint, 640, 262), 0xFFD166), 8) << "the ring's top over the candlestick";
     EXPECT_LE(Difference(Pixel(hint, 100, 40), wall), 4) << "no diary button before the diary has a page";
-    // The diary open on the candle's page: its paper, and the page's words on it.
+    // The diary open over the study: its paper and its backdrop.
     const SFrame diary = Frame("loose", "starter_diary");
     EXPECT_LE(Difference(Pixel(diary, 700, 500), 0xF4F1DE), 4) << "the book's paper";
     EXPECT_LE(Difference(Pixel(diary, 60, 60), 0x1C2541), 4) << "the book's backdrop";
