@@ -37,14 +37,16 @@ for game in starter guide; do
   cp "$replay" "$work/$game/velto_replay"
 done
 python3 scripts/apply_guide.py docs/starting-a-game.md "$work/guide"
+# The language the system names ($4, "C" by default) picks the game's language.
 run_in() {
-  (cd "$1" && HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+  (cd "$1" && HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" LC_ALL="${4:-C}" \
     ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./velto_replay "$2" "$work/$3" 1 >/dev/null)
 }
 run_in "$work/starter" replay/start.replay starter_run
 run_in "$work/guide" replay/guide.replay guide_run
+run_in "$work/guide" replay/first_start.replay guide_de_run de_DE.UTF-8
 shrink "$work/starter_run/room.png" starter_room
-for frame in "$work"/guide_run/*.png; do
+for frame in "$work"/guide_run/*.png "$work"/guide_de_run/*.png; do
   shrink "$frame" "$(basename "$frame" .png)"
 done
 ls -l docs/images

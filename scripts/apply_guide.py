@@ -50,7 +50,7 @@ def main(argv):
                 block.append(line)
                 continue
             text = "\n".join(block) + "\n"
-            if kind in ("xml", "replay"):
+            if kind in ("xml", "replay", "json"):
                 if place is None:
                     raise ValueError("a %s block with no place given before it" % kind)
                 apply(folder, place, text)

@@ -3,8 +3,9 @@
 // its own name, its commands run there, and the page's own replay plays the steps from a new
 // game to the game's end; its frames equal their
 // goldens in tests/data/starter/guide, the page shows each one, the reports tool finds nothing
-// wrong in the grown game, and its data packages play the same frames. A block that no longer
-// applies, or a step that no longer plays as the page says, fails here.
+// wrong in the grown game, and its data packages play the same frames; the page's first start,
+// played as by a player whose system is German, shows the German texts, loose and packed. A
+// block that no longer applies, or a step that no longer plays as the page says, fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "starter/starter_runs.h"
@@ -53,15 +55,20 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     std::string error;
     const std::vector<Snippet> snippets = ReadSnippets(page, error);
     ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
-    ASSERT_EQ(snippets.size(), 28u) << "the study, its node and the room's arrow; the candle, its place, the "
+    ASSERT_EQ(snippets.size(), 42u) << "the study, its node and the room's arrow; the candle, its place, the "
                                        "candlestick and its name; the drawer, the zoom scene, its scenarios and "
                                        "the note; the song and its playlist, and the study's location; the talk "
                                        "and its texts; the notice, the cupboard and its text; the relief's sound script, its scene, "
                                        "its node, its switcher and its text; the cellar's scene, its node, its "
-                                       "switcher and its names; the replay, as the page gives them";
+                                       "switcher and its names; the hint's objects; the diary's objects, the "
+                                       "candlestick's actions and the page's text; the achievements' file, their "
+                                       "node, the banner, the candlestick's action and the texts; the sliding "
+                                       "board's scene, its node and its switcher; the languages' list and the "
+                                       "first start's replay; the replay, as the page gives them";
     const std::vector<std::string> commands = ReadCommands(page);
-    ASSERT_EQ(commands.size(), 7u) << "the pictures of the study, the candle and the close-up, the song, the "
-                                      "cupboard's, the relief's pictures and sound, and the cellar's pictures";
+    ASSERT_EQ(commands.size(), 12u) << "the pictures of the study, the candle and the close-up, the song, the "
+                                       "cupboard's, the relief's pictures and sound, the cellar's, the hint's, the "
+                                       "diary's, the achievement's and the board's pictures, and the German texts";
 
     // A game of its own name and GUID word, grown by the page with that word in place of the
     // starting point's, as the page tells its reader.
@@ -94,17 +101,26 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     const std::vector<std::string> captures = CapturesOf(ReadFileBytes(script));
     ASSERT_EQ(Replay(game, script, "loose", "loose"), 0) << Said("loose");
     EXPECT_EQ(Said("loose"), "") << "the grown game warns of nothing";
+    // The first start as a player whose system is German sees: the game's second language.
+    const std::string firstStart = game + "/replay/first_start.replay";
+    const std::vector<std::string> germanCaptures = CapturesOf(ReadFileBytes(firstStart));
+    ASSERT_EQ(Replay(game, firstStart, "german", "german", "de_DE.UTF-8"), 0) << Said("german");
+    EXPECT_EQ(Said("german"), "");
     std::set<std::string> shown;
     const std::regex picture(R"(\]\(images/([a-z_]+)\.png\))");
     for (auto match = std::sregex_iterator(page.begin(), page.end(), picture); match != std::sregex_iterator(); ++match)
         shown.insert((*match)[1]);
-    for (const std::string& name : captures) {
-        ExpectGolden("loose", name, "starter/guide");
-        EXPECT_TRUE(shown.contains(name)) << "the page shows the frame " << name;
-    }
+    for (const auto& [output, names] : {std::pair{"loose", captures}, std::pair{"german", germanCaptures}})
+        for (const std::string& name : names) {
+            ExpectGolden(output, name, "starter/guide");
+            EXPECT_TRUE(shown.contains(name)) << "the page shows the frame " << name;
+        }
     for (const std::string& name : shown) {
-        EXPECT_TRUE(name == "starter_room" || std::find(captures.begin(), captures.end(), name) != captures.end())
-            << "the page's picture " << name << " is a frame of its replay";
+        const auto played = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        EXPECT_TRUE(name == "starter_room" || played(captures) || played(germanCaptures))
+            << "the page's picture " << name << " is a frame of its replays";
         EXPECT_TRUE(std::filesystem::exists(VELTO_DOCS_DIR "/images/" + name + ".png")) << "docs/make_images.sh made " << name;
     }
 
@@ -121,8 +137,8 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     const std::uint32_t dimmed = Pixel(Frame("loose", "starter_dialog"), 100, 100);
     EXPECT_LT(dimmed & 0xFF, wall & 0xFF);
     EXPECT_LT((dimmed >> 8) & 0xFF, (wall >> 8) & 0xFF);
-    // The relief dealt shows its bottom left tile top left; solved, its own.
-    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief"), 380, 300), 0x81B29A), 4);
+    // The relief dealt shows its bottom right tile top left; solved, its own.
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief"), 480, 360), 0x3D405B), 4);
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_relief_solved"), 380, 300), 0xE07A5F), 4);
     // The cellar's bottle, green on its shelf, is gone once found.
     EXPECT_LE(Difference(Pixel(Frame("loose", "starter_cellar"), 256, 180), 0x2E7D32), 4);
@@ -137,11 +153,57 @@ TEST_F(StarterGuideTest, ItsStepsGrowTheStartingPointIntoAGameThatPlaysAsThePage
     ASSERT_EQ(talk.rgba.size(), beside.rgba.size());
     EXPECT_LE(Compare(talk.rgba, beside.rgba, talk.width, {}).worst, 2);
 
+    // The hint: in the study, with the candle in the bar, the ring over the candlestick; the
+    // diary's button is not shown yet.
+    const SFrame hint = Frame("loose", "starter_hint");
+    EXPECT_LE(Difference(Pixel(hint, 640, 262), 0xFFD166), 8) << "the ring's top over the candlestick";
+    EXPECT_LE(Difference(Pixel(hint, 100, 40), wall), 4) << "no diary button before the diary has a page";
+    // The diary open over the study: its paper and its backdrop.
+    const SFrame diary = Frame("loose", "starter_diary");
+    EXPECT_LE(Difference(Pixel(diary, 700, 500), 0xF4F1DE), 4) << "the book's paper";
+    EXPECT_LE(Difference(Pixel(diary, 60, 60), 0x1C2541), 4) << "the book's backdrop";
+    // The banner down over the study, its icon filled in; gone again once the candle is seen lit.
+    const SFrame banner = Frame("loose", "starter_achievement");
+    EXPECT_LE(Difference(Pixel(banner, 400, 140), 0x1C2541), 4) << "the banner";
+    EXPECT_LE(Difference(Pixel(banner, 340, 102), 0xFFF4D6), 8) << "its icon's flame";
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_candle_lit"), 400, 140), wall), 4) << "the banner has gone";
+    // The board: the blue block sent up by a click, then the red one dragged onto the gold cell.
+    const SFrame board = Frame("loose", "starter_slider");
+    EXPECT_LE(Difference(Pixel(board, 512, 344), 0x3D5A80), 4) << "the blue block in the top row";
+    EXPECT_LE(Difference(Pixel(board, 592, 424), 0xD4AF37), 4) << "the gold cell still empty";
+    EXPECT_LE(Difference(Pixel(Frame("loose", "starter_slider_solved"), 592, 424), 0xC0392B), 4) << "the red block on it";
+
     const std::string shipped = ShipAsPackages(game, "shipped");
     ASSERT_FALSE(shipped.empty());
     ASSERT_EQ(Replay(shipped, script, "packed", "packed"), 0) << Said("packed");
     for (const std::string& name : captures)
         ExpectGolden("packed", name, "starter/guide");
+    // The German texts ship in a package of their own.
+    ASSERT_EQ(Replay(shipped, firstStart, "packed_german", "packed_german", "de_DE.UTF-8"), 0) << Said("packed_german");
+    for (const std::string& name : germanCaptures)
+        ExpectGolden("packed_german", name, "starter/guide");
+}
+
+// The guide and the page of where each system's objects live name classes a maker looks up in
+// the reference: every class they name outside their blocks has its section there.
+TEST(StarterGuidePages, NameOnlyClassesTheReferenceLists) {
+    const std::string reference = ReadFileBytes(VELTO_DOCS_DIR "/classes.md");
+    ASSERT_FALSE(reference.empty());
+    const std::regex section(R"(\n## (\S+)\n)");
+    std::set<std::string> listed;
+    for (auto match = std::sregex_iterator(reference.begin(), reference.end(), section);
+         match != std::sregex_iterator(); ++match)
+        listed.insert((*match)[1]);
+    const std::regex block("```[^`]*```");
+    const std::regex named(R"(`(C[A-Z][A-Za-z0-9_]*[a-z][A-Za-z0-9_]*)`)");
+    for (const char* page : {kGuide, VELTO_DOCS_DIR "/systems.md"}) {
+        const std::string text = std::regex_replace(ReadFileBytes(page), block, "");
+        std::size_t names = 0;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), named); match != std::sregex_iterator();
+             ++match, ++names)
+            EXPECT_TRUE(listed.contains((*match)[1])) << page << " names " << (*match)[1];
+        EXPECT_GT(names, 20u) << page;
+    }
 }
 
 } // namespace

@@ -30,10 +30,13 @@ protected:
                game + "/velto_replay'; }";
     }
     // The driver beside the game plays the script into the output folder (under the test's
-    // folder); its exit code. Its error output is Said(log).
+    // folder); its exit code. Its error output is Said(log). The system's language is the
+    // locale given, C unless one is: a game of more than one language plays in the same one on
+    // every machine.
     int Replay(const std::string& game, const std::string& script, const std::string& output,
-               const std::string& log) {
-        return ExitCodeOf(RunTool(ProgramEnvironment(folder_.Path().string()) + "'" + game + "/velto_replay' '" +
+               const std::string& log, const std::string& locale = "C") {
+        return ExitCodeOf(RunTool(ProgramEnvironment(folder_.Path().string()) + "LC_ALL='" + locale + "' '" + game +
+                                  "/velto_replay' '" +
                                   script + "' '" + folder_.File(output) + "' 1 > '" + folder_.File(log + ".out") +
                                   "' 2> '" + folder_.File(log + ".err") + "'"));
     }

@@ -33,7 +33,7 @@ std::vector<Snippet> ReadSnippets(const std::string& markdown, std::string& erro
         }
         if (line.rfind("```", 0) == 0) {
             inBlock = true;
-            xmlBlock = line == "```xml" || line == "```replay";
+            xmlBlock = line == "```xml" || line == "```replay" || line == "```json";
             if (xmlBlock && !havePlace) {
                 error = "line " + std::to_string(number) + ": an XML or replay block with no place given before it";
                 return {};
