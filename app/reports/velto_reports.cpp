@@ -122,26 +122,16 @@ bool WriteToolSettings(const fs::path& output) {
 bool PrepareOutput(const fs::path& output, const fs::path& data, bool pack) {
     std::error_code error;
     fs::remove_all(output / "Game", error);
-    // A package is built from a copy, so that the scenes' binary forms join it there. The
-    // folders beside "Game" of a language or a resolution ("Game_de") are packed from copies of
-    // their own: without them their packages would be empty, and the shipped game would lose
-    // them.
-    if (pack) {
+    // A package is built from a copy, so that the scenes' binary forms join it there.
+    if (pack)
         fs::copy(data / "Game", output / "Game", fs::copy_options::recursive, error);
-        for (const auto& entry : fs::directory_iterator(data, error)) {
-            const std::string name = entry.path().filename().string();
-            if (error || name.rfind("Game_", 0) != 0 || !entry.is_directory())
-                continue;
-            fs::remove_all(output / name, error);
-            fs::copy(entry.path(), output / name, fs::copy_options::recursive, error);
-        }
-    } else {
+    else
         fs::create_directory_symlink(data / "Game", output / "Game", error);
-    }
     if (error)
         return false;
-    // The folders beside "Game/" the game mounts too: a language's ("Game_de") and a
-    // resolution's, each as the game's own folder is.
+    // The folders beside "Game/" the game mounts too, a language's ("Game_de") and a
+    // resolution's, each as the game's own folder is: packed from copies of their own, without
+    // which their packages would be empty and the shipped game would lose them.
     for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("Game_", 0) != 0 || !entry.is_directory())
