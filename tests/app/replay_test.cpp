@@ -1736,6 +1736,14 @@ const SStarterMistake kStarterMistakes[] = {
      "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (the PNG ends before its IEND "
      "chunk: the file is cut short); __NO_TEX__ is drawn [",
      nullptr, "head -c 600 Game/pictures/key.png > cut.png && mv cut.png Game/pictures/key.png"},
+    // Damaged inside its image data, its chunk's CRC made right: only decoding tells.
+    {"APictureDamagedInsideItsData", {}, kStarterRoom, "<OBJECT NAME=\"Key\"", EStarterRoad::kReportsOnly,
+     "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (its image data does not "
+     "decode: the PNG is damaged); __NO_TEX__ is drawn [",
+     nullptr,
+     "python3 -c \"import struct, zlib; p = 'Game/pictures/key.png'; b = bytearray(open(p, 'rb').read()); "
+     "i = b.find(b'IDAT'); n = struct.unpack('>I', b[i - 4:i])[0]; b[i + 6] |= 6; "
+     "b[i + 4 + n:i + 8 + n] = struct.pack('>I', zlib.crc32(bytes(b[i:i + 4 + n]))); open(p, 'wb').write(b)\""},
     // A background wider than any device here takes (the null renderer's limit and llvmpipe's are
     // 16384 a side), written by python's zlib as ImageMagick refuses to make it.
     {"APictureLargerThanTheDeviceTakes", {}, kStarterRoom, "<OBJECT NAME=\"Background\"", EStarterRoad::kReportsOnly,
@@ -1865,6 +1873,19 @@ TEST_F(StarterWarnsOfNothingTest, NeitherTheReportsNorTheGamesRoadWarn) {
     EXPECT_EQ(Play(EStarterRoad::kRoom), 0) << Errors();
     EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
     EXPECT_TRUE(fs::exists(folder_.File("frames/room.png"))) << "the road reaches the room";
+}
+
+// A whole picture with bytes after its IEND chunk, as tools append there: readers ignore them,
+// and so do the reports and the game's road.
+TEST_F(StarterWarnsOfNothingTest, APictureWithBytesAfterItsEndIsNoMistake) {
+    PutDriverBeside(VELTO_STARTER_DIR);
+    const std::string key = folder_.File("Game/pictures/key.png");
+    std::string bytes = Velto::Test::ReadFileBytes(key);
+    ASSERT_FALSE(bytes.empty());
+    Velto::Test::WriteFileBytes(key, bytes + std::string(16, '\0'));
+    std::string reported;
+    EXPECT_EQ(Reports(reported), 0) << reported;
+    EXPECT_EQ(reported, "");
 }
 
 } // namespace
