@@ -40,9 +40,9 @@ void CProject_Song::WarnOfDataMistakes() const {
     ToLowerAscii(lowered);
     if (std::string_view(lowered).ends_with(".snd"))
         VELTO_LOG(LogWarning,
-                  "%s: \"Filename\" plays audio files only, and \"%s\" is a sound script: nothing is heard; name the "
+                  "%s: \"Filename\" plays audio files only, and %s is a sound script: nothing is heard; name the "
                   "audio file (\".ogg\", \".wav\") it plays",
-                  DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
+                  DataPlaceOf(*this).c_str(), Quoted(fileName_).c_str());
 }
 
 void CProject_Song::Update(float seconds) {

@@ -389,11 +389,11 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
     EXPECT_EQ(whileLoading, (std::vector<std::string>{
                                 "warning: " + file + "5: hall.Hall: CTestLinkedObject has no property \"Cuont\"; its value "
                                 "is dropped",
-                                "error: " + file + "7: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:300:1" + ranges +
+                                "error: " + file + "7: hall.Hall: \"Partners\" \"2718281828:1:2:3:4:5:6:7:8:300:1\"" + ranges +
                                     "2718281828:1:2:3:4:5:6:7:8:44:1",
                                 "warning: " + file + "14: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out "
                                 "with its children",
-                                "error: " + file + "19: hall.Hall.Wide: GUID 4294967296:1:2:3:4:5:6:7:8:9:4" + ranges +
+                                "error: " + file + "19: hall.Hall.Wide: GUID \"4294967296:1:2:3:4:5:6:7:8:9:4\"" + ranges +
                                     "2147483647:1:2:3:4:5:6:7:8:9:4",
                             }));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(whileLoading.size()), lines.end()),
