@@ -63,7 +63,8 @@ bool WarnIfPictureUndrawable(const std::string& place, const std::string& name) 
     const int limit = renderer ? renderer->GetMaxTextureSize() : 0;
     if (limit <= 0 || (width <= limit && height <= limit))
         return false;
-    VELTO_LOG(LogWarning, "%s: the picture %s is %d x %d, larger than the device takes (%d a side); __NO_TEX__ is drawn",
+    VELTO_LOG(LogWarning,
+              "%s: the picture %s is %d x %d, larger than the device takes (%d a side); __NO_TEX__ is drawn",
               place.c_str(), Quoted(name).c_str(), width, height, limit);
     return true;
 }

@@ -191,7 +191,8 @@ void ForEachObjectReference(const CHierarchyObject& object,
 }
 
 void WarnOfMissingTarget(const std::string& place, const std::string& by, const KYVE_GUID& guid) {
-    VELTO_LOG(LogWarning, "%s: %s %s finds no object", place.c_str(), Quoted(by).c_str(), FormatGuidAsWritten(guid).c_str());
+    VELTO_LOG(LogWarning, "%s: %s %s finds no object", place.c_str(), Quoted(by).c_str(),
+              FormatGuidAsWritten(guid).c_str());
 }
 
 void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name) {
@@ -340,7 +341,8 @@ void WarnOfActionsForNoEvent(const CHierarchyObject& object) {
         }
         if (!named)
             VELTO_LOG(LogWarning, "%s: the action's name starts with no event or group of %s (%s): it never runs",
-                      DataPlaceOf(*child).c_str(), object.GetClassName().c_str(), Quoted(name.substr(0, name.find('_'))).c_str());
+                      DataPlaceOf(*child).c_str(), object.GetClassName().c_str(),
+                      Quoted(name.substr(0, name.find('_'))).c_str());
     }
 }
 

@@ -165,8 +165,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     const std::string place = DataPlace(state.dataFile, element.GetLine());
     if (!guidInRange)
         VELTO_LOG(LogError, "%s%s%s: GUID %s: %s; it is read as %s", place.c_str(), place.empty() ? "" : ": ",
-                  EscapedForQuotes(PathOfChild(parent.get(), name)).c_str(), Quoted(element.GetAttribute("GUID")).c_str(),
-                  kGuidRangesText,
+                  EscapedForQuotes(PathOfChild(parent.get(), name)).c_str(),
+                  Quoted(element.GetAttribute("GUID")).c_str(), kGuidRangesText,
                   FormatGuidAsWritten(stored).c_str());
     const std::shared_ptr<CHierarchyObject> object = ReportMissingClass(*this, guid, name, className, parent, true);
     if (!object) {

@@ -76,7 +76,8 @@ void CheckGuidText(const CRttiClass& object, const std::string& by, const std::s
         const std::string piece = text.substr(start, end - start);
         KYVE_GUID read{};
         if (!ParseGuidInRange(piece.c_str(), read))
-            VELTO_LOG(LogError, "%s: %s %s: %s; it is read as %s", DataPlaceOf(object, line).c_str(), Quoted(by).c_str(),
+            VELTO_LOG(LogError, "%s: %s %s: %s; it is read as %s", DataPlaceOf(object, line).c_str(),
+                      Quoted(by).c_str(),
                       Quoted(piece).c_str(), kGuidRangesText, FormatGuidAsWritten(read).c_str());
         start = end + 1;
     }

@@ -276,7 +276,8 @@ void CHOInventory::OnLoaded() {
         }
     }
     if (advancedCount_ < 1 || expertCount_ < 1)
-        VELTO_LOG(LogWarning, "HO inventory %s: a click count to punish below 1 never punishes", Quoted(GetName()).c_str());
+        VELTO_LOG(LogWarning, "HO inventory %s: a click count to punish below 1 never punishes",
+                  Quoted(GetName()).c_str());
     CreateStrategies();
     CollectOpenBehaviors();
 }

@@ -233,7 +233,7 @@ std::map<std::string, std::string> SceneOfNodeLines(const std::string& values) {
 }
 
 std::string SceneOfNodeLine(const CHierarchyObject& node, const std::string& fileName) {
-    return kSceneOfNodeMark + FormatGuid(node.GetGuid()) + " " + fileName + "\n";
+    return kSceneOfNodeMark + FormatGuidAsWritten(node.GetGuid()) + " " + fileName + "\n";
 }
 
 // A missing or damaged value keeps the current one.
@@ -439,7 +439,8 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     // starts fresh rather than empty.
     const std::string held = SavedFileNameOf(entry, prefix);
     const std::string saved = prefix + held;
-    const bool fromSave = !prefix.empty() && !held.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
+    const bool fromSave =
+        !prefix.empty() && !held.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
     options.savedFirstWord = fromSave ? HeldWordOf(held) : 0;
     hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
     if (IsZoomListingNode(*entry.node)) {
@@ -460,7 +461,8 @@ std::string CProject_GameContent::SavedFileNameOf(const SEntry& entry, const std
     const auto holds = [&](const std::string& name) {
         return SaveHolds(ResolveHierarchyFileName(prefix + name)) || SaveHolds(prefix + name);
     };
-    if (const auto found = savedSceneOfNode_.find(FormatGuid(entry.node->GetGuid())); found != savedSceneOfNode_.end())
+    const auto found = savedSceneOfNode_.find(FormatGuidAsWritten(entry.node->GetGuid()));
+    if (found != savedSceneOfNode_.end())
         return holds(found->second) ? found->second : entry.fileName;
     // A node the save did not know: a scene of its file name there was another node's.
     for (const auto& [node, fileName] : savedSceneOfNode_)
@@ -663,7 +665,7 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
     std::set<std::string> heldScenes;
     std::map<std::string, std::string> sceneOfNode;
     const auto nameScene = [&](const SEntry& entry) {
-        if (entry.node && sceneOfNode.emplace(FormatGuid(entry.node->GetGuid()), entry.fileName).second)
+        if (entry.node && sceneOfNode.emplace(FormatGuidAsWritten(entry.node->GetGuid()), entry.fileName).second)
             savedValues += SceneOfNodeLine(*entry.node, entry.fileName);
     };
     {

@@ -418,7 +418,8 @@ void CZoomScene::WarnOfDataMistakes() const {
     for (const auto& [step, effect] : steps)
         if (!TreeCallsFunction(*this, step))
             VELTO_LOG(LogWarning, "%s: nothing calls its %s (the end of its %s scenario): %s",
-                      DataPlaceOf(*this).c_str(), Quoted(step).c_str(), step == steps[0].step ? "show" : "hide", effect);
+                      DataPlaceOf(*this).c_str(), Quoted(step).c_str(), step == steps[0].step ? "show" : "hide",
+                      effect);
 }
 
 void CZoomScene::OnLoaded() {

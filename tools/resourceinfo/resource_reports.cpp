@@ -143,8 +143,8 @@ void CResourceInformationManager::WriteHoItemsReport(const std::string& /*path*/
         if (!copyImages)
             continue;
         if (!IsSafePictureName(texture)) {
-            Message("The picture " + Quoted(texture) + " of the item " + Quoted(name) + " is not copied: its name leads "
-                    "out of the pictures folder");
+            Message("The picture " + Quoted(texture) + " of the item " + Quoted(name) +
+                    " is not copied: its name leads out of the pictures folder");
             continue;
         }
         const std::shared_ptr<IStreamReader> source = files->OpenForRead(texture);

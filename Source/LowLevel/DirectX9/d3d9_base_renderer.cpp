@@ -125,7 +125,8 @@ cD3D9BaseRenderer::~cD3D9BaseRenderer() {
 bool cD3D9BaseRenderer::CheckDXCall(HRESULT result, const char* file, const char* function, int line) {
     if (SUCCEEDED(result))
         return true;
-    LogMessage(LogError, file, line, function, "DirectX error in function %s, line %d  (file %s)", Quoted(function).c_str(), line,
+    LogMessage(LogError, file, line, function, "DirectX error in function %s, line %d  (file %s)",
+               Quoted(function).c_str(), line,
                file);
     return false;
 }
