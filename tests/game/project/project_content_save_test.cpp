@@ -1000,6 +1000,70 @@ TEST_F(ContentSaveTest, TheExtrasLoadEachSceneWhenAskedAndTheirSavesCarryTheOthe
     EXPECT_FALSE(asked(p2)->FindObjectByPath("Turned"));
 }
 
+// An Extras puzzle solved and saved, its scene file then renamed by a game's update: a session
+// that does not open it carries it into its save under the new name, and the one after opens it
+// solved.
+TEST_F(ContentSaveTest, AnExtrasSceneRenamedByAnUpdateIsCarriedAndOpenedFromTheSave) {
+    PutFile("p1.kyvemap", {"Board"});
+    PutFile("p2.kyvemap", {"Board"});
+    PutFile("puzzle_one.kyvemap", {"Board"});
+    // The mini project with an Extras content of two puzzles, the first's file as given.
+    const auto load = [&](const std::string& name, const std::string& firstFile) {
+        std::string text = MiniProject::ProjectText();
+        const auto puzzle = [](const char* node, int guid, const std::string& file) {
+            return std::string("\t\t\t<OBJECT NAME=\"") + node + "\" CLASSNAME=\"CProject_MiniGame\" GUID=\"7:1:0:0:0:0:0:0:0:0:" +
+                   std::to_string(guid) + "\">\n\t\t\t\t<SCHEMA><PROPERTY NAME=\"Filename\">" + file +
+                   "</PROPERTY></SCHEMA>\n\t\t\t</OBJECT>\n";
+        };
+        text.insert(text.rfind("\t</OBJECT>\n</HIERARCHY>"),
+                    "\t\t<OBJECT NAME=\"Extras\" CLASSNAME=\"CProject_GameContent\" GUID=\"7:1:0:0:0:0:0:0:0:0:40\">\n"
+                    "\t\t\t<SCHEMA><PROPERTY NAME=\"Content Type\">2</PROPERTY></SCHEMA>\n" +
+                        puzzle("P1", 41, firstFile) + puzzle("P2", 42, "p2.kyvemap") + "\t\t</OBJECT>\n");
+        PutBytes(name, text);
+        project = mini.Load(name);
+        EXPECT_TRUE(project);
+        mainGame = DynamicCast<CProject_GameContent>(mini.Node("Main game"));
+        const auto extras = DynamicCast<CProject_GameContent>(mini.Node("Extras"));
+        EXPECT_TRUE(mainGame && extras);
+        mainGame->PrepareContentRegistry();
+        extras->PrepareContentRegistry();
+        project->SetGameContentOfKind(0, mainGame);
+        project->SetGameContentOfKind(2, extras);
+        return extras;
+    };
+    const auto opened = [&](const char* node) { return project->GetHierarchyOfNode(mini.Node(node)); };
+
+    auto extras = load("with_extras.kyveproject", "p1.kyvemap");
+    ASSERT_TRUE(extras);
+    extras->LoadContent(false);
+    const auto first = opened("Extras.P1");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->NewObject("Solved", "CHierarchyObject", first->GetRoot()));
+    extras->SaveContent(false);
+    ASSERT_EQ(extras->GetSaveOutcome(), ESaveOutcome::Saved);
+    extras->UnloadContent();
+
+    extras = load("renamed_extras.kyveproject", "puzzle_one.kyvemap");
+    ASSERT_TRUE(extras);
+    extras->LoadContent(true);
+    ASSERT_EQ(extras->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    ASSERT_TRUE(opened("Extras.P2"));
+    extras->SaveContent(false);
+    ASSERT_EQ(extras->GetSaveOutcome(), ESaveOutcome::Saved);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : ReadEntries(profiles + "SaveExtras_03.kyv"))
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"SaveExtras_03_puzzle_one.kyvebin", "SaveExtras_03_p2.kyvebin",
+                                               "SaveExtras_03_values.txt"}));
+    extras->UnloadContent();
+
+    extras->LoadContent(true);
+    const auto carried = opened("Extras.P1");
+    ASSERT_TRUE(carried);
+    EXPECT_TRUE(carried->FindObjectByPath("Solved"));
+    extras->UnloadContent();
+}
+
 TEST_F(ContentSaveTest, WithoutAProfileDeveloperIsCreatedOnce) {
     manager->Deselect();
     mainGame->LoadContent(false);
