@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "core/utf8.h"
 #include "platform/com/com.h"
 #include "platform/win32/win32.h"
@@ -135,14 +136,14 @@ void GetScreenMetrics(IHost* host, int& outScreenWidth, int& outScreenHeight, in
 
 bool OpenExternal(const std::string& target, bool minimiseHost) {
     if (!IsOpenableTarget(target)) {
-        VELTO_LOG(LogWarning, "Refused to open \"%s\": only http, https and mailto links are opened",
-                  Printable(target).c_str());
+        VELTO_LOG(LogWarning, "Refused to open %s: only http, https and mailto links are opened",
+                  Quoted(Printable(target)).c_str());
         return false;
     }
     std::u16string wide = Utf8ToWide(target);
     HINSTANCE result = ShellExecuteW(nullptr, u"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(result) <= 32) {
-        VELTO_LOG(LogWarning, "Could not open \"%s\" (shell result %d)", Printable(target).c_str(),
+        VELTO_LOG(LogWarning, "Could not open %s (shell result %d)", Quoted(Printable(target)).c_str(),
                   static_cast<int>(reinterpret_cast<std::intptr_t>(result)));
         return false;
     }

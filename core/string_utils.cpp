@@ -113,6 +113,10 @@ std::string EscapedForQuotes(std::string_view text) {
     return out;
 }
 
+std::string Quoted(std::string_view text) { return "\"" + EscapedForQuotes(text) + "\""; }
+
+std::string Quoted(const char* text) { return Quoted(std::string_view(text != nullptr ? text : "")); }
+
 void ToUpperAscii(std::string& text) {
     for (char& c : text) {
         if (c == '\0')

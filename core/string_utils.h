@@ -32,6 +32,10 @@ std::string LoweredAscii(std::string text);
 // The text as it stands between the double quotes of a message: a quote or a backslash with a
 // backslash before it, line breaks and tabs as backslash n, r and t, so the message reads back whole.
 std::string EscapedForQuotes(std::string_view text);
+// The one way a message quotes a name, text or value: EscapedForQuotes between double quotes,
+// so no text of the data breaks its line or its quotes. A null text is quoted empty.
+std::string Quoted(std::string_view text);
+std::string Quoted(const char* text);
 
 std::string TrimLeft(const std::string& text, const char* characters = kTrimBlanks);
 std::string TrimRight(const std::string& text, const char* characters = kTrimBlanks);

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/path_utils.h"
 #include "core/platform_helpers.h"
+#include "core/string_utils.h"
 #include "engine/kyve.h"
 #include "game/effects/particle_document.h"
 #include "hierarchy/hierarchy.h"
@@ -171,8 +172,8 @@ std::shared_ptr<IHierarchy> LoadEffectDocument(IStreamReader& reader, std::uint3
         node->Parse(&reader, length);
     document->SetName(GetFileBaseName(fileName));
     if (!node || !fits || !node->NameIs("HIERARCHY")) {
-        VELTO_LOG(LogWarning, "Particle effect document \"%s\" is damaged: it loads without emitters",
-                  fileName.c_str());
+        VELTO_LOG(LogWarning, "Particle effect document %s is damaged: it loads without emitters",
+                  Quoted(fileName).c_str());
         return document;
     }
     document->LoadFromXml(*node, nullptr);
@@ -195,7 +196,7 @@ std::shared_ptr<IHierarchy> CKyve::LoadEffectFromFile(const std::string& fileNam
         return nullptr;
     const std::shared_ptr<IStreamReader> reader = fileSystem_->OpenForRead(fileName, true);
     if (!reader) {
-        VELTO_LOG(LogWarning, "Particle effect document \"%s\" cannot be opened", fileName.c_str());
+        VELTO_LOG(LogWarning, "Particle effect document %s cannot be opened", Quoted(fileName).c_str());
         return nullptr;
     }
     return LoadEffect(reader, guidTagFlag, hierarchyFlag);
@@ -225,8 +226,8 @@ void CKyve::SaveEffectToFile(const std::shared_ptr<IHierarchy>& document, const 
                              const std::string& fileName) {
     // The name is joined to the folder: it must stay one plain component inside it.
     if (!IsSafePathComponent(fileName)) {
-        VELTO_LOG(LogWarning, "Particle effect document not saved: \"%s\" is not a plain file name",
-                  fileName.c_str());
+        VELTO_LOG(LogWarning, "Particle effect document not saved: %s is not a plain file name",
+                  Quoted(fileName).c_str());
         return;
     }
     if (!document || !fileSystem_)

@@ -161,13 +161,14 @@ bool CFontDefinitions::ReadFontElement(const IXMLNode& element, float scale, con
     ReadFontDefinition(&element, scale, definition);
     // The font is kept: a face added later, or a language's own, may still mend it.
     if (!definition.source.empty() && services_.files && !services_.files->Exists(definition.source))
-        VELTO_LOG(LogWarning, "%s:%u: font \"%s\": its face \"%s\" is no file of the game's, so its texts are not drawn",
-                  file.c_str(), static_cast<unsigned>(element.GetLine()), written.c_str(), definition.source.c_str());
+        VELTO_LOG(LogWarning, "%s:%u: font %s: its face %s is no file of the game's, so its texts are not drawn",
+                  file.c_str(), static_cast<unsigned>(element.GetLine()), Quoted(written).c_str(),
+                  Quoted(definition.source).c_str());
     // 0 is read as the default size and below it nothing is drawn: neither is what was meant.
     if (element.HasAttribute("size") && CStrToInt(element.GetAttribute("size")) <= 0)
-        VELTO_LOG(LogWarning, "%s:%u: font \"%s\": its size \"%s\" is not above 0, so its texts are drawn tiny or not at all",
-                  file.c_str(), static_cast<unsigned>(element.GetLine()), written.c_str(),
-                  element.GetAttribute("size"));
+        VELTO_LOG(LogWarning, "%s:%u: font %s: its size %s is not above 0, so its texts are drawn tiny or not at all",
+                  file.c_str(), static_cast<unsigned>(element.GetLine()), Quoted(written).c_str(),
+                  Quoted(element.GetAttribute("size")).c_str());
     if (defaultCharacters_.empty()) {
         AddTextCharacters();
         AddCodePointRange(defaultCharacters_, kFirstScriptCharacter, kLastScriptCharacter);

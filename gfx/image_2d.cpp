@@ -55,16 +55,17 @@ bool WarnIfPictureUndrawable(const std::string& place, const std::string& name) 
     int height = 0;
     const std::string problem = PictureReadProblem(*stream, width, height);
     if (!problem.empty()) {
-        VELTO_LOG(LogWarning, "%s: the picture \"%s\" is in the game's files but cannot be read (%s); __NO_TEX__ is drawn",
-                  place.c_str(), EscapedForQuotes(name).c_str(), problem.c_str());
+        VELTO_LOG(LogWarning, "%s: the picture %s is in the game's files but cannot be read (%s); __NO_TEX__ is drawn",
+                  place.c_str(), Quoted(name).c_str(), problem.c_str());
         return true;
     }
     const std::shared_ptr<IRenderer> renderer = CGfxRenderer::GetLowLevelRenderer();
     const int limit = renderer ? renderer->GetMaxTextureSize() : 0;
     if (limit <= 0 || (width <= limit && height <= limit))
         return false;
-    VELTO_LOG(LogWarning, "%s: the picture \"%s\" is %d x %d, larger than the device takes (%d a side); __NO_TEX__ is drawn",
-              place.c_str(), EscapedForQuotes(name).c_str(), width, height, limit);
+    VELTO_LOG(LogWarning,
+              "%s: the picture %s is %d x %d, larger than the device takes (%d a side); __NO_TEX__ is drawn",
+              place.c_str(), Quoted(name).c_str(), width, height, limit);
     return true;
 }
 
@@ -83,8 +84,8 @@ void CGfxImage2D::WarnIfNoPicture(const std::string& name) {
     const std::string path = owner ? DataPlaceOf(*owner) : std::string("an image");
     if (WarnIfPictureUndrawable(path, name))
         return;
-    VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files; __NO_TEX__ is drawn", path.c_str(),
-              EscapedForQuotes(name).c_str());
+    VELTO_LOG(LogWarning, "%s: no picture %s in the game's files; __NO_TEX__ is drawn", path.c_str(),
+              Quoted(name).c_str());
 }
 
 void CGfxImage2D::Refresh() {

@@ -242,12 +242,13 @@ void ForEachObjectReference(const CHierarchyObject& object,
 }
 
 void WarnOfMissingTarget(const std::string& place, const std::string& by, const KYVE_GUID& guid) {
-    VELTO_LOG(LogWarning, "%s: \"%s\" %s finds no object", place.c_str(), by.c_str(), FormatGuidAsWritten(guid).c_str());
+    VELTO_LOG(LogWarning, "%s: %s %s finds no object", place.c_str(), Quoted(by).c_str(),
+              FormatGuidAsWritten(guid).c_str());
 }
 
 void WarnOfMissingSound(const std::string& place, const std::string& by, const std::string& name) {
-    VELTO_LOG(LogWarning, "%s: %s plays the sound \"%s\", which is no file of the game's", place.c_str(), by.c_str(),
-              EscapedForQuotes(name).c_str());
+    VELTO_LOG(LogWarning, "%s: %s plays the sound %s, which is no file of the game's", place.c_str(), by.c_str(),
+              Quoted(name).c_str());
 }
 
 void WarnOfMissingSounds(const CHierarchyObject& object) {
@@ -257,7 +258,7 @@ void WarnOfMissingSounds(const CHierarchyObject& object) {
         return;
     ForEachFileName(object, [&](const CClassField& field, const std::string& name) {
         if (NamesSoundFile(name) && !files->Exists(name))
-            WarnOfMissingSound(DataPlaceOf(object), "\"" + field.GetQualifiedName() + "\"", name);
+            WarnOfMissingSound(DataPlaceOf(object), Quoted(field.GetQualifiedName()), name);
     });
 }
 
@@ -285,9 +286,9 @@ void WarnOfAudioFilesForScripts(const CHierarchyObject& object) {
     ForEachNamedSound(object, [&](const CClassField& field, const std::string& name) {
         if (!field.PlaysSoundFiles() && NamesSoundFile(name) && !NamesSoundScript(name))
             VELTO_LOG(LogWarning,
-                      "%s: \"%s\" plays sound scripts only, and \"%s\" is an audio file: nothing is heard; name a "
+                      "%s: %s plays sound scripts only, and %s is an audio file: nothing is heard; name a "
                       "\".snd\" that plays it",
-                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), EscapedForQuotes(name).c_str());
+                      DataPlaceOf(object).c_str(), Quoted(field.GetQualifiedName()).c_str(), Quoted(name).c_str());
     });
 }
 
@@ -308,8 +309,8 @@ void ForEachTextKey(const CHierarchyObject& object,
 }
 
 void WarnOfMissingText(const std::string& place, const std::string& by, const std::string& key) {
-    VELTO_LOG(LogWarning, "%s: %s shows the text key \"%s\", which the texts lack", place.c_str(), by.c_str(),
-              EscapedForQuotes(key).c_str());
+    VELTO_LOG(LogWarning, "%s: %s shows the text key %s, which the texts lack", place.c_str(), by.c_str(),
+              Quoted(key).c_str());
 }
 
 void WarnOfMissingTexts(const CHierarchyObject& object) {
@@ -319,7 +320,7 @@ void WarnOfMissingTexts(const CHierarchyObject& object) {
         return;
     ForEachTextKey(object, [&](const CClassField& field, const std::string& key) {
         if (!key.empty() && !locale->TextExists(key))
-            WarnOfMissingText(DataPlaceOf(object), "\"" + field.GetQualifiedName() + "\"", key);
+            WarnOfMissingText(DataPlaceOf(object), Quoted(field.GetQualifiedName()), key);
     });
 }
 
@@ -337,8 +338,8 @@ void WarnOfMissingSceneFiles(const CHierarchyObject& object) {
         std::string lower = name;
         ToLowerAscii(lower);
         if (std::string_view(lower).ends_with(".kyvemap") && !SceneFileExists(name))
-            VELTO_LOG(LogWarning, "%s: \"%s\" names the scene file \"%s\", which is no file of the game's",
-                      DataPlaceOf(object).c_str(), field.GetQualifiedName().c_str(), EscapedForQuotes(name).c_str());
+            VELTO_LOG(LogWarning, "%s: %s names the scene file %s, which is no file of the game's",
+                      DataPlaceOf(object).c_str(), Quoted(field.GetQualifiedName()).c_str(), Quoted(name).c_str());
     });
 }
 
@@ -427,8 +428,9 @@ void WarnOfActionsForNoEvent(const CHierarchyObject& object) {
             named = field && child->IsNamedUnderPrefix(field->GetName());
         }
         if (!named)
-            VELTO_LOG(LogWarning, "%s: the action's name starts with no event or group of %s (\"%s\"): it never runs",
-                      DataPlaceOf(*child).c_str(), object.GetClassName().c_str(), name.substr(0, name.find('_')).c_str());
+            VELTO_LOG(LogWarning, "%s: the action's name starts with no event or group of %s (%s): it never runs",
+                      DataPlaceOf(*child).c_str(), object.GetClassName().c_str(),
+                      Quoted(name.substr(0, name.find('_'))).c_str());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/data_source.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "core/thread.h"
 #include "core/value_text.h"
 #include "hierarchy/data_check.h"
@@ -164,7 +165,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
     const std::string place = DataPlace(state.dataFile, element.GetLine());
     if (!guidInRange)
         VELTO_LOG(LogError, "%s%s%s: GUID %s: %s; it is read as %s", place.c_str(), place.empty() ? "" : ": ",
-                  PathOfChild(parent.get(), name).c_str(), element.GetAttribute("GUID"), kGuidRangesText,
+                  EscapedForQuotes(PathOfChild(parent.get(), name)).c_str(),
+                  Quoted(element.GetAttribute("GUID")).c_str(), kGuidRangesText,
                   FormatGuidAsWritten(stored).c_str());
     const std::shared_ptr<CHierarchyObject> object = ReportMissingClass(*this, guid, name, className, parent, true);
     if (!object) {
@@ -198,9 +200,9 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadXmlObject(const IXMLNode& elem
         const std::shared_ptr<CHierarchyObject> first =
             loaded && !written.empty() && loaded->GetName() != written ? object->FindChild(written) : nullptr;
         if (first)
-            VELTO_LOG(LogWarning, "%s: a second object named \"%s\" under %s, the first at line %u; a path to the name "
-                      "finds only one of them", DataPlaceOf(*loaded).c_str(), written.c_str(),
-                      object->GetFullPath().c_str(), static_cast<unsigned>(first->GetDataLine()));
+            VELTO_LOG(LogWarning, "%s: a second object named %s under %s, the first at line %u; a path to the name "
+                      "finds only one of them", DataPlaceOf(*loaded).c_str(), Quoted(written).c_str(),
+                      EscapedForQuotes(object->GetFullPath()).c_str(), static_cast<unsigned>(first->GetDataLine()));
     }
     return object;
 }
@@ -238,7 +240,7 @@ bool CHierarchy::LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierar
                 found = made->second.lock();
         const CHierarchyObject* object = found ? found.get() : parent.get();
         std::string place = DataPlace(state.dataFile, problem.line);
-        const std::string path = object != nullptr ? object->GetFullPath() : std::string();
+        const std::string path = object != nullptr ? EscapedForQuotes(object->GetFullPath()) : std::string();
         if (!path.empty())
             place += (place.empty() ? "" : ": ") + path;
         VELTO_LOG(LogWarning, "%s: %s", place.c_str(), problem.message.c_str());

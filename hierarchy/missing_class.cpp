@@ -2,6 +2,7 @@
 
 #include "core/editor_mode_listener.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "core/thread.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
@@ -21,8 +22,8 @@ std::string PathOfChild(const CHierarchyObject* parent, const std::string& name)
 }
 
 void WarnOfMissingClass(const std::string& place, const std::string& path, const std::string& className) {
-    VELTO_LOG(LogWarning, "%s%s%s: no class \"%s\"; the object is left out with its children", place.c_str(),
-              place.empty() ? "" : ": ", path.c_str(), className.c_str());
+    VELTO_LOG(LogWarning, "%s%s%s: no class %s; the object is left out with its children", place.c_str(),
+              place.empty() ? "" : ": ", EscapedForQuotes(path).c_str(), Quoted(className).c_str());
 }
 
 std::shared_ptr<CHierarchyObject> ReportMissingClass(CHierarchy& hierarchy, const KYVE_GUID& guid,

@@ -357,8 +357,8 @@ bool CFileSystem::ExtractToFolder(const std::string& folder, const std::string& 
     std::string target = targetName.empty() ? name : targetName;
     // Every component must stay below the folder: no "..", no absolute path, no drive.
     if (folder.empty() || !IsSafeRelativePath(target)) {
-        VELTO_LOG(LogWarning, "Refused to copy \"%s\" out as \"%s\": not a name below the folder", name.c_str(),
-                  target.c_str());
+        VELTO_LOG(LogWarning, "Refused to copy %s out as %s: not a name below the folder", Quoted(name).c_str(),
+                  Quoted(target).c_str());
         return false;
     }
     std::replace(target.begin(), target.end(), '\\', '/');

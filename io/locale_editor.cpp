@@ -382,9 +382,9 @@ bool CLocaleEditor::ReadDictionary(const std::string& name, LocaleTextMap& outTe
         read = ReadWorkbook(*stream, outTexts, "ss:Worksheet", repeated);
     }
     for (const SRepeatedKey& each : repeated)
-        VELTO_LOG(LogWarning, "%s:%u: the text key \"%s\" is given again, first at line %u: the first meaning is kept "
+        VELTO_LOG(LogWarning, "%s:%u: the text key %s is given again, first at line %u: the first meaning is kept "
                   "and this one is lost, from the translators' sheet too", file.c_str(), static_cast<unsigned>(each.line),
-                  EscapedForQuotes(each.key).c_str(), static_cast<unsigned>(each.firstLine));
+                  Quoted(each.key).c_str(), static_cast<unsigned>(each.firstLine));
     return read;
 }
 

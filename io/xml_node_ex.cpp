@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -416,7 +417,16 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
             if (event.name && stack.size() > 1 && event.name != stack.back().node->name_ &&
                 !SameName(stack.back().node->GetName(), event.name))
                 checkEndTag(event.name, true);
-            if (!stack.empty()) pop();
+            // The bottom of the stack is this node's place for what follows its top element; an
+            // end tag with nothing open must not take it, or every later problem names one
+            // open element too few.
+            if (stack.size() > 1) {
+                pop();
+            } else if (event.name) {
+                const std::uint32_t line = store->parser.LineOf(event.name - 2);
+                note(line, "the end tag </" + std::string(event.name) + "> closes no element: the top element <" +
+                               GetName() + "> ended before it");
+            }
             break;
         default:
             break;
@@ -424,18 +434,24 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
     }
     // Elements still open at the end of the text: the file was cut short, or a tag left open.
     // They close here, so the tree is what the text holds, but the maker is told where.
+    // This one loses what follows it, so it is listed past the cap too, after the count.
+    std::optional<SXmlReadProblem> end;
     if (more && stack.size() > 1) {
         const std::size_t open = stack.size() - 1;
         const std::string elements = std::to_string(open) + (open == 1 ? " element" : " elements");
         const CXMLNodeEx& last = *stack.back().node;
         if (store->parser.HasError())
-            note(store->parser.GetErrorLine(),
-                 "the XML cannot be read past this line (a quote or a tag left open, or the file cut short?); it closes " +
-                     elements + " still open, the last <" + last.GetName() + "> of line " +
-                     std::to_string(last.line_));
+            end = SXmlReadProblem{store->parser.GetErrorLine(),
+                                  "the XML cannot be read past this line (a quote or a tag left open, or the file cut "
+                                  "short?); it closes " +
+                                      elements + " still open, the last <" + last.GetName() + "> of line " +
+                                      std::to_string(last.line_),
+                                  innermostOpen()};
         else
-            note(last.line_, "the XML ends with " + elements + " still open, the last of them <" +
-                                 last.GetName() + "> here (cut short, or a tag left open?)");
+            end = SXmlReadProblem{last.line_,
+                                  "the XML ends with " + elements + " still open, the last of them <" + last.GetName() +
+                                      "> here (cut short, or a tag left open?)",
+                                  innermostOpen()};
     }
     if (store->problemsLeftOut > 0)
         store->problems.push_back(SXmlReadProblem{
@@ -443,6 +459,8 @@ void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
             std::to_string(store->problemsLeftOut) + (store->problemsLeftOut == 1 ? " more problem" : " more problems") +
                 " from this line on " + (store->problemsLeftOut == 1 ? "is" : "are") + " not listed",
             firstLeftOutOpen});
+    if (end)
+        store->problems.push_back(std::move(*end));
     while (!stack.empty()) pop();
     adoptChildren(*this, 0);
 }

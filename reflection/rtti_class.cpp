@@ -1,6 +1,7 @@
 #include "reflection/rtti_class.h"
 
 #include "core/data_source.h"
+#include "core/string_utils.h"
 
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -113,7 +114,8 @@ bool CRttiClass::Rename(const std::string&) { return false; }
 std::string CRttiClass::GetFullPath() const { return std::string(); }
 
 std::string DataPlaceOf(const CRttiClass& object, std::uint32_t line) {
-    std::string path = object.GetFullPath();
+    // Escaped as a quoted name is, so a name holding a line break keeps the message one line.
+    std::string path = EscapedForQuotes(object.GetFullPath());
     if (path.empty())
         path = "a " + object.GetClassName();
     const std::string place = DataPlace(object.GetDataFile(), line != 0 ? line : object.GetDataLine());

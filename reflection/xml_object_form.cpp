@@ -76,8 +76,9 @@ void CheckGuidText(const CRttiClass& object, const std::string& by, const std::s
         const std::string piece = text.substr(start, end - start);
         KYVE_GUID read{};
         if (!ParseGuidInRange(piece.c_str(), read))
-            VELTO_LOG(LogError, "%s: \"%s\" %s: %s; it is read as %s", DataPlaceOf(object, line).c_str(), by.c_str(),
-                      piece.c_str(), kGuidRangesText, FormatGuidAsWritten(read).c_str());
+            VELTO_LOG(LogError, "%s: %s %s: %s; it is read as %s", DataPlaceOf(object, line).c_str(),
+                      Quoted(by).c_str(),
+                      Quoted(piece).c_str(), kGuidRangesText, FormatGuidAsWritten(read).c_str());
         start = end + 1;
     }
 }
@@ -139,8 +140,8 @@ void CheckNumberText(const CRttiClass& object, const CClassField& field, const s
         read = UIntToString(StringToUInt(text));
     else
         field.ToString(&object, read);
-    VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" is not %s; it is read as %s", DataPlaceOf(object, line).c_str(),
-              field.GetQualifiedName().c_str(), text.c_str(), what.c_str(), read.c_str());
+    VELTO_LOG(LogWarning, "%s: %s %s is not %s; it is read as %s", DataPlaceOf(object, line).c_str(),
+              Quoted(field.GetQualifiedName()).c_str(), Quoted(text).c_str(), what.c_str(), read.c_str());
 }
 
 } // namespace
@@ -236,10 +237,14 @@ void CRttiClass::ReadXml(const IXMLNode& schema, const CGuidReplacer& replacer) 
                                                        dot == std::string::npos ? std::string() : qualified.substr(0, dot));
             if (field) {
                 const auto [first, added] = given.try_emplace(field->GetQualifiedName(), child->GetLine());
-                if (!added)
-                    VELTO_LOG(LogWarning, "%s: \"%s\" is given twice, first at line %u: the later value \"%s\" is the one "
-                              "read", DataPlaceOf(*this, child->GetLine()).c_str(), qualified.c_str(),
-                              static_cast<unsigned>(first->second), EscapedForQuotes(Text(child->GetText())).c_str());
+                if (!added) {
+                    // As it is read: its entities decoded.
+                    std::string later;
+                    XmlUnescape(Text(child->GetText()), later);
+                    VELTO_LOG(LogWarning, "%s: %s is given twice, first at line %u: the later value %s is the one read",
+                              DataPlaceOf(*this, child->GetLine()).c_str(), Quoted(qualified).c_str(),
+                              static_cast<unsigned>(first->second), Quoted(later).c_str());
+                }
             }
             ReadFieldsFromXml(*info, *child, replacer);
         } else if (child->NameIs("TRIGGERS")) {
@@ -293,8 +298,8 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
     }
     // What no field takes is dropped: the maker hears where, as a misspelt name looks right.
     if (!ApplyUnknownProperty(name, group, text))
-        VELTO_LOG(LogWarning, "%s: %s has no property \"%s\"; its value is dropped",
-                  DataPlaceOf(*this, property.GetLine()).c_str(), GetClassName().c_str(), qualified.c_str());
+        VELTO_LOG(LogWarning, "%s: %s has no property %s; its value is dropped",
+                  DataPlaceOf(*this, property.GetLine()).c_str(), GetClassName().c_str(), Quoted(qualified).c_str());
 }
 
 } // namespace Velto

@@ -3,6 +3,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/path_utils.h"
+#include "core/string_utils.h"
 #include "io/file_system.h"
 #include "io/stream_reader.h"
 #include "io/wallpaper_export.h"
@@ -34,8 +35,8 @@ bool CopyOut(const std::string& source, const std::string& targetName, bool toDe
     const bool copied =
         toDesktop ? files->ExtractToDesktop(source, targetName) : files->ExtractToDocuments(source, targetName);
     if (!copied)
-        VELTO_LOG(LogWarning, "Could not save \"%s\" as \"%s\" into the %s folder", source.c_str(),
-                  (targetName.empty() ? source : targetName).c_str(), toDesktop ? "desktop" : "documents");
+        VELTO_LOG(LogWarning, "Could not save %s as %s into the %s folder", Quoted(source).c_str(),
+                  Quoted(targetName.empty() ? source : targetName).c_str(), toDesktop ? "desktop" : "documents");
     return copied;
 }
 
@@ -114,7 +115,7 @@ bool CSaveWallpaperAction::Execute() {
     const bool saved = SaveWallpaper(wallpaper, WallpaperOverlays{topLeft, topRight, bottomLeft, bottomRight},
                                      toDesktop, width, height, open);
     if (!saved)
-        VELTO_LOG(LogWarning, "Could not save the wallpaper \"%s\" into the %s folder", wallpaper.c_str(),
+        VELTO_LOG(LogWarning, "Could not save the wallpaper %s into the %s folder", Quoted(wallpaper).c_str(),
                   toDesktop ? "desktop" : "documents");
     return saved;
 }

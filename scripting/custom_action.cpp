@@ -1,6 +1,7 @@
 #include "scripting/custom_action.h"
 
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -60,8 +61,8 @@ void CCustomAction::SetWasExecuted(bool on) {
 
 bool CCustomAction::Trigger(bool probe) {
     if (triggering_) {
-        VELTO_LOG(LogWarning, "Custom action \"%s\" triggers itself; the repeated trigger is ignored",
-                  GetFullPath().c_str());
+        VELTO_LOG(LogWarning, "Custom action %s triggers itself; the repeated trigger is ignored",
+                  Quoted(GetFullPath()).c_str());
         return false;
     }
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();

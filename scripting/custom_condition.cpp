@@ -1,6 +1,7 @@
 #include "scripting/custom_condition.h"
 
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -60,8 +61,8 @@ bool CCheckCustomCondition::Check() {
     if (!custom)
         return IsReversed();
     if (custom->IsEvaluating()) {
-        VELTO_LOG(LogWarning, "Custom condition \"%s\" is reached again while it is evaluated; the check fails",
-                  custom->GetFullPath().c_str());
+        VELTO_LOG(LogWarning, "Custom condition %s is reached again while it is evaluated; the check fails",
+                  Quoted(custom->GetFullPath()).c_str());
         return IsReversed();
     }
     return custom->Evaluate();

@@ -105,12 +105,21 @@ std::string PictureReadProblem(CGfxStream& stream, int& outWidth, int& outHeight
         const char* reason = stbi_failure_reason();
         return reason != nullptr && reason[0] != '\0' ? reason : "no reader takes it";
     }
-    // Every PNG ends in the same empty IEND chunk.
-    static constexpr std::uint8_t kPngEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    if (IsPngFile(memory, size) &&
-        (size < sizeof kPngEnd || std::memcmp(memory + size - sizeof kPngEnd, kPngEnd, sizeof kPngEnd) != 0))
+    // Too large a side is the caller's to name, with the device's limit.
+    if (outWidth > kMaxTextureSide || outHeight > kMaxTextureSide)
+        return std::string();
+    if (IsPngFile(memory, size) && !PngChunksFitFile(memory, size))
         return "the PNG ends before its IEND chunk: the file is cut short";
-    return std::string();
+    // The loader's own verdict: only its decoding tells a picture damaged inside its data.
+    const std::uint32_t position = stream.Tell();
+    stream.Seek(0);
+    const bool loads = LoadImage32Bit(stream, false) != nullptr;
+    stream.Seek(position);
+    if (loads)
+        return std::string();
+    if (IsPngFile(memory, size))
+        return "its image data does not decode: the PNG is damaged";
+    return "its pixels do not decode: the file is damaged";
 }
 
 std::uint8_t* Image32BitLoader::GetRow(int y) {

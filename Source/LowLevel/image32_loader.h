@@ -57,9 +57,10 @@ bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint
                     std::uint32_t& outDensityY);
 
 // Why the loaders do not take the picture of a stream read into memory: the image library's
-// reason ("unknown image type" for a WebP named ".png"), or that a PNG ends before its IEND
-// chunk (a file cut short); empty when its header reads and a PNG's end is there. Its size in
-// outWidth and outHeight when the header reads (0 otherwise).
+// reason ("unknown image type" for a WebP named ".png"), a PNG that ends before its IEND chunk
+// (a file cut short), or pixels the loader does not decode (a file damaged inside its data);
+// empty when LoadImage32Bit takes it, and for a side above kMaxTextureSide (the caller names
+// the size). Its size in outWidth and outHeight when the header reads (0 otherwise).
 std::string PictureReadProblem(CGfxStream& stream, int& outWidth, int& outHeight);
 
 // With the memo on, a PNG whose bytes equal one decoded before gets that one's pixels without

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/platform_helpers.h"
+#include "core/string_utils.h"
 #include "platform/win32/window_hooks.h"
 
 namespace Velto {
@@ -54,8 +55,6 @@ std::vector<std::string> Split(const std::string& text) {
     }
     return tokens;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The reason a line is refused; empty when it gives the event.
 std::string ParseLine(const std::string& line, SReplayEvent& event) {

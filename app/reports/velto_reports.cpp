@@ -423,8 +423,8 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
     for (const SPattern& each : patterns)
         if (std::none_of(itemNames.begin(), itemNames.end(),
                          [&](const std::string& name) { return ItemNameFitsPattern(name, each.pattern); }))
-            VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" fits the name of no item of the project",
-                      each.place.c_str(), each.field.c_str(), each.pattern.c_str());
+            VELTO_LOG(LogWarning, "%s: %s %s fits the name of no item of the project",
+                      each.place.c_str(), Quoted(each.field).c_str(), Quoted(each.pattern).c_str());
     return places;
 }
 
@@ -433,7 +433,7 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
 void ReportMissingResources(const CResourceInformationManager& resources,
                             const std::map<std::string, std::string>& places) {
     for (const SMissingResource& missing : resources.GetMissing()) {
-        const std::string by = missing.field.empty() ? "its class's code" : "\"" + missing.field + "\"";
+        const std::string by = missing.field.empty() ? "its class's code" : Quoted(missing.field);
         const auto place = places.find(missing.objectPath);
         const std::string where = place != places.end() ? place->second : missing.file + ": " + missing.objectPath;
         if (missing.sound)
@@ -491,8 +491,8 @@ int Reports(IKyve& core, const fs::path& output) {
     for (const auto& [name, descriptor] : textures->GetMissingMap())
         for (const std::string& user : descriptor->users) {
             const auto place = places.find(user);
-            VELTO_LOG(LogWarning, "%s: no picture \"%s\" in the game's files",
-                      (place != places.end() ? place->second : user).c_str(), descriptor->name.c_str());
+            VELTO_LOG(LogWarning, "%s: no picture %s in the game's files",
+                      (place != places.end() ? place->second : user).c_str(), Quoted(descriptor->name).c_str());
         }
     project->Clear();
 

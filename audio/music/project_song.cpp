@@ -41,18 +41,18 @@ void CProject_Song::WarnOfDataMistakes() const {
     ToLowerAscii(lowered);
     if (std::string_view(lowered).ends_with(".snd"))
         VELTO_LOG(LogWarning,
-                  "%s: \"Filename\" plays audio files only, and \"%s\" is a sound script: nothing is heard; name the "
+                  "%s: \"Filename\" plays audio files only, and %s is a sound script: nothing is heard; name the "
                   "audio file (\".ogg\", \".wav\") it plays",
-                  DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
+                  DataPlaceOf(*this).c_str(), Quoted(fileName_).c_str());
     else if (!fileName_.empty() && !SongFileExists())
-        VELTO_LOG(LogWarning, "%s: \"Filename\" names the song \"%s\", which is no file of the game's: the music is silent",
-                  DataPlaceOf(*this).c_str(), EscapedForQuotes(fileName_).c_str());
+        VELTO_LOG(LogWarning, "%s: \"Filename\" names the song %s, which is no file of the game's: the music is silent",
+                  DataPlaceOf(*this).c_str(), Quoted(fileName_).c_str());
 }
 
 bool CProject_Song::SongFileExists() const {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
-    // The stream opens the name the platform plays (a ".caf" in place of an ".ogg" on iOS).
+    // The stream opens the name the platform plays (a ".caf" in place of an ".ogg" on some devices).
     return !files || files->Exists(GetFileName());
 }
 

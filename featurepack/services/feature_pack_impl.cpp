@@ -6,6 +6,7 @@
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "featurepack/services/newsletter_service.h"
 #include "featurepack/services/pushwoosh_service.h"
 
@@ -64,7 +65,8 @@ bool FeaturePackImpl::Setup(std::uint32_t flags) {
             tracking_ = std::make_shared<QuorvaneEventTrackingService>(std::make_shared<CHttpConnection>(base),
                                                                        transport_);
         else
-            VELTO_LOG(LogWarning, "\"%s\" is no http or https endpoint; no event tracking", kEventTrackingUrlKey);
+            VELTO_LOG(LogWarning, "%s is no http or https endpoint; no event tracking",
+                      Quoted(kEventTrackingUrlKey).c_str());
     }
     // Tags go nowhere without the platform's push notifications: no service then.
     if ((flags & kFeaturePushTags) && GetPlatformPushNotifications())

@@ -81,8 +81,8 @@ bool OpenURL(const std::string& address, bool) {
         return OpenExternal("http://" + address, false);
     const std::string scheme = LowerAscii(address.substr(0, schemeEnd));
     if (scheme != "http" && scheme != "https") {
-        VELTO_LOG(LogWarning, "Refused to open a \"%s\" address: only web addresses are opened",
-                  scheme.substr(0, 32).c_str());
+        VELTO_LOG(LogWarning, "Refused to open a %s address: only web addresses are opened",
+                  Quoted(scheme.substr(0, 32)).c_str());
         return false;
     }
     return OpenExternal(address, false);

@@ -2,6 +2,7 @@
 
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "game/achievements/achievement.h"
 #include "game/project/project.h"
 #include "game/project/project_achievements.h"
@@ -254,8 +255,8 @@ void CAchievementContainer::PresentNextAchievement() {
         if (panel)
             panel->SetTexture(std::string());
     if (!copy) {
-        VELTO_LOG(LogWarning, "The achievement presentation could not be copied; \"%s\" is not shown",
-                  achievement->GetName().c_str());
+        VELTO_LOG(LogWarning, "The achievement presentation could not be copied; %s is not shown",
+                  Quoted(achievement->GetName()).c_str());
         presenting_ = false;
         return;
     }

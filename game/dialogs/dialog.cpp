@@ -2,6 +2,7 @@
 
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "game/project/project.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
@@ -117,8 +118,8 @@ void CDialog::Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) {
         // A scene that has a child of the dialog's name cannot take it: shown anyway, the
         // dialog would stay marked away, on no stack the player sees, and never open again.
         if (scene && scene->FindChild(GetName())) {
-            VELTO_LOG(LogWarning, "Dialog \"%s\" is not shown: the scene \"%s\" has a child of that name",
-                      GetName().c_str(), scene->GetName().c_str());
+            VELTO_LOG(LogWarning, "Dialog %s is not shown: the scene %s has a child of that name",
+                      Quoted(GetName()).c_str(), Quoted(scene->GetName()).c_str());
             return;
         }
         RememberPlace();

@@ -56,7 +56,7 @@ void CEffectManager::Load(const std::shared_ptr<CEffectInstance2D>& instance, co
     }
     if (stream) {
         if (!instance->ReadEffectStream(*stream))
-            VELTO_LOG(LogWarning, "Damaged particle effect \"%s\": it plays without emitters", compiled.c_str());
+            VELTO_LOG(LogWarning, "Damaged particle effect %s: it plays without emitters", Quoted(compiled).c_str());
         return;
     }
     if (!core)

@@ -27,6 +27,7 @@
 #include "input/cursor.h"
 #include "input/input.h"
 #include "core/in_game_console.h"
+#include "core/string_utils.h"
 #include "input/widgets_input_manager.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -275,7 +276,8 @@ void CHOInventory::OnLoaded() {
         }
     }
     if (advancedCount_ < 1 || expertCount_ < 1)
-        VELTO_LOG(LogWarning, "HO inventory '%s': a click count to punish below 1 never punishes", GetName().c_str());
+        VELTO_LOG(LogWarning, "HO inventory %s: a click count to punish below 1 never punishes",
+                  Quoted(GetName()).c_str());
     CreateStrategies();
     CollectOpenBehaviors();
 }

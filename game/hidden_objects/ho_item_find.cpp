@@ -3,6 +3,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/string_utils.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
@@ -772,7 +773,7 @@ void CHOItemFindLogic::SelectItems(CHierarchy& hierarchy) {
         ++entries;
     }
     if (!font || (entries > 0 && total / static_cast<float>(entries) < 1.0f)) {
-        VELTO_LOG(LogWarning, "HO inventory '%s': %s, its games get the old item choice", layout->GetName().c_str(),
+        VELTO_LOG(LogWarning, "HO inventory %s: %s, its games get the old item choice", Quoted(layout->GetName()).c_str(),
                   font ? "its labels measure no width" : ("no font '" + layout->font_ + "'").c_str());
         // The first search's population is drawn before its labels are looked at.
         lastTries_ = 1;

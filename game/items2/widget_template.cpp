@@ -1,6 +1,7 @@
 #include "game/items2/widget_template.h"
 
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/rtti_cast.h"
 #include "widgets/widget.h"
@@ -17,8 +18,8 @@ std::shared_ptr<CWidget> CloneWidgetTemplate(const std::shared_ptr<CHierarchyObj
     // A copy put inside its own template becomes part of it, so every further copy holds all
     // the copies before it: a board dealt that way doubles with each piece.
     if (parent == widgetTemplate || parent->IsDescendantOf(widgetTemplate.get())) {
-        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: no copy of the template \"%s\" is made inside it",
-                   parent->GetName().c_str(), widgetTemplate->GetName().c_str());
+        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: no copy of the template %s is made inside it",
+                   parent->GetName().c_str(), Quoted(widgetTemplate->GetName()).c_str());
         return nullptr;
     }
     const std::shared_ptr<CHierarchyObject> copy = hierarchy->CloneObject(widgetTemplate, parent);

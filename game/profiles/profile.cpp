@@ -11,6 +11,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/platform_helpers.h"
+#include "core/string_utils.h"
 #include "core/utf8.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
@@ -521,8 +522,8 @@ EProfileLoad CProfile::LoadFromStreams(IStreamReader* main, IStreamReader* backu
     for (std::int32_t content = 0; content <= 2; ++content) {
         if (!IsSaveDamaged(content))
             continue;
-        VELTO_LOG(LogWarning, "The saves \"%s\" of profile \"%s\" are damaged; that game starts afresh",
-                  GetSaveName(content).c_str(), name_.c_str());
+        VELTO_LOG(LogWarning, "The saves %s of profile %s are damaged; that game starts afresh",
+                  Quoted(GetSaveName(content)).c_str(), Quoted(name_).c_str());
         if (HasCounters(content)) {
             gameStarted_[content] = false;
             progress_[content] = 0;

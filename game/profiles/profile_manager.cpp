@@ -7,6 +7,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/platform_helpers.h"
+#include "core/string_utils.h"
 #include "core/utf8.h"
 #include "core/value_text.h"
 #include "game/objects/game_services.h"
@@ -95,7 +96,7 @@ std::shared_ptr<CProfile> CProfileManager::CreateProfile(const std::string& name
     if (!IsProfileNameValid(name))
         return nullptr;
     if (GetProfileCount() >= std::min(maxProfiles_, kMaxProfileFiles)) {
-        VELTO_LOG(LogWarning, "No profile \"%s\": %d profiles exist already", name.c_str(), GetProfileCount());
+        VELTO_LOG(LogWarning, "No profile %s: %d profiles exist already", Quoted(name).c_str(), GetProfileCount());
         return nullptr;
     }
     std::int32_t index = 1;
@@ -394,8 +395,8 @@ void CProfileManager::LoadProfileFiles(const std::string& folder, int lastNumber
         }
         fileHolders_[number] = profile;
         if (result == EProfileLoad::Corrupted)
-            VELTO_LOG(LogWarning, "The profile file \"%s%s\" is damaged; the profile is kept but not selected",
-                      folder.c_str(), fileName.c_str());
+            VELTO_LOG(LogWarning, "The profile file %s is damaged; the profile is kept but not selected",
+                      Quoted(folder + fileName).c_str());
         profiles_.push_back(profile);
         if (!profile->IsCorrupted() && number - 1 == activeIndex && !madeActive) {
             SetActiveProfile(profile);
@@ -426,12 +427,12 @@ bool CProfileManager::LoadProfiles() {
         // The global file only indexes the profiles: without it every number is tried, so a
         // lost or damaged index never costs a player.
         if (opened)
-            VELTO_LOG(LogWarning, "The global profile file \"%s%s\" is damaged; looking for every profile file",
-                      folder.c_str(), kGlobalProfileFile);
+            VELTO_LOG(LogWarning, "The global profile file %s is damaged; looking for every profile file",
+                      Quoted(folder + kGlobalProfileFile).c_str());
         else
             // A first start has none: nothing for the maker to mend.
-            VELTO_LOG(LogInfo, "No global profile file \"%s%s\"; looking for every profile file",
-                      folder.c_str(), kGlobalProfileFile);
+            VELTO_LOG(LogInfo, "No global profile file %s; looking for every profile file",
+                      Quoted(folder + kGlobalProfileFile).c_str());
         LoadProfileFiles(folder, kMaxProfileFiles, 0);
         // A file that is there but unreadable starts nothing: its id may still be recovered.
         if (!opened)
@@ -568,8 +569,8 @@ bool CProfileManager::SaveProfiles() {
         const std::shared_ptr<CProfile>& profile = profiles_[static_cast<std::size_t>(number - 1)];
         const std::string fileName = ProfileFileName(number, false);
         if (!profile->WriteValues(fileName, ProfileFileName(number, true), folder)) {
-            VELTO_LOG(LogError, "The profile file \"%s%s\" could not be written; the other numbers keep their files",
-                      folder.c_str(), fileName.c_str());
+            VELTO_LOG(LogError, "The profile file %s could not be written; the other numbers keep their files",
+                      Quoted(folder + fileName).c_str());
             // The file may hold either profile now: what it held before still counts as there.
             fileHolders_.try_emplace(number);
             return false;
@@ -577,8 +578,8 @@ bool CProfileManager::SaveProfiles() {
         fileHolders_[number] = profile;
     }
     if (!WriteGlobalFile(folder)) {
-        VELTO_LOG(LogError, "The global profile file \"%s%s\" could not be written", folder.c_str(),
-                  kGlobalProfileFile);
+        VELTO_LOG(LogError, "The global profile file %s could not be written",
+                  Quoted(folder + kGlobalProfileFile).c_str());
         return false;
     }
     // Only now may files that no profile holds go; and only those this manager read or wrote.

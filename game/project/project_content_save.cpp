@@ -10,7 +10,9 @@
 #include "core/io_manager_interface.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "core/thread.h"
+#include "core/value_text.h"
 #include "hierarchy/achievement_event.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
@@ -28,6 +30,7 @@
 #include "reflection/rtti_cast.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -74,6 +77,9 @@ constexpr const char* kHeldGuidsMark = "guids held ";
 // Written by every save that names each scene it carried with held words, so that no other
 // scene of it is mapped; a save of the build before it lacks the line.
 constexpr const char* kHeldMarkedLine = "guids marked";
+// One line per scene a save holds: its node's GUID and the file name the node gave, so that a
+// node whose "Filename" changes with a game's update still finds its saved scene.
+constexpr const char* kSceneOfNodeMark = "scene ";
 constexpr std::uint32_t kHeldFirstWord = 0x7FFFFFFFu;
 // Beside the save, until the verified package replaces it.
 constexpr const char* kScratchSuffix = "_new";
@@ -172,8 +178,8 @@ std::string ReadWholeFile(const std::string& name) {
     const std::shared_ptr<IFileSystem> files = FileSystem();
     const std::shared_ptr<IStreamReader> stream = files && files->Exists(name) ? files->OpenForRead(name) : nullptr;
     std::string text;
-    // A values file is a few short lines; a larger entry is not one of ours.
-    constexpr std::uint32_t kMaxValuesSize = 4096;
+    // A values file is a few short lines and one a scene; a larger entry is not one of ours.
+    constexpr std::uint32_t kMaxValuesSize = 1u << 20;
     if (!stream || stream->GetSize() > kMaxValuesSize)
         return text;
     text.resize(stream->GetSize());
@@ -210,6 +216,24 @@ std::set<std::string> HeldSceneLines(const std::string& values) {
         if (line.size() > mark.size() && line.compare(0, mark.size(), mark) == 0)
             scenes.insert(line.substr(mark.size()));
     return scenes;
+}
+
+// Node GUID text -> the scene file name the save holds for it.
+std::map<std::string, std::string> SceneOfNodeLines(const std::string& values) {
+    std::map<std::string, std::string> scenes;
+    const std::string mark = kSceneOfNodeMark;
+    for (const std::string& line : ValueLines(values)) {
+        if (line.compare(0, mark.size(), mark) != 0)
+            continue;
+        const std::size_t space = line.find(' ', mark.size());
+        if (space != std::string::npos && space + 1 < line.size())
+            scenes.emplace(line.substr(mark.size(), space - mark.size()), line.substr(space + 1));
+    }
+    return scenes;
+}
+
+std::string SceneOfNodeLine(const CHierarchyObject& node, const std::string& fileName) {
+    return kSceneOfNodeMark + FormatGuidAsWritten(node.GetGuid()) + " " + fileName + "\n";
 }
 
 // A missing or damaged value keeps the current one.
@@ -348,6 +372,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         savedWhole_ = HoldsLine(restoredValues_, kWholeGuidsLine);
         savedMarksHeld_ = savedWhole_ && HoldsLine(restoredValues_, kHeldMarkedLine);
         heldScenes_ = savedWhole_ ? HeldSceneLines(restoredValues_) : std::set<std::string>();
+        savedSceneOfNode_ = SceneOfNodeLines(restoredValues_);
         savedFirstWord_ = restoring && project ? project->GetSavedFirstWord() : 0;
         VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
                   GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
@@ -359,6 +384,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         savedWhole_ = true;
         savedMarksHeld_ = true;
         heldScenes_.clear();
+        savedSceneOfNode_.clear();
     }
     mountedSave_.clear();
     if (restoreOutcome_ == ERestoreOutcome::FromSave)
@@ -392,8 +418,11 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
 
     if (hudSearch && !hudFile_.empty()) {
         topFile_ = prefix + hudFile_;
-        if (!FileExists(topFile_) && !FileExists(ResolveHierarchyFileName(topFile_)))
+        if (!FileExists(topFile_) && !FileExists(ResolveHierarchyFileName(topFile_))) {
+            if (restoring && !LoadsScenesOnDemand())
+                WarnOfPlaceNotFound(prefix);
             topFile_ = hudFile_;
+        }
         LoadTopScene();
         // A saved top scene holds the HUD itself: without it the HUD would never be attached.
         if (!GetHUDScene() && topHierarchy_)
@@ -408,9 +437,11 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     hierarchy->SetOwner(own ? own->GetOwner() : nullptr);
     // A scene the save lacks (added to the game after it was written, or never loaded in it)
     // starts fresh rather than empty.
-    const std::string saved = prefix + entry.fileName;
-    const bool fromSave = !prefix.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
-    options.savedFirstWord = fromSave ? HeldWordOf(entry.fileName) : 0;
+    const std::string held = SavedFileNameOf(entry, prefix);
+    const std::string saved = prefix + held;
+    const bool fromSave =
+        !prefix.empty() && !held.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
+    options.savedFirstWord = fromSave ? HeldWordOf(held) : 0;
     hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
     if (IsZoomListingNode(*entry.node)) {
         // Built again from the node at every load.
@@ -422,6 +453,54 @@ std::shared_ptr<CHierarchyObject> CProject_GameContent::LoadEntry(SEntry& entry,
     }
     entry.hierarchy = hierarchy;
     return hierarchy->FindObjectByPath(kHUDScene);
+}
+
+std::string CProject_GameContent::SavedFileNameOf(const SEntry& entry, const std::string& prefix) const {
+    if (prefix.empty() || !entry.node || savedSceneOfNode_.empty())
+        return entry.fileName;
+    const auto holds = [&](const std::string& name) {
+        return SaveHolds(ResolveHierarchyFileName(prefix + name)) || SaveHolds(prefix + name);
+    };
+    const auto found = savedSceneOfNode_.find(FormatGuidAsWritten(entry.node->GetGuid()));
+    if (found != savedSceneOfNode_.end())
+        return holds(found->second) ? found->second : entry.fileName;
+    // A node the save did not know: a scene of its file name there was another node's.
+    for (const auto& [node, fileName] : savedSceneOfNode_)
+        if (fileName == entry.fileName)
+            return std::string();
+    return entry.fileName;
+}
+
+void CProject_GameContent::WarnOfPlaceNotFound(const std::string& prefix) const {
+    std::set<std::string> taken;
+    for (const auto& [position, entry] : registry_) {
+        const std::string held = SavedFileNameOf(entry, prefix);
+        if (!held.empty()) {
+            taken.insert(prefix + held);
+            taken.insert(ResolveHierarchyFileName(prefix + held));
+        }
+    }
+    std::string left;
+    for (const std::string& name : savedScenes_) {
+        if (name.rfind(prefix, 0) != 0 || taken.count(name) != 0 ||
+            !(EndsWith(name, kBinaryExtension) || EndsWith(name, kXmlExtension)))
+            continue;
+        // As the node named it, where the save says.
+        std::string shown = name.substr(prefix.size());
+        for (const auto& [node, fileName] : savedSceneOfNode_)
+            if (ResolveHierarchyFileName(prefix + fileName) == name || prefix + fileName == name)
+                shown = fileName;
+        left += (left.empty() ? "" : ", ") + Quoted(shown);
+    }
+    if (left.empty())
+        VELTO_LOG(LogWarning, "%s: no scene of the save holds the player's place: the game goes on at its first place, "
+                  "with the HUD and what the player carries as the game starts",
+                  DataPlaceOf(*this).c_str());
+    else
+        VELTO_LOG(LogWarning, "%s: the save's scene %s, where the player was, is no node's scene now (its file renamed "
+                  "or its node removed since the save?): the game goes on at its first place, with the HUD and what "
+                  "the player carries as the game starts",
+                  DataPlaceOf(*this).c_str(), left.c_str());
 }
 
 std::uint32_t CProject_GameContent::HeldWordOf(const std::string& fileName) const {
@@ -584,6 +663,11 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
     std::vector<std::string> names;
     std::string savedValues = plan.savedValues;
     std::set<std::string> heldScenes;
+    std::map<std::string, std::string> sceneOfNode;
+    const auto nameScene = [&](const SEntry& entry) {
+        if (entry.node && sceneOfNode.emplace(FormatGuidAsWritten(entry.node->GetGuid()), entry.fileName).second)
+            savedValues += SceneOfNodeLine(*entry.node, entry.fileName);
+    };
     {
         const std::shared_ptr<IPackageFactory> package = files->CreatePackageFactory(scratchName, plan.folder);
         if (!package)
@@ -601,13 +685,18 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         for (const auto& [position, entry] : registry_) {
             if (!entry.hierarchy) {
                 const std::size_t carried = names.size();
-                if (LoadsScenesOnDemand() && !CarrySavedScene(*files, *package, entry.fileName, plan.saveName, names))
+                const std::string held = LoadsScenesOnDemand() ? SavedFileNameOf(entry, savedPrefix_) : std::string();
+                if (!held.empty() && !CarrySavedScene(*files, *package, held, entry.fileName, plan.saveName, names))
                     return fail("a scene of the previous save was not carried over");
+                if (names.size() == carried)
+                    continue;
+                nameScene(entry);
                 // Its bytes keep the words it was saved with: the next load must still map them.
-                if (names.size() != carried && HeldWordOf(entry.fileName) != 0 && heldScenes.insert(entry.fileName).second)
+                if (HeldWordOf(held) != 0 && heldScenes.insert(entry.fileName).second)
                     savedValues += kHeldGuidsMark + entry.fileName + "\n";
                 continue;
             }
+            nameScene(entry);
             auto writer = std::make_shared<CMemoryStreamWriter>();
             names.push_back(ResolveHierarchyFileName(plan.saveName + "_" + entry.fileName));
             const CSavePose pose(*entry.hierarchy);
@@ -655,19 +744,21 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
         savedWhole_ = true;
         savedMarksHeld_ = true;
         heldScenes_ = std::move(heldScenes);
+        savedSceneOfNode_ = std::move(sceneOfNode);
     }
     return saveOutcome_;
 }
 
-bool CProject_GameContent::CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& fileName,
-                                           const std::string& saveName, std::vector<std::string>& names) const {
+bool CProject_GameContent::CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& heldName,
+                                           const std::string& fileName, const std::string& saveName,
+                                           std::vector<std::string>& names) const {
     if (savedPrefix_.empty())
         return true;
     // The entry keeps its form: the binary one where the save has it, the text one otherwise.
-    std::string source = ResolveHierarchyFileName(savedPrefix_ + fileName);
+    std::string source = ResolveHierarchyFileName(savedPrefix_ + heldName);
     std::string target = ResolveHierarchyFileName(saveName + "_" + fileName);
     if (!SaveHolds(source)) {
-        source = savedPrefix_ + fileName;
+        source = savedPrefix_ + heldName;
         target = saveName + "_" + fileName;
         if (!SaveHolds(source))
             return true;

@@ -240,13 +240,22 @@ private:
     // The word to map the held first words of the scene's saved form to; 0 when it holds
     // them whole.
     std::uint32_t HeldWordOf(const std::string& fileName) const;
-    // A scene never loaded goes into the new package as the save it was restored from held
-    // it; nothing when that save has none. False when its bytes do not read.
-    bool CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& fileName,
-                         const std::string& saveName, std::vector<std::string>& names) const;
+    // A scene never loaded goes into the new package, under its file name, as the save it was
+    // restored from held it (under heldName); nothing when that save has none. False when its
+    // bytes do not read.
+    bool CarrySavedScene(IFileSystem& files, IPackageFactory& package, const std::string& heldName,
+                         const std::string& fileName, const std::string& saveName,
+                         std::vector<std::string>& names) const;
     // The entry's scene from the save (prefix and its entry there) or else its own file, with
     // its zoom groups. Answers the scene's HUD, if it holds one.
     std::shared_ptr<CHierarchyObject> LoadEntry(SEntry& entry, const std::string& prefix, SHierarchyLoadOptions& options);
+    // The file name the save with the prefix holds the entry's scene under: its own, or the one
+    // its node's scene had when the save was written (its "Filename" changed since); empty when
+    // the save holds none of its node's.
+    std::string SavedFileNameOf(const SEntry& entry, const std::string& prefix) const;
+    // No scene of the restored save held the HUD: the scenes it holds that no node loads now,
+    // where the player was, are named with the fall-back.
+    void WarnOfPlaceNotFound(const std::string& prefix) const;
 
     // Registered properties.
     std::int32_t contentType_ = 0;
@@ -286,6 +295,9 @@ private:
     // words whole but does not may have carried an older save's scenes unmarked.
     bool savedMarksHeld_ = true;
     std::set<std::string> heldScenes_;
+    // The save's scene file name of each node (by GUID text) that the save names; empty for a
+    // save of the build before it named them.
+    std::map<std::string, std::string> savedSceneOfNode_;
     std::string mountedSave_;
     // That package's entry names.
     std::set<std::string> savedScenes_;

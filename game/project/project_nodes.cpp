@@ -3,6 +3,7 @@
 #include "core/io_manager_interface.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "game/project/project.h"
 #include "game/project/project_constants.h"
 #include "game/project/project_game_content.h"
@@ -275,15 +276,15 @@ void CProject_CustomMap::StartBackgroundLoad() {
     ReleaseLoadedHierarchy();
     loadedHierarchy_ = std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(false, false));
     if (!loadedHierarchy_) {
-        VELTO_LOG(LogWarning, "Custom map \"%s\" could not make a hierarchy to load into", GetName().c_str());
+        VELTO_LOG(LogWarning, "Custom map %s could not make a hierarchy to load into", Quoted(GetName()).c_str());
         return;
     }
     loadedHierarchy_->SetOwner(GetHierarchyOwner());
     // A load that does not start leaves the hierarchy empty: the merge then moves nothing.
     const std::shared_ptr<IIOManager> io = core->GetIOManager();
     if (!io || !io->LoadFileInto(loadedHierarchy_, GetHierarchyFileName(), nullptr))
-        VELTO_LOG(LogWarning, "Custom map \"%s\" could not start loading \"%s\"", GetName().c_str(),
-                  GetHierarchyFileName().c_str());
+        VELTO_LOG(LogWarning, "Custom map %s could not start loading %s", Quoted(GetName()).c_str(),
+                  Quoted(GetHierarchyFileName()).c_str());
     loadState_ = kLoading;
 }
 
@@ -348,8 +349,8 @@ void CProject_CutSceneWorkingThread::OnEntered(const std::shared_ptr<CProject_Ga
     }
     const char* poll = jobType_ == 0 ? "PollAsyncLoading" : jobType_ == 1 ? "PollAsyncSaving" : nullptr;
     if (poll == nullptr) {
-        VELTO_LOG(LogWarning, "Loading cut scene \"%s\" has the job type %d: it runs no job and never completes",
-                  GetName().c_str(), jobType_);
+        VELTO_LOG(LogWarning, "Loading cut scene %s has the job type %d: it runs no job and never completes",
+                  Quoted(GetName()).c_str(), jobType_);
         return;
     }
     // Once: entering again while the job runs adds nothing.

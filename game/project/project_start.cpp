@@ -7,6 +7,7 @@
 #include "core/io_manager_interface.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_achievements.h"
 #include "game/project/project_game_content.h"
@@ -228,8 +229,8 @@ void CProject::TakeOverPreload() {
         content->PrepareContentRegistry();
         const std::int32_t kind = content->GetContentType();
         if (kind < 0 || kind >= kGameContentSlots) {
-            VELTO_LOG(LogWarning, "Game content \"%s\" has the content type %d, outside 0 to 2; it gets no slot",
-                      content->GetName().c_str(), kind);
+            VELTO_LOG(LogWarning, "Game content %s has the content type %d, outside 0 to 2; it gets no slot",
+                      Quoted(content->GetName()).c_str(), kind);
             continue;
         }
         // A later content of the same kind takes the slot.

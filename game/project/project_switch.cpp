@@ -8,6 +8,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/platform_helpers.h"
+#include "core/string_utils.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_achievements.h"
 #include "game/project/project_game_content.h"
@@ -598,8 +599,8 @@ void CProject::WalkToResumableNode() {
     };
     while (walk && record.target && keepsWalking()) {
         if (!visited.insert(record.target.get()).second) {
-            VELTO_LOG(LogWarning, "The save's walk came back to \"%s\": the switchers form a cycle; it stops there",
-                      record.target->GetName().c_str());
+            VELTO_LOG(LogWarning, "The save's walk came back to %s: the switchers form a cycle; it stops there",
+                      Quoted(record.target->GetName()).c_str());
             break;
         }
         const std::shared_ptr<CHierarchyObject> target = record.target;

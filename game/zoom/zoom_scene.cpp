@@ -4,6 +4,7 @@
 #include "game/objects/game_services.h"
 #include "game/zoom/zoom_content.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "hierarchy/data_check.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -416,8 +417,9 @@ void CZoomScene::WarnOfDataMistakes() const {
                  {"AfterHide", "a close-up it closes stays on the screen"}};
     for (const auto& [step, effect] : steps)
         if (!TreeCallsFunction(*this, step))
-            VELTO_LOG(LogWarning, "%s: nothing calls its \"%s\" (the end of its %s scenario): %s",
-                      DataPlaceOf(*this).c_str(), step, step == steps[0].step ? "show" : "hide", effect);
+            VELTO_LOG(LogWarning, "%s: nothing calls its %s (the end of its %s scenario): %s",
+                      DataPlaceOf(*this).c_str(), Quoted(step).c_str(), step == steps[0].step ? "show" : "hide",
+                      effect);
 }
 
 void CZoomScene::OnLoaded() {

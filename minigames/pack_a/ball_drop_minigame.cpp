@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/saturating_cast.h"
+#include "core/string_utils.h"
 #include "hierarchy/matrix4.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -474,8 +475,8 @@ void CBallDropMinigame::GenerateBoard() {
         return;
     BallDropBoard board;
     if (!ReadBallDropBoard(boardDescription_, board)) {
-        VELTO_LOG(LogWarning, "Board of \"%s\" refused: more than %zu rows or cells in a row; the old board stays",
-                  GetName().c_str(), kBallDropMaxRows);
+        VELTO_LOG(LogWarning, "Board of %s refused: more than %zu rows or cells in a row; the old board stays",
+                  Quoted(GetName()).c_str(), kBallDropMaxRows);
         return;
     }
     const std::shared_ptr<CBallDropMinigame> self = DynamicCast<CBallDropMinigame>(GetSelf());

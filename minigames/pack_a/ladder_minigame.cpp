@@ -1,6 +1,7 @@
 #include "minigames/pack_a/ladder_minigame.h"
 
 #include "core/log.h"
+#include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_registration.h"
@@ -47,8 +48,8 @@ void CLadderMinigame::BuildBoard() {
     // The class's own routing, which connects nothing by design: no mistake of the data, so not
     // a warning the maker would be told to mend.
     if (unbound)
-        LogMessage(LogInfo, __FILE__, __LINE__, __func__, "%s: the nails find no function \"%s\"",
-                   GetName().c_str(), kNailFunction);
+        LogMessage(LogInfo, __FILE__, __LINE__, __func__, "%s: the nails find no function %s",
+                   GetName().c_str(), Quoted(kNailFunction).c_str());
 }
 
 } // namespace Velto

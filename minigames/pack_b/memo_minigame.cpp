@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include "core/random.h"
+#include "core/string_utils.h"
 #include "game/items2/widget_template.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
@@ -146,8 +147,8 @@ void CMemoMinigame::BuildBoard() {
         return;
     // Copies dealt inside their own template would each hold the ones before.
     if (root == pieceTemplate || root->IsDescendantOf(pieceTemplate.get())) {
-        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: the board \"%s\" is inside the piece template",
-                   GetName().c_str(), root->GetName().c_str());
+        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: the board %s is inside the piece template",
+                   GetName().c_str(), Quoted(root->GetName()).c_str());
         return;
     }
     CHierarchy* hierarchy = GetOwningHierarchy();

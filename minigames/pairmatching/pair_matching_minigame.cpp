@@ -3,6 +3,7 @@
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/string_utils.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
 #include "game/objects/game_services.h"
@@ -612,8 +613,8 @@ void CPairMatchingMinigame::ReportIncompleteTemplates() const {
         if (const std::shared_ptr<CWidget> widgetTemplate = entry.Lock())
             for (const char* scenario : {kSelectScenario, kEndScenario})
                 if (!HasChildScenario(widgetTemplate, scenario))
-                    VELTO_LOG(LogWarning, "%s: card template %s has no \"%s\" scenario; its cards stay turned",
-                              GetName().c_str(), widgetTemplate->GetFullPath().c_str(), scenario);
+                    VELTO_LOG(LogWarning, "%s: card template %s has no %s scenario; its cards stay turned",
+                              GetName().c_str(), widgetTemplate->GetFullPath().c_str(), Quoted(scenario).c_str());
     if (!collectEffect_.Lock())
         VELTO_LOG(LogWarning, "%s: no collect effect template; matched hidden-object cards stay on the board",
                   GetFullPath().c_str());

@@ -1857,6 +1857,14 @@ const SStarterMistake kStarterMistakes[] = {
      "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (the PNG ends before its IEND "
      "chunk: the file is cut short); __NO_TEX__ is drawn [",
      nullptr, "head -c 600 Game/pictures/key.png > cut.png && mv cut.png Game/pictures/key.png"},
+    // Damaged inside its image data, its chunk's CRC made right: only decoding tells.
+    {"APictureDamagedInsideItsData", {}, kStarterRoom, "<OBJECT NAME=\"Key\"", EStarterRoad::kReportsOnly,
+     "room.Scene.Key: the picture \"key.png\" is in the game's files but cannot be read (its image data does not "
+     "decode: the PNG is damaged); __NO_TEX__ is drawn [",
+     nullptr,
+     "python3 -c \"import struct, zlib; p = 'Game/pictures/key.png'; b = bytearray(open(p, 'rb').read()); "
+     "i = b.find(b'IDAT'); n = struct.unpack('>I', b[i - 4:i])[0]; b[i + 6] |= 6; "
+     "b[i + 4 + n:i + 8 + n] = struct.pack('>I', zlib.crc32(bytes(b[i:i + 4 + n]))); open(p, 'wb').write(b)\""},
     // A background wider than any device here takes (the null renderer's limit and llvmpipe's are
     // 16384 a side), written by python's zlib as ImageMagick refuses to make it.
     {"APictureLargerThanTheDeviceTakes", {}, kStarterRoom, "<OBJECT NAME=\"Background\"", EStarterRoad::kReportsOnly,
@@ -1887,6 +1895,7 @@ const SStarterMistake kStarterMistakes[] = {
 
 #undef VELTO_BEFORE_THE_KEY
 #undef VELTO_NEW_GUID
+#define VELTO_QUOTES_GUID "1618033988:7498:9484:82:11:76:83:5:0:8:"
 
 class StarterMistakeTest : public ReplayTest, public ::testing::WithParamInterface<SStarterMistake> {
 protected:
@@ -1994,6 +2003,95 @@ TEST_F(StarterWarnsOfNothingTest, NeitherTheReportsNorTheGamesRoadWarn) {
     EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
     EXPECT_TRUE(fs::exists(folder_.File("frames/room.png"))) << "the road reaches the room";
 }
+
+// Each kind of name, text and value a warning quotes, given with a quote, a backslash or a line
+// break (as XML's entities): each is quoted escaped, the XML's entities decoded, and an object's
+// path with a line break is escaped too, so every warning stays one line. One copy of the starter
+// holds them all, each named at its own line.
+class StarterWarningQuotesTest : public StarterMistakeTest {};
+
+TEST_F(StarterWarningQuotesTest, EveryTextAWarningPrintsIsQuotedEscapedOnItsLine) {
+    struct Case {
+        const char* file;
+        const char* from;  // null: an edit above holds this one's mark
+        const char* to;
+        const char* mark;  // in the edited file; its line is the warning's
+        const char* level;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"fonts.kyvefont", "<font name=\"Small\" source=\"DejaVuSansCondensed.ttf\" size=\"14\"",
+         "<font name=\"Small\" source=\"Deja&#10;Vu&quot;\\.ttf\" size=\"0&quot;\"", "<font name=\"Small\"", "warning",
+         "font \"Small\": its face \"Deja\\nVu\\\"\\\\.ttf\" is no file of the game's, so its texts are not drawn"},
+        {"fonts.kyvefont", nullptr, nullptr, "<font name=\"Small\"", "warning",
+         "font \"Small\": its size \"0\\\"\" is not above 0, so its texts are drawn tiny or not at all"},
+        {kStarterRoom, "<PROPERTY NAME=\"Width\">96</PROPERTY>", "<PROPERTY NAME=\"Width\">96&quot;x\ny</PROPERTY>",
+         "96&quot;x", "warning", "room.Scene.Key: \"Width\" \"96\\\"x\\ny\" is not a number; it is read as 96"},
+        {kStarterRoom, "<PROPERTY NAME=\"Target\">1618033988:7498:9484:82:11:76:83:5:0:0:8</PROPERTY>",
+         "<PROPERTY NAME=\"Target\">1618033988:7498:9484:82:11:76:83:5:0:0:8|1:2:3:4:5:6:7:8:9:10:300&quot;</PROPERTY>",
+         "300&quot;", "error",
+         "room.Scene.Lock.Good Item Inserted_Open: \"Target\" \"1:2:3:4:5:6:7:8:9:10:300\\\"\": a GUID's first number is "
+         "at most 4294967295, the next two at most 65535 and the last eight at most 255; it is read as "},
+        {kStarterRoom, "<PROPERTY NAME=\"Width\">220</PROPERTY>",
+         "<PROPERTY NAME=\"Width\">220</PROPERTY>\n<PROPERTY NAME=\"Width\">7&quot;8</PROPERTY>", "7&quot;8", "warning",
+         "room.Scene.Door: \"Width\" is given twice, first at line {line-1}: the later value \"7\\\"8\" is the one read"},
+        {kStarterRoom, "<OBJECT NAME=\"Item Inserted_Unlock\"",
+         "<OBJECT NAME=\"On&quot;Cl&#10;ick_Go\" CLASSNAME=\"CShowAction\" GUID=\"" VELTO_QUOTES_GUID "1\"/>\n"
+         "<OBJECT NAME=\"Item Inserted_Unlock\"",
+         "On&quot;Cl", "warning",
+         "room.Scene.Lock.On\\\"Cl\\nick_Go: the action's name starts with no event or group of CItemBox "
+         "(\"On\\\"Cl\\nick\"): it never runs"},
+        {kStarterRoom, "<OBJECT NAME=\"Key\" CLASSNAME=\"CItemObject\"",
+         "<OBJECT NAME=\"Odd\" CLASSNAME=\"CNo&quot;Such\" GUID=\"" VELTO_QUOTES_GUID "2\"/>\n"
+         "<OBJECT NAME=\"Key\" CLASSNAME=\"CItemObject\"",
+         "CNo&quot;Such", "warning", "room.Scene.Odd: no class \"CNo\\\"Such\"; the object is left out with its children"},
+        {kStarterRoom, "<PROPERTY NAME=\"Height\">40</PROPERTY>",
+         "<PROPERTY NAME=\"Height\">40</PROPERTY>\n<PROPERTY NAME=\"Hei&#10;ght\\\">1</PROPERTY>", "Hei&#10;ght",
+         "warning", "room.Scene.Key: CItemObject has no property \"Hei\\nght\\\\\"; its value is dropped"},
+    };
+    PutDriverBeside(VELTO_STARTER_DIR);
+    for (const Case& c : cases) {
+        if (c.from == nullptr)
+            continue;
+        const std::string path = folder_.File(c.file);
+        std::string text = Velto::Test::ReadFileBytes(path);
+        if (fs::is_symlink(path))
+            fs::remove(path);
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        Velto::Test::WriteFileBytes(path, text);
+    }
+    std::string reported;
+    EXPECT_EQ(Reports(reported), 1) << reported;
+    for (const Case& c : cases) {
+        const std::string text = Velto::Test::ReadFileBytes(folder_.File(c.file));
+        const std::size_t at = text.find(c.mark);
+        ASSERT_NE(at, std::string::npos) << c.mark;
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+        std::string said = c.said;
+        if (const std::size_t above = said.find("{line-1}"); above != std::string::npos)
+            said.replace(above, 8, std::to_string(line - 1));
+        const std::string expected =
+            "velto_reports: " + std::string(c.level) + ": " + c.file + ":" + std::to_string(line) + ": " + said;
+        EXPECT_NE(reported.find(expected), std::string::npos) << expected << "\n" << reported;
+    }
+}
+
+// A whole picture with bytes after its IEND chunk, as tools append there: readers ignore them,
+// and so do the reports and the game's road.
+TEST_F(StarterWarnsOfNothingTest, APictureWithBytesAfterItsEndIsNoMistake) {
+    PutDriverBeside(VELTO_STARTER_DIR);
+    const std::string key = folder_.File("Game/pictures/key.png");
+    std::string bytes = Velto::Test::ReadFileBytes(key);
+    ASSERT_FALSE(bytes.empty());
+    Velto::Test::WriteFileBytes(key, bytes + std::string(16, '\0'));
+    std::string reported;
+    EXPECT_EQ(Reports(reported), 0) << reported;
+    EXPECT_EQ(reported, "");
+}
+
+#undef VELTO_QUOTES_GUID
 
 } // namespace
 } // namespace Velto

@@ -417,8 +417,8 @@ TEST(VeltoReportsMakerTest, AMakersMistakesAreNamedWithTheirFileAndLineAndSetThe
              warning + property + "attic.Scene.To hall: CHierarchySwitcher has no property \"Texture Nam\"; its value is "
                                   "dropped [",
              warning + target + "hall.Scene.To garden: \"Target\" " + prefix + "35:66:98 finds no object [",
-             "velto_reports: error: " + wide + "hall.Scene.Lantern swing: \"Objects List\" " + prefix +
-                 "161:1:300: a GUID's first number is at most 4294967295, the next two at most 65535 and the last eight "
+             "velto_reports: error: " + wide + "hall.Scene.Lantern swing: \"Objects List\" \"" + prefix +
+                 "161:1:300\": a GUID's first number is at most 4294967295, the next two at most 65535 and the last eight "
                  "at most 255; it is read as " + prefix + "161:1:44 [",
              warning + swing + "hall.Scene.Lantern swing: \"Objects List\" " + prefix + "161:1:44 finds no object [",
              warning + chime + "hall.Scene.Deeds.OnExpired_Chime: \"Sound\" plays the sound \"Chime.snd\", which is no "

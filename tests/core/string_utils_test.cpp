@@ -78,8 +78,13 @@ TEST(StringUtilsTest, EscapedForQuotes) {
         {"one\ntwo\r\tthree", "one\\ntwo\\r\\tthree"},
         {"caf\xc3\xa9 \xe2\x80\x9c", "caf\xc3\xa9 \xe2\x80\x9c"},
     };
-    for (const auto& each : cases)
+    for (const auto& each : cases) {
         EXPECT_EQ(EscapedForQuotes(each.text), each.escaped) << each.text;
+        // The one way a message quotes it, from a text or a view of one.
+        EXPECT_EQ(Quoted(each.text), "\"" + std::string(each.escaped) + "\"") << each.text;
+        EXPECT_EQ(Quoted(std::string_view(each.text)), Quoted(each.text)) << each.text;
+    }
+    EXPECT_EQ(Quoted(static_cast<const char*>(nullptr)), "\"\"");
 }
 
 TEST(StringUtilsTest, BlankOrCommentLines) {

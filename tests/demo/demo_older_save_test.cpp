@@ -120,6 +120,9 @@ TEST_P(OlderExtrasSavePlayTest, APuzzleCarriedUnopenedThroughASessionKeepsItsLin
         if (name.ends_with("_values.txt")) {
             ASSERT_NE(content.find("guids whole\n"), std::string::npos) << content;
             content.erase(content.find("guids whole\n"), 12);
+            // Nor did that build name each scene's node.
+            for (std::size_t at = content.find("scene "); at != std::string::npos; at = content.find("scene ", at))
+                content.erase(at, content.find('\n', at) + 1 - at);
         } else if (name.ends_with(".kyvebin")) {
             std::size_t held = 0;
             content = HeldBinary(bytes, held);

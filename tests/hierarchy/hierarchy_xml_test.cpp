@@ -264,6 +264,45 @@ TEST_F(HierarchyXmlTest, BrokenEndTagsAndAFileCutShortAreNamedWithTheirObject) {
     EXPECT_EQ(twin->count, 4);
 }
 
+// End tags past the scene's top element close nothing: each is named, and an object read after
+// them is named with its own path, its parent's included.
+TEST_F(HierarchyXmlTest, EndTagsPastTheTopElementLeaveLaterObjectsTheirPaths) {
+    const std::string guid = "2718281828:1:2:3:4:5:6:7:8:9:";
+    folder.Put("Game/scenes/hall.kyvemap",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<HIERARCHY>\n"
+               "\t<OBJECT NAME=\"Hall\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "1\">\n"
+               "\t</OBJECT>\n"
+               "\t</OBJECT>\n"
+               "</HIERARCHY>\n"
+               "<OBJECT NAME=\"Attic\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "2\">\n"
+               "\t<SCHEMA>\n"
+               "\t\t<PROPERTY NAME=\"Count\">3</PROPRETY>\n"
+               "\t</SCHEMA>\n"
+               "\t<OBJECT NAME=\"Trunk\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "3\"/>\n"
+               "</OBJECT>\n");
+    StartFiles();
+    std::optional<ToldLog> log(std::in_place);
+    const auto scene = MakeHierarchy("hall");
+    const bool loaded = scene->LoadHierarchyFile("hall.kyvemap", true);
+    const std::vector<std::string> lines = log->lines;
+    log.reset();
+    ASSERT_TRUE(loaded);
+    const std::string file = "warning: Game/scenes/hall.kyvemap:";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                        file + "5: the end tag </OBJECT> closes <HIERARCHY> of line 2; </HIERARCHY> was expected",
+                        file + "6: the end tag </HIERARCHY> closes no element: the top element <HIERARCHY> ended "
+                               "before it",
+                        file + "9: hall.Attic: the end tag </PROPRETY> closes <PROPERTY> of line 9; </PROPERTY> was "
+                               "expected",
+                    }));
+    ASSERT_TRUE(scene->GetRoot());
+    const auto attic = std::dynamic_pointer_cast<CLinkedObject>(scene->FindObjectByPath("Attic"));
+    ASSERT_TRUE(attic);
+    EXPECT_EQ(attic->count, 3);
+    EXPECT_TRUE(scene->FindObjectByPath("Attic.Trunk"));
+}
+
 // A scene of deeply nested objects whose end tags are all misspelt costs its size: the maker hears
 // of the first problems, each with the innermost object open, and how many more there were.
 TEST_F(HierarchyXmlTest, ManyBrokenEndTagsInADeepSceneAreNamedBounded) {
@@ -350,11 +389,11 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
     EXPECT_EQ(whileLoading, (std::vector<std::string>{
                                 "warning: " + file + "5: hall.Hall: CTestLinkedObject has no property \"Cuont\"; its value "
                                 "is dropped",
-                                "error: " + file + "7: hall.Hall: \"Partners\" 2718281828:1:2:3:4:5:6:7:8:300:1" + ranges +
+                                "error: " + file + "7: hall.Hall: \"Partners\" \"2718281828:1:2:3:4:5:6:7:8:300:1\"" + ranges +
                                     "2718281828:1:2:3:4:5:6:7:8:44:1",
                                 "warning: " + file + "14: hall.Hall.Box: no class \"CTestLinkedObjct\"; the object is left out "
                                 "with its children",
-                                "error: " + file + "19: hall.Hall.Wide: GUID 4294967296:1:2:3:4:5:6:7:8:9:4" + ranges +
+                                "error: " + file + "19: hall.Hall.Wide: GUID \"4294967296:1:2:3:4:5:6:7:8:9:4\"" + ranges +
                                     "2147483647:1:2:3:4:5:6:7:8:9:4",
                             }));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(whileLoading.size()), lines.end()),

@@ -120,6 +120,13 @@ TEST(XmlNodeParse, ReadProblemsNameTheirLineAndTheOpenElements) {
         {"<r>\n<o a=\"1\">\n<p b=\"2>\n</p>\n</o>\n</r>", "0 r\n1 o\n",
          "3 r o | the XML cannot be read past this line (a quote or a tag left open, or the file cut short?); it "
          "closes 2 elements still open, the last <o> of line 2\n"},
+        // An end tag past the top element's end closes nothing: what follows is read with its
+        // own open elements, and the top element's end tag after it is one more such.
+        {"<r>\n<a>\n</a>\n</a>\n</a>\n<o>\n<p>v</q>\n</o>\n</r>\n", "0 r\n1 a\n1 o\n2 p [v]\n",
+         "4 r | the end tag </a> closes <r> of line 1; </r> was expected\n"
+         "5 | the end tag </a> closes no element: the top element <r> ended before it\n"
+         "7 o p | the end tag </q> closes <p> of line 7; </p> was expected\n"
+         "9 | the end tag </r> closes no element: the top element <r> ended before it\n"},
         // Line breaks inside values, decoded or not, and after names move no line.
         {"<r\nx=\"&#10;&amp;\n\">\n<a\ny='\n'>t</b>\n</r>", "0 r\n1 a [t]\n",
          "6 r a | the end tag </b> closes <a> of line 4; </a> was expected\n"},
@@ -190,6 +197,40 @@ TEST(XmlNodeParse, ReadProblemsStayBoundedInMemoryAndNumber) {
         EXPECT_EQ(problems[kMaxXmlReadProblems].message,
                   std::to_string(c.problems - kMaxXmlReadProblems) + " more problems from this line on are not listed")
             << c.label;
+    }
+}
+
+// Past the cap, the problem after which nothing more is read, or the end with elements still
+// open, is listed after the count of those left out: it is the one that loses data.
+TEST(XmlNodeParse, TheProblemThatLosesTheRestIsListedPastTheCap) {
+    std::string many = "<r>\n";
+    for (int i = 0; i < 150; ++i) many += "<p>v</q>\n";
+    const struct {
+        const char* label;
+        std::string text;
+        std::uint32_t line;
+        std::string open;
+        std::string message;
+    } cases[] = {
+        {"a quote left open", many + "<o a=\"1\">\n<p b=\"2>\n</p>\n</o>\n</r>\n", 153, "r o",
+         "the XML cannot be read past this line (a quote or a tag left open, or the file cut short?); it closes 2 "
+         "elements still open, the last <o> of line 152"},
+        {"cut short", many + "<o>\n<p/>\n", 152, "r o",
+         "the XML ends with 2 elements still open, the last of them <o> here (cut short, or a tag left open?)"},
+    };
+    for (const auto& c : cases) {
+        const auto node = ParseText(c.text);
+        const std::vector<SXmlReadProblem> problems = node->TakeReadProblems();
+        ASSERT_EQ(problems.size(), kMaxXmlReadProblems + 2) << c.label;
+        EXPECT_EQ(problems[kMaxXmlReadProblems].message, "50 more problems from this line on are not listed") << c.label;
+        EXPECT_EQ(problems[kMaxXmlReadProblems].line, 102u) << c.label;
+        const SXmlReadProblem& last = problems.back();
+        EXPECT_EQ(last.line, c.line) << c.label;
+        EXPECT_EQ(last.message, c.message) << c.label;
+        std::string open;
+        for (const SXmlOpenElement* element = last.open; element; element = element->outer)
+            open = std::string(element->element->GetName()) + (open.empty() ? "" : " ") + open;
+        EXPECT_EQ(open, c.open) << c.label;
     }
 }
 

@@ -1,6 +1,7 @@
 // The starting point as a maker gets it: played from its menu to its end by the replay driver
 // (starter/replay/start.replay to the key in the bar and a close that saves, continue.replay
-// from that save to the end and back to the menu), every frame against its golden in
+// from that save to the end and back to the menu, also after an update renames the room's
+// scene file), every frame against its golden in
 // tests/data/starter; reported clean by the reports tool; played the same from its data
 // packages; and written under a game's own name by starter/new_game.py, whose saves are its own.
 // VELTO_WRITE_GOLDENS=1 writes the goldens afresh.
@@ -54,6 +55,22 @@ TEST_F(StarterTest, PlaysFromItsMenuToItsEndAcrossItsSave) {
     EXPECT_EQ(Said("continue"), "");
     for (const std::string& name : kContinueFrames)
         ExpectGolden("continue", name);
+
+    // The game's update renames the room's scene file, its node's "Filename" with it: the same
+    // save still goes on in the room with the key in the bar, to the same end, without a word.
+    const std::string renamed = CopyGame("renamed");
+    ASSERT_FALSE(renamed.empty());
+    fs::rename(renamed + "/Game/scenes/room.kyvemap", renamed + "/Game/scenes/parlour.kyvemap");
+    std::string project = ReadFileBytes(renamed + "/Game/project_test.kyveproject");
+    const std::string roomFile = "<PROPERTY NAME=\"Filename\">room.kyvemap<";
+    ASSERT_NE(project.find(roomFile), std::string::npos);
+    project.replace(project.find(roomFile), roomFile.size(), "<PROPERTY NAME=\"Filename\">parlour.kyvemap<");
+    WriteFileBytes(renamed + "/Game/project_test.kyveproject", project);
+    fs::create_directory(folder_.File("updated"));
+    fs::copy(folder_.File("start/data"), folder_.File("updated/data"), fs::copy_options::recursive);
+    ASSERT_EQ(Replay(renamed, kContinue, "updated", "updated"), 0) << Said("updated");
+    EXPECT_EQ(Said("updated"), "");
+    ExpectGolden("updated", "the_end");
 
     // Worked out from the pictures' colours: the room's wall, the closed door, then the open one.
     const SFrame room = Frame("start", "room");

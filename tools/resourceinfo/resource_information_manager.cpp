@@ -100,7 +100,7 @@ void CResourceInformationManager::CollectProjectResources(const std::string& pro
     CHierarchyFileLoads loads;
     const std::shared_ptr<CProject> project = LoadProject(*core, loads, projectFile, false, true);
     if (!project) {
-        Message("The project \"" + projectFile + "\" does not load");
+        Message("The project " + Quoted(projectFile) + " does not load");
         return;
     }
     const auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(project->GetHierarchy());

@@ -143,8 +143,8 @@ void CResourceInformationManager::WriteHoItemsReport(const std::string& /*path*/
         if (!copyImages)
             continue;
         if (!IsSafePictureName(texture)) {
-            Message("The picture \"" + texture + "\" of the item \"" + name + "\" is not copied: its name leads "
-                    "out of the pictures folder");
+            Message("The picture " + Quoted(texture) + " of the item " + Quoted(name) +
+                    " is not copied: its name leads out of the pictures folder");
             continue;
         }
         const std::shared_ptr<IStreamReader> source = files->OpenForRead(texture);
@@ -152,7 +152,7 @@ void CResourceInformationManager::WriteHoItemsReport(const std::string& /*path*/
             continue;
         const std::shared_ptr<IStreamWriter> copy = files->OpenForWrite("_" + texture, kPicturesFolder, kWriteUnmapped);
         if (!copy) {
-            Message("Cannot write the picture \"_" + texture + "\"");
+            Message("Cannot write the picture " + Quoted("_" + texture));
             continue;
         }
         const std::string bytes = ReadAll(*source);
@@ -172,7 +172,7 @@ void CResourceInformationManager::WriteTextReports(const std::string& /*path*/, 
     const auto write = [&](const char* name, const std::string& text) {
         const std::shared_ptr<IStreamWriter> writer = files->OpenForWrite(name, kReportFolder, kWriteUnmapped);
         if (!writer) {
-            Message(std::string("Cannot write \"") + name + "\"");
+            Message("Cannot write " + Quoted(name));
             return;
         }
         writer->WriteRaw(text);

@@ -541,7 +541,7 @@ void CTextureInformationManager::FinalizeStates() {
 void CTextureInformationManager::CollectMessages() {
     messages_.clear();
     for (const auto& [name, descriptor] : missing_)
-        messages_.push_back("Missing texture: \"" + name + "\"!");
+        messages_.push_back("Missing texture: " + Quoted(name) + "!");
 }
 
 void CTextureInformationManager::LoadUsedTextures(const std::string& resourcesFileName) {

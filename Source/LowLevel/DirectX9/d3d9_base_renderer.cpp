@@ -10,6 +10,7 @@
 #include "Source/LowLevel/os_data.h"
 #include "Source/LowLevel/renderer_utils.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 
 namespace Velto {
 
@@ -124,7 +125,8 @@ cD3D9BaseRenderer::~cD3D9BaseRenderer() {
 bool cD3D9BaseRenderer::CheckDXCall(HRESULT result, const char* file, const char* function, int line) {
     if (SUCCEEDED(result))
         return true;
-    LogMessage(LogError, file, line, function, "DirectX error in function '%s', line %d  (file %s)", function, line,
+    LogMessage(LogError, file, line, function, "DirectX error in function %s, line %d  (file %s)",
+               Quoted(function).c_str(), line,
                file);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "Source/LowLevel/texture_decoders.h"
 #include "Source/LowLevel/texture_readers.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 
 namespace Velto {
 
@@ -301,7 +302,7 @@ bool cD3D9Texture::TryLoadDXT(CGfxStream& stream, const std::string& path, bool 
         levels = std::max<std::uint32_t>(1, info.levelCount);
     const bool blocks = info.blockBytes > 0;
     if ((blocks && std::uint64_t(info.linearSize) * info.height == 0) || (!blocks && info.width == 0))
-        VELTO_LOG(LogWarning, "There is no data size specified in '%s' dds file", path.c_str());
+        VELTO_LOG(LogWarning, "There is no data size specified in %s dds file", Quoted(path).c_str());
     // Short files are refused before anything is made: each level must be there in full.
     if (kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream.GetSize())
         return false;

@@ -9,6 +9,7 @@
 #include "Source/LowLevel/texture_decoders.h"
 #include "Source/LowLevel/texture_readers.h"
 #include "core/log.h"
+#include "core/string_utils.h"
 
 namespace Velto {
 
@@ -101,7 +102,7 @@ bool cNullTexture::TryLoadDXT(CGfxStream& stream, const std::string& path, bool 
         compressed ? std::uint64_t(info.height) * info.linearSize : std::uint64_t(info.width) * 4;
     if (declared == 0)
         LogMessage(LogWarning, "Source/LowLevel/Null/NullTexture", 177, "cNullTexture::TryLoadDXT",
-                   "There is no data size specified in '%s' dds file", path.c_str());
+                   "There is no data size specified in %s dds file", Quoted(path).c_str());
     const std::uint64_t memory = DdsLevelsBytes(info, levels);
     // A device upload reads every level from the file; a short file fails there.
     if (memory > 0x7FFFFFFF || kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream.GetSize())

@@ -421,5 +421,58 @@ TEST(Image32Loader, PngPicturesGiveStbsPixels) {
     }
 }
 
+// Whether a picture that is there can be drawn is the loader's verdict on its pixels, not on its
+// first and last bytes: PNGs written by python's zlib, whole, with bytes after IEND (readers
+// ignore them and tools append there), damaged inside their image data with the chunk's CRC
+// made right or left wrong by one flipped bit, whose rows decode short, and cut short.
+TEST(Image32Loader, APictureIsUnreadableExactlyWhenTheLoaderGetsNoPixels) {
+    Velto::Test::TempDir dir;
+    const std::string script =
+        "import struct, sys, zlib\n"
+        "w, h = 24, 16\n"
+        "chunk = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+        "rows = b''.join(b'\\x00' + bytes((x * 7 + y * 13 + c * 61) % 256 for x in range(w) for c in range(3))"
+        " for y in range(h))\n"
+        "data = zlib.compress(rows, 9)\n"
+        "head = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))\n"
+        "end = chunk(b'IEND', b'')\n"
+        "png = lambda idat: head + idat + end\n"
+        "def write(name, b):\n"
+        "    open(sys.argv[1] + '/' + name + '.png', 'wb').write(b)\n"
+        "write('whole', png(chunk(b'IDAT', data)))\n"
+        "write('padded', png(chunk(b'IDAT', data)) + b'\\x00' * 16)\n"
+        // The first block's type made the reserved 3, so no inflater reads past it.
+        "broken = bytearray(data); broken[2] |= 0x06\n"
+        "write('damaged_crc_right', png(chunk(b'IDAT', bytes(broken))))\n"
+        "flipped = bytearray(chunk(b'IDAT', data)); kind = (data[2] >> 1) & 3\n"
+        "flipped[8 + 2] ^= 0x02 if kind == 2 else 0x04\n"
+        "write('one_bit_flipped', png(bytes(flipped)))\n"
+        "write('rows_short', png(chunk(b'IDAT', zlib.compress(rows[:len(rows) // 2], 9))))\n"
+        "whole = png(chunk(b'IDAT', data))\n"
+        "write('cut_short', whole[:len(whole) - 30])\n";
+    Velto::Test::WriteFileBytes(dir.File("make.py"), script);
+    ASSERT_EQ(Velto::Test::RunTool("python3 '" + dir.File("make.py") + "' '" + dir.Path().string() + "'"), 0);
+    struct Case {
+        const char* name;
+        bool readable;
+    };
+    const Case cases[] = {{"whole", true},           {"padded", true},     {"damaged_crc_right", false},
+                          {"one_bit_flipped", false}, {"rows_short", false}, {"cut_short", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = Velto::Test::ReadFileBytes(dir.File(std::string(c.name) + ".png"));
+        ASSERT_FALSE(bytes.empty());
+        CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
+        int width = 0, height = 0;
+        const std::string problem = PictureReadProblem(stream, width, height);
+        EXPECT_EQ(problem.empty(), c.readable) << problem;
+        // The header reads in each, so the size is there to name.
+        EXPECT_EQ(width, 24);
+        EXPECT_EQ(height, 16);
+        CGfxStream again(bytes.data(), std::uint32_t(bytes.size()));
+        EXPECT_EQ(LoadImage32Bit(again, false) != nullptr, c.readable) << "the loader agrees";
+    }
+}
+
 } // namespace
 } // namespace Velto

@@ -450,6 +450,90 @@ TEST_F(ContentSaveTest, ASceneTheSaveLacksStartsFresh) {
     EXPECT_TRUE(scene->FindObjectByPath("Fresh thing"));
 }
 
+// A game's update changes a scene the save holds (a cover added to a talk): the continued game
+// keeps the saved scene whole, and a new game gets the update.
+TEST_F(ContentSaveTest, AContinuedGameKeepsTheScenesItsSaveHoldsAsSaved) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+    PutFile("a.kyvemap", {"Cover"});
+
+    mainGame->LoadContent(true);
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    ASSERT_TRUE(SceneOf("Main game.A"));
+    EXPECT_FALSE(SceneOf("Main game.A")->FindObjectByPath("Cover"));
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+    mainGame->LoadContent(false);
+    ASSERT_TRUE(SceneOf("Main game.A"));
+    EXPECT_TRUE(SceneOf("Main game.A")->FindObjectByPath("Cover"));
+}
+
+// A game's update renames the scene file of the place the player saved in (the node's
+// "Filename" with it): the node still finds its saved scene, so the game goes on there with what
+// the player carries. A save that names no node for the scene it held the player in (the node
+// gone) goes on at the first place, and says so.
+TEST_F(ContentSaveTest, ARenamedPlaceKeepsItsSavedSceneAndALostOneIsNamed) {
+    mainGame->LoadContent(false);
+    EnterB();
+    const auto hudScene = mainGame->GetHUDScene();
+    ASSERT_TRUE(hudScene);
+    ASSERT_TRUE(SceneOf("Main game.B")->NewObject("Candle", "CHierarchyObject", hudScene));
+    mainGame->SaveContent(false);
+    ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    // The game's update: its project file as it ships next.
+    const auto update = [&](const std::string& name, const std::string& from, const std::string& to) {
+        mainGame->UnloadContent();
+        project->SetSceneHierarchy(nullptr);
+        std::string text = MiniProject::ProjectText();
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        PutBytes(name, text);
+        project = mini.Load(name);
+        ASSERT_TRUE(project);
+        mainGame = DynamicCast<CProject_GameContent>(mini.Node("Main game"));
+        ASSERT_TRUE(mainGame);
+        mainGame->PrepareContentRegistry();
+        project->SetGameContentOfKind(0, mainGame);
+    };
+    PutFile("parlour.kyvemap", {"Fresh thing"});
+    update("renamed.kyveproject", "<PROPERTY NAME=\"Filename\">b.kyvemap<", "<PROPERTY NAME=\"Filename\">parlour.kyvemap<");
+    const auto b = mini.Node("Main game.B");
+    {
+        WarningCapture capture;
+        EXPECT_EQ(mainGame->LoadContent(true), b);
+        EXPECT_EQ(capture.warnings, std::vector<std::string>{});
+    }
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    ASSERT_TRUE(SceneOf("Main game.B"));
+    EXPECT_TRUE(SceneOf("Main game.B")->FindObjectByPath("HUDScene.Candle")) << "what the player carries";
+    EXPECT_FALSE(SceneOf("Main game.B")->FindObjectByPath("Fresh thing")) << "the saved scene, not the game's";
+    // Saved again: under the node's new name.
+    mainGame->SaveContent(false);
+    ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+
+    // The place gone from the game: the save's scene of it is no node's.
+    const std::string text = MiniProject::ProjectText();
+    const std::size_t from = text.find("<OBJECT NAME=\"B\"");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = text.find("</OBJECT>", from) + std::string("</OBJECT>").size();
+    update("removed.kyveproject", text.substr(from, to - from), "");
+    WarningCapture capture;
+    EXPECT_EQ(mainGame->LoadContent(true), nullptr);
+    ASSERT_EQ(capture.warnings.size(), 1u);
+    EXPECT_NE(capture.warnings[0].find("Main game: the save's scene \"parlour.kyvemap\", where the player was, is no "
+                                       "node's scene now (its file renamed or its node removed since the save?): the game "
+                                       "goes on at its first place, with the HUD and what the player carries as the game "
+                                       "starts"),
+              std::string::npos)
+        << capture.warnings[0];
+    ASSERT_TRUE(mainGame->GetHUDScene());
+    EXPECT_FALSE(mainGame->GetHUDScene()->FindChild("Candle"));
+}
+
 TEST_F(ContentSaveTest, AZoomRootInAnotherTreeIsNotTheGroupsParent) {
     // A's "Zoom Root" names a node of the project tree, not an object of A's scene.
     const auto a = mini.Node("Main game.A");
@@ -593,8 +677,10 @@ TEST_F(ContentSaveTest, TheSavedGameCarriesTheHintSeedAndARestoreTakesItBack) {
     const auto entries = ReadEntries(SavePath());
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().first, "Save_03_values.txt");
-    // And the line that tells a save whose GUIDs keep their first words whole.
-    EXPECT_EQ(entries.back().second, "seed1234\nguids whole\nguids marked\n");
+    // And the line that tells a save whose GUIDs keep their first words whole, then each scene's
+    // node with the file it gave.
+    EXPECT_EQ(entries.back().second, "seed1234\nguids whole\nguids marked\nscene 7:1:0:0:0:0:0:0:0:0:4 a.kyvemap\n"
+                                     "scene 7:1:0:0:0:0:0:0:0:0:5 b.kyvemap\nscene 7:1:0:0:0:0:0:0:0:0:8 loading.kyvemap\n");
     mainGame->UnloadContent();
 
     SetHintSeed(7);
@@ -912,6 +998,70 @@ TEST_F(ContentSaveTest, TheExtrasLoadEachSceneWhenAskedAndTheirSavesCarryTheOthe
     extras->UnloadContent();
     extras->LoadContent(true);
     EXPECT_FALSE(asked(p2)->FindObjectByPath("Turned"));
+}
+
+// An Extras puzzle solved and saved, its scene file then renamed by a game's update: a session
+// that does not open it carries it into its save under the new name, and the one after opens it
+// solved.
+TEST_F(ContentSaveTest, AnExtrasSceneRenamedByAnUpdateIsCarriedAndOpenedFromTheSave) {
+    PutFile("p1.kyvemap", {"Board"});
+    PutFile("p2.kyvemap", {"Board"});
+    PutFile("puzzle_one.kyvemap", {"Board"});
+    // The mini project with an Extras content of two puzzles, the first's file as given.
+    const auto load = [&](const std::string& name, const std::string& firstFile) {
+        std::string text = MiniProject::ProjectText();
+        const auto puzzle = [](const char* node, int guid, const std::string& file) {
+            return std::string("\t\t\t<OBJECT NAME=\"") + node + "\" CLASSNAME=\"CProject_MiniGame\" GUID=\"7:1:0:0:0:0:0:0:0:0:" +
+                   std::to_string(guid) + "\">\n\t\t\t\t<SCHEMA><PROPERTY NAME=\"Filename\">" + file +
+                   "</PROPERTY></SCHEMA>\n\t\t\t</OBJECT>\n";
+        };
+        text.insert(text.rfind("\t</OBJECT>\n</HIERARCHY>"),
+                    "\t\t<OBJECT NAME=\"Extras\" CLASSNAME=\"CProject_GameContent\" GUID=\"7:1:0:0:0:0:0:0:0:0:40\">\n"
+                    "\t\t\t<SCHEMA><PROPERTY NAME=\"Content Type\">2</PROPERTY></SCHEMA>\n" +
+                        puzzle("P1", 41, firstFile) + puzzle("P2", 42, "p2.kyvemap") + "\t\t</OBJECT>\n");
+        PutBytes(name, text);
+        project = mini.Load(name);
+        EXPECT_TRUE(project);
+        mainGame = DynamicCast<CProject_GameContent>(mini.Node("Main game"));
+        const auto extras = DynamicCast<CProject_GameContent>(mini.Node("Extras"));
+        EXPECT_TRUE(mainGame && extras);
+        mainGame->PrepareContentRegistry();
+        extras->PrepareContentRegistry();
+        project->SetGameContentOfKind(0, mainGame);
+        project->SetGameContentOfKind(2, extras);
+        return extras;
+    };
+    const auto opened = [&](const char* node) { return project->GetHierarchyOfNode(mini.Node(node)); };
+
+    auto extras = load("with_extras.kyveproject", "p1.kyvemap");
+    ASSERT_TRUE(extras);
+    extras->LoadContent(false);
+    const auto first = opened("Extras.P1");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->NewObject("Solved", "CHierarchyObject", first->GetRoot()));
+    extras->SaveContent(false);
+    ASSERT_EQ(extras->GetSaveOutcome(), ESaveOutcome::Saved);
+    extras->UnloadContent();
+
+    extras = load("renamed_extras.kyveproject", "puzzle_one.kyvemap");
+    ASSERT_TRUE(extras);
+    extras->LoadContent(true);
+    ASSERT_EQ(extras->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    ASSERT_TRUE(opened("Extras.P2"));
+    extras->SaveContent(false);
+    ASSERT_EQ(extras->GetSaveOutcome(), ESaveOutcome::Saved);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : ReadEntries(profiles + "SaveExtras_03.kyv"))
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"SaveExtras_03_puzzle_one.kyvebin", "SaveExtras_03_p2.kyvebin",
+                                               "SaveExtras_03_values.txt"}));
+    extras->UnloadContent();
+
+    extras->LoadContent(true);
+    const auto carried = opened("Extras.P1");
+    ASSERT_TRUE(carried);
+    EXPECT_TRUE(carried->FindObjectByPath("Solved"));
+    extras->UnloadContent();
 }
 
 TEST_F(ContentSaveTest, WithoutAProfileDeveloperIsCreatedOnce) {

@@ -214,7 +214,7 @@ TEST_F(NullRendererTest, DdsWithoutLinearSizeWarnsAndLoads) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetFormat(), 7);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "There is no data size specified in 'nosize.dds' dds file");
+    EXPECT_EQ(warnings[0], "There is no data size specified in \"nosize.dds\" dds file");
 }
 
 TEST_F(NullRendererTest, ShutdownReleasesLiveResourcesInCreationOrder) {
