@@ -396,9 +396,8 @@ bool ClassCallsFunction(const CClassTypeInfo& target, const std::string& functio
 
 void WarnOfMissingFunction(const std::string& place, const std::string& by, const std::string& function,
                            const CClassTypeInfo& target) {
-    VELTO_LOG(LogWarning, "%s: \"%s\" \"%s\" is no function of %s (its target's class) that takes nothing: nothing is "
-              "called",
-              place.c_str(), by.c_str(), EscapedForQuotes(function).c_str(), target.GetName().c_str());
+    VELTO_LOG(LogWarning, "%s: %s %s is no function of %s (its target's class) that takes nothing: nothing is called",
+              place.c_str(), Quoted(by).c_str(), Quoted(function).c_str(), target.GetName().c_str());
 }
 
 void WarnOfMissingFunctions(const CHierarchyObject& object) {

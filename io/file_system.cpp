@@ -237,11 +237,10 @@ void CFileSystem::WarnOfFallbackLanguage(const std::string& player) const {
     // the languages) makes a language.
     VELTO_LOG(LogWarning,
               "%s: the game's languages (%s) hold neither the player's language (%s) nor \"en\": such a player gets "
-              "\"%s\", the first; Game/ is no language of its own, so give \"en\" its folder Game_en/ or set "
+              "%s, the first; Game/ is no language of its own, so give \"en\" its folder Game_en/ or set "
               "\"CURRENT_LANGUAGE\"",
               languagesFrom_.empty() ? ("Game_" + languages_.front() + "/").c_str() : languagesFrom_.c_str(),
-              listed.c_str(), player.empty() ? "none given" : ("\"" + EscapedForQuotes(player) + "\"").c_str(),
-              EscapedForQuotes(currentLanguage_).c_str());
+              listed.c_str(), player.empty() ? "none given" : Quoted(player).c_str(), Quoted(currentLanguage_).c_str());
 }
 
 void CFileSystem::BuildSearchFoldersLocked(const std::string& base, const std::string& suffix) {

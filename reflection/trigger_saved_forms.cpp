@@ -314,9 +314,9 @@ void ReadTriggersXml(CRttiClass& object, const IXMLNode& triggersNode, std::uint
             if (function->NameIs("FUNCTION") && CStrToInt(function->GetAttribute("empty")) != 1 &&
                 std::string(function->GetAttribute("ID")).empty() && function->HasAttribute("FunID") &&
                 !FindFunctionBySignatureText(function->GetAttribute("FunID")))
-                VELTO_LOG(LogWarning, "%s: \"%s\" connects \"%s\", which is no function of that class: nothing is called",
-                          DataPlaceOf(object, function->GetLine()).c_str(), child->GetAttribute("name"),
-                          EscapedForQuotes(function->GetAttribute("FunID")).c_str());
+                VELTO_LOG(LogWarning, "%s: %s connects %s, which is no function of that class: nothing is called",
+                          DataPlaceOf(object, function->GetLine()).c_str(), Quoted(child->GetAttribute("name")).c_str(),
+                          Quoted(function->GetAttribute("FunID")).c_str());
         }
         if (const std::shared_ptr<CTrigger> trigger = object.GetOrCreateTrigger(child->GetAttribute("name")))
             trigger->ReadXml(*child, guidTag);

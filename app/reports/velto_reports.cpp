@@ -370,10 +370,10 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
                     for (const SLanguageTexts& language : languages)
                         if (!language.keys.count(text))
                             VELTO_LOG(LogWarning,
-                                      "%s: \"%s\" shows the text key \"%s\", which the texts of \"%s\" (%s) lack: "
+                                      "%s: %s shows the text key %s, which the texts of %s (%s) lack: "
                                       "in that language the key itself is shown",
-                                      DataPlaceOf(*object).c_str(), field.GetQualifiedName().c_str(),
-                                      EscapedForQuotes(text).c_str(), language.language.c_str(), language.file.c_str());
+                                      DataPlaceOf(*object).c_str(), Quoted(field.GetQualifiedName()).c_str(),
+                                      Quoted(text).c_str(), Quoted(language.language).c_str(), language.file.c_str());
                 });
             if (object->GetDataFile() != 0)
                 ForEachNamedFunction(*object, [&](const std::string& by, const KYVE_GUID& guid,
