@@ -445,7 +445,17 @@ std::shared_ptr<CHierarchy> CProject_GameContent::LoadEntryOnDemand(const CHiera
     if (!entry.hierarchy && entry.node->GetClassName() != kCustomMapClass) {
         SHierarchyLoadOptions options;
         options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
-        LoadEntry(entry, savedPrefix_, options);
+        const std::shared_ptr<CHierarchyObject> savedHud = LoadEntry(entry, savedPrefix_, options);
+        // A scene saved while the HUD was attached to it carries a copy of it. The content
+        // built its HUD at its entry, and a second one would stand over the scene with its
+        // own fade as that save left it; without one of its own the content takes the copy.
+        if (savedHud) {
+            const std::shared_ptr<CHierarchyObject> own = GetHUDScene();
+            if (!own)
+                hudScene_ = savedHud;
+            else if (own != savedHud)
+                entry.hierarchy->DeleteObject(savedHud);
+        }
     }
     return entry.hierarchy;
 }
