@@ -120,6 +120,10 @@ void CDiaryButton::CloseDiary() {
     RunEventActions("OnDiaryHide");
     openRequested_ = false;
     const std::shared_ptr<CDiary> diary = GetDiary();
+    // A diary that stands open without the button's open look (a restored game left it open,
+    // and the look is not saved) takes it now, so that the close scenario plays.
+    if (diary && diary->IsFullyShown() && !openShown_ && !IsOpenOrCloseScenarioPlaying())
+        openShown_ = true;
     if (diary && diary->IsFullyShown())
         if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->RemoveBlocker(keepAlive);
