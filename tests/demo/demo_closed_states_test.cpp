@@ -27,6 +27,8 @@
 #include "game/hud/hint_system.h"
 #include "game/zoom/zoom_content.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/gears_on_pins/gear_object.h"
+#include "minigames/gears_on_pins/gear_pin.h"
 #include "platform/win32/window_hooks.h"
 #include "support/demo_game.h"
 
@@ -162,6 +164,21 @@ protected:
         Click(112 + 568 + 96, 64 + 110 + 72);
         return Until([&] { return Shown(kGuidePicture); }) && (Frames(12), true);
     }
+    // From the Extras through the Puzzles button and the page arrows to the tile's puzzle.
+    bool IntoThePuzzle(int page, int x, int y, const char* scene) {
+        Click(928, 696);
+        if (!Until([&] { return PuzzleShown(1); }, 10))
+            return false;
+        for (int shown = 1; shown < page; ++shown) {
+            Click(844, 586);
+            if (!Until([&] { return PuzzleShown(shown + 1); }, 10))
+                return false;
+        }
+        Click(x, y);
+        return In(scene);
+    }
+    std::shared_ptr<CGear2Object> Gear(const std::string& name) const { return Find<CGear2Object>("Scene.Gears." + name); }
+    std::shared_ptr<CGear2Pin> Pin(const std::string& name) const { return Find<CGear2Pin>("Scene.Gears." + name); }
     bool PuzzleShown(int page) const { return Shown(page == 1 ? "Scene.Puzzles" : "Scene.Puzzles " + std::to_string(page)); }
     // The share of the frame's pixels farther than a little from the other's.
     static double Unlike(const SFrame& a, const SFrame& b) {
@@ -490,6 +507,33 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
              t.Frames(10);
              const SFrame next = t.ReadBack();
              return !T::OneColour(next) && T::Unlike(next, t.left_) > 0.1;
+         }},
+        {"AGearOnThePointer",
+         [](T& t) {
+             if (!t.IntoTheExtras() || !t.IntoThePuzzle(5, 212, 128, "PZ_GearTrain") || !t.Gear("Gear 1"))
+                 return false;
+             t.Click(380, 600);
+             t.MoveTo(760, 200);
+             return t.Gear("Gear 1")->IsHeld();
+         },
+         "DExtras", [](T& t) { return t.ExtrasPage() == "Home"; },
+         [](T& t) {
+             if (!t.IntoThePuzzle(5, 212, 128, "PZ_GearTrain") || !t.Gear("Gear 1"))
+                 return false;
+             // Put down where it was carried, as a right click puts it, and carried on from there.
+             const auto gear = t.Gear("Gear 1");
+             if (gear->IsHeld() || gear->GetAttachedPin())
+                 return false;
+             const vec2 at = gear->GetPositionAbsolute();
+             t.Click(static_cast<int>(at.x), static_cast<int>(at.y));
+             if (!gear->IsHeld())
+                 return false;
+             t.MoveTo(404 + 3, 384 - 2);
+             t.Click(404 + 3, 384 - 2);
+             if (gear->GetAttachedPin() != t.Pin("Pin A"))
+                 return false;
+             t.Click(kBackX, kBackY);
+             return t.In("DExtras");
          }},
     };
     return rows;
