@@ -25,6 +25,7 @@
 #include "game/inventory/item.h"
 #include "game/objects/m2_dialog_list.h"
 #include "game/hud/hint_system.h"
+#include "game/hud/hud.h"
 #include "game/zoom/zoom_content.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/gears_on_pins/gear_object.h"
@@ -163,6 +164,16 @@ protected:
         Frames(20);
         Click(112 + 568 + 96, 64 + 110 + 72);
         return Until([&] { return Shown(kGuidePicture); }) && (Frames(12), true);
+    }
+    // The scene holds one HUD, and it is the one whose parts the game finds.
+    bool OneHud() const {
+        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+        int huds = 0;
+        for (const CHierarchyObject* child : scene->GetRoot()->GetChildren())
+            huds += child->GetName() == "HUDScene" ? 1 : 0;
+        const auto inScene = [&](const auto& part) { return part && part->GetOwningHierarchy() == scene.get(); };
+        return huds == 1 && inScene(CHUD::GetInstance()) && inScene(CHintSystem::GetInstance()) && inScene(GetDiary()) &&
+               inScene(GetChatPanel()) && inScene(CInventory::GetInstance());
     }
     // From the Extras through the Puzzles button and the page arrows to the tile's puzzle.
     bool IntoThePuzzle(int page, int x, int y, const char* scene) {
@@ -489,8 +500,8 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
                  return false;
              t.MoveTo(1000, 20);
              t.Frames(30);
-             // The board as it was left.
-             if (T::Unlike(t.left_, t.ReadBack()) > 0.01)
+             // The board as it was left, under the HUD it was saved with.
+             if (T::Unlike(t.left_, t.ReadBack()) > 0.01 || !t.OneHud())
                  return false;
              t.Click(kBackX, kBackY);
              if (!t.In("DExtras"))
@@ -534,6 +545,57 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
                  return false;
              t.Click(kBackX, kBackY);
              return t.In("DExtras");
+         }},
+        {"AGalleryCard",
+         [](T& t) {
+             if (!t.IntoTheExtras())
+                 return false;
+             t.Click(402, 648);
+             t.Settle();
+             t.Click(512, 225);
+             t.Settle();
+             return t.ExtrasPage() == "Chapter 2 page";
+         },
+         "DExtras", [](T& t) { return t.ExtrasPage() == "Home"; },
+         [](T& t) {
+             t.Click(402, 648);
+             t.Settle();
+             t.Click(512, 225);
+             t.Settle();
+             if (t.ExtrasPage() != "Chapter 2 page")
+                 return false;
+             // Escape goes back a page at a time.
+             t.Key(VK_ESCAPE);
+             t.Settle();
+             if (t.ExtrasPage() != "Gallery page")
+                 return false;
+             t.Key(VK_ESCAPE);
+             t.Settle();
+             return t.ExtrasPage() == "Home";
+         }},
+        {"TheHelp",
+         [](T& t) {
+             if (!t.IntoTheGarden())
+                 return false;
+             t.Key(VK_ESCAPE);
+             if (!t.DialogOpen<CInGameMenuDialog>("Game menu"))
+                 return false;
+             t.Click(512, 434);
+             return t.DialogOpen<CHelpDialog>("Help dialog");
+         },
+         "Garden", [](T& t) { return t.NoDialog(); },
+         [](T& t) {
+             t.Key(VK_ESCAPE);
+             if (!t.DialogOpen<CInGameMenuDialog>("Game menu"))
+                 return false;
+             t.Click(512, 434);
+             if (!t.DialogOpen<CHelpDialog>("Help dialog"))
+                 return false;
+             t.Key(VK_ESCAPE);
+             if (!t.DialogOpen<CInGameMenuDialog>("Game menu"))
+                 return false;
+             t.Click(512, 298);
+             return t.NoDialog() && t.OnFromTheGarden();
          }},
     };
     return rows;
