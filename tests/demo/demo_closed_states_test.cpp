@@ -190,6 +190,18 @@ protected:
     }
     std::shared_ptr<CGear2Object> Gear(const std::string& name) const { return Find<CGear2Object>("Scene.Gears." + name); }
     std::shared_ptr<CGear2Pin> Pin(const std::string& name) const { return Find<CGear2Pin>("Scene.Gears." + name); }
+    std::shared_ptr<CGears3Object> TrayGear(const std::string& name) const {
+        return Find<CGears3Object>("Scene.Gears." + name);
+    }
+    std::shared_ptr<CGears3Pin> TrayPin(const std::string& name) const { return Find<CGears3Pin>("Scene.Gears." + name); }
+    // Pressed, carried in steps (a quick short drag is the input's fast grab), released there.
+    void SlowDrag(int ax, int ay, int bx, int by) {
+        Button(ax, ay, true);
+        for (int step = 1; step <= 30; ++step)
+            MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
+        Button(bx, by, false);
+        Frames(2);
+    }
     bool PuzzleShown(int page) const { return Shown(page == 1 ? "Scene.Puzzles" : "Scene.Puzzles " + std::to_string(page)); }
     // The share of the frame's pixels farther than a little from the other's.
     static double Unlike(const SFrame& a, const SFrame& b) {
@@ -596,6 +608,30 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
                  return false;
              t.Click(512, 298);
              return t.NoDialog() && t.OnFromTheGarden();
+         }},
+        {"AGearMidDrag",
+         [](T& t) {
+             if (!t.IntoTheExtras() || !t.IntoThePuzzle(5, 340, 128, "PZ_GearTray") || !t.TrayGear("Gear 1"))
+                 return false;
+             // Closed with the button held half-way to the pin.
+             t.Button(380, 630, true);
+             for (int step = 1; step <= 15; ++step)
+                 t.MoveTo(380 + (404 - 380) * step / 30, 630 + (384 - 630) * step / 30);
+             return t.TrayGear("Gear 1")->IsHeld();
+         },
+         "DExtras", [](T& t) { return t.ExtrasPage() == "Home"; },
+         [](T& t) {
+             if (!t.IntoThePuzzle(5, 340, 128, "PZ_GearTray") || !t.TrayGear("Gear 1"))
+                 return false;
+             const auto gear = t.TrayGear("Gear 1");
+             if (gear->IsHeld() || gear->GetAttachedPin())
+                 return false;
+             const vec2 at = gear->GetPositionAbsolute();
+             t.SlowDrag(static_cast<int>(at.x), static_cast<int>(at.y), 404, 384);
+             if (gear->GetAttachedPin() != t.TrayPin("Pin A"))
+                 return false;
+             t.Click(kBackX, kBackY);
+             return t.In("DExtras");
          }},
     };
     return rows;
