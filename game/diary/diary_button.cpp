@@ -15,6 +15,7 @@
 #include "scene/scenario.h"
 #include "scripting/action_logic.h"
 
+
 namespace Velto {
 
 VELTO_RTTI_CLASS(CDiaryButton, CButton, "CDiaryButton", 0);
@@ -130,6 +131,23 @@ void CDiaryButton::CloseDiary() {
     PlayNamedSound(kCloseSound);
 }
 
+void CDiaryButton::TakeOpenDiary() {
+    const std::shared_ptr<CDiary> diary = GetDiary();
+    // Shown but not yet whole: the scene around it still fades in.
+    if (diary && diary->IsVisible() && !diary->IsFullyShown() && !openShown_ && !openRequested_)
+        return;
+    loaded_ = false;
+    if (!diary || !diary->IsFullyShown() || openShown_ || openRequested_)
+        return;
+    openShown_ = true;
+    openRequested_ = true;
+    // As OpenDiary keeps it: the bar stays shut under the open book.
+    if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance()) {
+        inventory->AddBlocker(GetSelf());
+        inventory->Close();
+    }
+}
+
 void CDiaryButton::DoToggleAction() {
     const std::shared_ptr<CDiary> diary = GetDiary();
     if (!diary)
@@ -193,6 +211,8 @@ void CDiaryButton::PollScenario() {
 void CDiaryButton::StepScenarios() {
     if (IsScenarioPlaying())
         return;
+    if (loaded_)
+        TakeOpenDiary();
     if (openShown_ && openRequested_)
         return;
     if (openShown_) {
@@ -273,6 +293,7 @@ void CDiaryButton::OnCreated(bool createdWhileLoading) {
 void CDiaryButton::OnLoaded() {
     CButton::OnLoaded();
     SyncUnread();
+    loaded_ = true;
 }
 
 void CDiaryButton::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {

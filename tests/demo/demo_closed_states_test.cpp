@@ -103,6 +103,17 @@ protected:
         return In("Garden");
     }
     std::shared_ptr<CDiary> Diary() const { return Find<CDiary>("HUDScene.Diary"); }
+    // Open as the player opened it: the book shown whole, and the bar shut under it when the
+    // pointer reaches the bottom edge.
+    bool DiaryStandsOpen() {
+        if (!Diary() || !Diary()->IsFullyShown() || !Bar())
+            return false;
+        MoveTo(512, 760);
+        Frames(20);
+        const bool shut = Bar()->GetOpenProgress() <= 0.0f;
+        MoveTo(512, 300);
+        return shut && Diary()->IsFullyShown();
+    }
     std::shared_ptr<CM2DialogList> GardenerTalk() const { return Find<CM2DialogList>(kGardenerTalk); }
     bool ChatShown() const {
         const auto panel = GetChatPanel();
@@ -241,11 +252,12 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
              t.Click(kDiaryButtonX, kDiaryButtonY);
              return t.Until([&] { return t.Diary() && t.Diary()->IsFullyShown(); });
          },
-         "Hall", [](T& t) { return t.Diary() && t.Diary()->IsFullyShown(); },
+         "Hall", [](T& t) { return t.DiaryStandsOpen(); },
          [](T& t) {
-             // A click on the open book's edge closes it.
+             // A click on the open book's edge closes it and gives the bar back.
              t.Click(90, 400);
-             return t.Until([&] { return !t.Diary()->IsVisible(); }) && t.OnFromTheHall();
+             return t.Until([&] { return !t.Diary()->IsVisible(); }) && !t.Bar()->IsHiddenOrBlocked() &&
+                    t.OnFromTheHall();
          }},
         {"TheDiaryClosedByItsButton",
          [](T& t) {
@@ -254,7 +266,7 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
              t.Click(kDiaryButtonX, kDiaryButtonY);
              return t.Until([&] { return t.Diary() && t.Diary()->IsFullyShown(); });
          },
-         "Hall", [](T& t) { return t.Diary() && t.Diary()->IsFullyShown(); },
+         "Hall", [](T& t) { return t.DiaryStandsOpen(); },
          [](T& t) {
              t.Click(kDiaryButtonX, kDiaryButtonY);
              return t.Until([&] { return !t.Diary()->IsVisible(); }) && t.OnFromTheHall();
