@@ -271,6 +271,18 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
              t.Click(kDiaryButtonX, kDiaryButtonY);
              return t.Until([&] { return !t.Diary()->IsVisible(); }) && t.OnFromTheHall();
          }},
+        {"TheDiaryClosedByEscape",
+         [](T& t) {
+             if (!t.IntoTheHall())
+                 return false;
+             t.Click(kDiaryButtonX, kDiaryButtonY);
+             return t.Until([&] { return t.Diary() && t.Diary()->IsFullyShown(); });
+         },
+         "Hall", [](T& t) { return t.DiaryStandsOpen(); },
+         [](T& t) {
+             t.Key(VK_ESCAPE);
+             return t.Until([&] { return !t.Diary()->IsVisible(); }) && t.NoDialog() && t.OnFromTheHall();
+         }},
         {"TheGardenersTalk",
          [](T& t) {
              if (!t.IntoTheGarden() || !t.GardenerTalk())
