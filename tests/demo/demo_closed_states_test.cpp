@@ -26,6 +26,8 @@
 #include "game/objects/m2_dialog_list.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
+#include "game/hud/new_object_panel.h"
+#include "game/inventory/item_box.h"
 #include "game/zoom/zoom_content.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/gears_on_pins/gear_object.h"
@@ -176,6 +178,33 @@ protected:
         Click(112 + 568 + 96, 64 + 110 + 72);
         return Until([&] { return Shown(kGuidePicture); }) && (Frames(12), true);
     }
+    // The coin from the hall's floor onto its pedestal by the bar, and back into the garden,
+    // where the gardener's coin answer gives the letter: the HUD's item window presents it.
+    bool TheLetterPresented() {
+        if (!IntoTheHall())
+            return false;
+        Frames(90);
+        const auto pedestal = Find<CItemBox>("Scene.Pedestal");
+        if (!pedestal || !CoinInTheBar())
+            return false;
+        TakeFromTheBar(Bar());
+        if (Bar()->GetSelectedItem() != Coin())
+            return false;
+        Click(820, 600);
+        if (pedestal->GetInsertedItem() != Coin())
+            return false;
+        MoveTo(512, 300);
+        if (!Until([&] { return Bar()->GetOpenProgress() <= 0.0f; }, 200) || !OnFromTheHall())
+            return false;
+        Click(kTalkButtonX, kTalkButtonY);
+        if (!GardenerTalk() || !GardenerTalk()->opened)
+            return false;
+        Click(kGoodbyeX, 144);
+        const auto window = ItemWindow();
+        return window && Until([&] { return window->IsVisible() && !window->GetPendingItems().empty(); }) &&
+               (Settle(), true);
+    }
+    std::shared_ptr<CNewObjectPanel> ItemWindow() const { return Find<CNewObjectPanel>("HUDScene.Item window"); }
     // The scene holds one HUD, and it is the one whose parts the game finds.
     bool OneHud() const {
         const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
@@ -433,6 +462,17 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
              // It stays up a few seconds before it goes down.
              return t.Until([&] { return t.Bar()->GetOpenProgress() <= 0.0f; }, 200) && t.OnFromTheHall();
          }},
+        {"TheItemWindow",
+         [](T& t) { return t.TheLetterPresented(); },
+         // Over: the letter it presented is in the bar, as its click would have sent it.
+         "Garden",
+         [](T& t) {
+             const auto window = t.ItemWindow();
+             const auto letter = t.Find<CItem>("HUDScene.Letter");
+             return window && letter && !window->IsVisible() && window->GetPendingItems().empty() &&
+                    letter->GetObjectState() == CItem::kInBar && !letter->IsFlying();
+         },
+         [](T& t) { return t.OnFromTheGarden(); }},
         {"AHintPlaying",
          [](T& t) {
              if (!t.IntoTheHall())
