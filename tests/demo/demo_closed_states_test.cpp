@@ -701,13 +701,21 @@ const std::vector<SClosedState>& DemoClosedStateTest::Rows() {
     return rows;
 }
 
-// One case per row and source, each a game of its own.
+// One case per row and source, each a game of its own. The rows in the game's places and
+// those of the Extras are suites apart, each source's apart, so that ctest spreads them over
+// processes of about ten cases (tests/CMakeLists.txt).
 const bool kRegistered = [] {
-    for (const bool packed : {false, true})
-        for (std::size_t row = 0; row < DemoClosedStateTest::Rows().size(); ++row)
-            testing::RegisterTest(packed ? "DemoClosedStatePackedTest" : "DemoClosedStateTest",
-                                  DemoClosedStateTest::Rows()[row].name, nullptr, nullptr, __FILE__, __LINE__,
-                                  [row, packed]() -> DemoGame* { return new DemoClosedStateTest(row, packed); });
+    for (const bool extras : {false, true})
+        for (const bool packed : {false, true})
+            for (std::size_t row = 0; row < DemoClosedStateTest::Rows().size(); ++row) {
+                if ((std::string(DemoClosedStateTest::Rows()[row].scene) == "DExtras") != extras)
+                    continue;
+                const std::string suite = std::string(extras ? "DemoClosedInTheExtras" : "DemoClosedInTheGame") +
+                                          (packed ? "FromPackagesTest" : "Test");
+                testing::RegisterTest(suite.c_str(), DemoClosedStateTest::Rows()[row].name, nullptr, nullptr, __FILE__,
+                                      __LINE__,
+                                      [row, packed]() -> DemoGame* { return new DemoClosedStateTest(row, packed); });
+            }
     return true;
 }();
 
