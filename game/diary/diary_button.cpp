@@ -15,7 +15,6 @@
 #include "scene/scenario.h"
 #include "scripting/action_logic.h"
 
-
 namespace Velto {
 
 VELTO_RTTI_CLASS(CDiaryButton, CButton, "CDiaryButton", 0);

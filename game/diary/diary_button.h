@@ -92,7 +92,7 @@ private:
     bool noticeShown_ = false;
     bool unread_ = false;
     double stepTimer_ = 0.0;
-    // Set by a load, cleared by the next step, which looks whether the diary stands open.
+    // Set by a load; a step clears it once it finds the diary hidden, or shown whole and open.
     bool loaded_ = false;
     std::weak_ptr<CDiary> diary_;
     std::vector<reference_ptr<CScenario>> queue_;
