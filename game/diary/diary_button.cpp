@@ -120,10 +120,31 @@ void CDiaryButton::CloseDiary() {
     RunEventActions("OnDiaryHide");
     openRequested_ = false;
     const std::shared_ptr<CDiary> diary = GetDiary();
+    // A diary that stands open without the button's open look (a restored game left it open,
+    // and the look is not saved) takes it now, so that the close scenario plays.
+    if (diary && diary->IsFullyShown() && !openShown_ && !IsOpenOrCloseScenarioPlaying())
+        openShown_ = true;
     if (diary && diary->IsFullyShown())
         if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->RemoveBlocker(keepAlive);
     PlayNamedSound(kCloseSound);
+}
+
+void CDiaryButton::TakeOpenDiary() {
+    const std::shared_ptr<CDiary> diary = GetDiary();
+    // Shown but not yet whole: the scene around it still fades in.
+    if (diary && diary->IsVisible() && !diary->IsFullyShown() && !openShown_ && !openRequested_)
+        return;
+    loaded_ = false;
+    if (!diary || !diary->IsFullyShown() || openShown_ || openRequested_)
+        return;
+    openShown_ = true;
+    openRequested_ = true;
+    // As OpenDiary keeps it: the bar stays shut under the open book.
+    if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance()) {
+        inventory->AddBlocker(GetSelf());
+        inventory->Close();
+    }
 }
 
 void CDiaryButton::DoToggleAction() {
@@ -189,6 +210,8 @@ void CDiaryButton::PollScenario() {
 void CDiaryButton::StepScenarios() {
     if (IsScenarioPlaying())
         return;
+    if (loaded_)
+        TakeOpenDiary();
     if (openShown_ && openRequested_)
         return;
     if (openShown_) {
@@ -269,6 +292,7 @@ void CDiaryButton::OnCreated(bool createdWhileLoading) {
 void CDiaryButton::OnLoaded() {
     CButton::OnLoaded();
     SyncUnread();
+    loaded_ = true;
 }
 
 void CDiaryButton::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {

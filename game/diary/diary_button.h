@@ -82,6 +82,8 @@ private:
     // Plays the scenario when it resolves (true), else sets the state at once (false).
     bool PlayOrSet(const reference_ptr<CScenario>& scenario, bool& state, bool value);
     void SyncUnread();
+    // A diary that a restored game left open: the button takes the open state OpenDiary gives.
+    void TakeOpenDiary();
 
     bool openShown_ = false;
     bool openRequested_ = false;
@@ -90,6 +92,8 @@ private:
     bool noticeShown_ = false;
     bool unread_ = false;
     double stepTimer_ = 0.0;
+    // Set by a load; a step clears it once it finds the diary hidden, or shown whole and open.
+    bool loaded_ = false;
     std::weak_ptr<CDiary> diary_;
     std::vector<reference_ptr<CScenario>> queue_;
     reference_ptr<CScenario> current_;

@@ -143,8 +143,13 @@ void CM2DialogList::OnLoaded() {
     if (hierarchy == nullptr || hierarchy->IsEditorMode())
         return;
     CollectOptions();
-    if (!firstLoad)
+    if (!firstLoad) {
+        // A talk left open when the game closed is over, as a chat is: no conversation
+        // outlives the program, and the player opens it again by its widget.
+        if (opened)
+            CloseDialog();
         return;
+    }
     // Saved with the scene: a later load neither hides the list again nor makes a second hook.
     SetVisible(false);
     firstLoad = false;

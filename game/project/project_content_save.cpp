@@ -524,7 +524,34 @@ std::shared_ptr<CHierarchy> CProject_GameContent::LoadEntryOnDemand(const CHiera
     if (!entry.hierarchy && entry.node->GetClassName() != kCustomMapClass) {
         SHierarchyLoadOptions options;
         options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
-        LoadEntry(entry, savedPrefix_, options);
+        // A scene saved while the HUD was attached to it carries the HUD as it stood: that
+        // one is the content's HUD, as in a restored game that loads its scenes at its entry.
+        // The HUD built at the entry goes first, so that the saved one keeps its identifiers
+        // and is the one that every part of the HUD (hints, diary, bar) finds; a second HUD
+        // would also stand over the scene with its own fade as that save left it.
+        const std::string saved = savedPrefix_ + entry.fileName;
+        const bool fromSave = !savedPrefix_.empty() && (SaveHolds(ResolveHierarchyFileName(saved)) || SaveHolds(saved));
+        const bool ownAtTop = [this] {
+            const std::shared_ptr<CHierarchyObject> own = GetHUDScene();
+            return own && topHierarchy_ && own->GetOwningHierarchy() == topHierarchy_.get();
+        }();
+        if (fromSave && ownAtTop) {
+            hudScene_.reset();
+            DropTopHierarchy();
+        }
+        const std::shared_ptr<CHierarchyObject> savedHud = LoadEntry(entry, savedPrefix_, options);
+        if (savedHud) {
+            if (!GetHUDScene())
+                hudScene_ = savedHud;
+            else if (GetHUDScene() != savedHud)
+                entry.hierarchy->DeleteObject(savedHud);
+        }
+        // The scene held none: the HUD is built as at the entry.
+        if (!GetHUDScene() && !hudFile_.empty()) {
+            LoadTopScene();
+            if (!GetHUDScene() && topHierarchy_)
+                hudScene_ = topHierarchy_->FindObjectByPath(kHUDScene);
+        }
     }
     return entry.hierarchy;
 }

@@ -1343,7 +1343,9 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
 // same walk, each puzzle also poked by two clicks at the screen's middle, runs at once from the
 // data packages the reports tool writes: every frame is the same from both (a load step that
 // moved objects or set a saved field in the packing's tree, such as the switchable fields' once
-// did, shows here as a puzzle that opens otherwise).
+// did, shows here as a puzzle that opens otherwise). The walk is the second start of a profile
+// whose first opened the first tile and left it before the window was closed, so its first
+// tile comes from the save and every later one loads beside what that save held.
 TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarningAndTheSameFromDataPackages) {
     PutDriverBesideTheDemo();
     // Each page's tiles, where a click opens them: a switcher's place on its page panel (at
@@ -1381,19 +1383,38 @@ TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarningAndTheS
         at(1, "press left " + point);
         at(1, "release left " + point);
     };
-    // Past the splash and the name question into the Extras and their first page.
-    at(0, "move 960 720");
-    at(10, "press left 960 720");
-    at(1, "release left 960 720");
-    at(19, "press left 960 720");
-    at(1, "release left 960 720");
-    at(49, "text Tester");
-    at(2, "key Return");
-    at(1, "keyup Return");
-    tick += 27;
-    click(340, 664);
-    tick += 58;
-    click(928, 696);
+    // Past the splash (and at the first start the name question) into the Extras and their
+    // first page.
+    const auto intoThePuzzles = [&](bool firstStart) {
+        script.clear();
+        tick = 10;
+        at(0, "move 960 720");
+        at(10, "press left 960 720");
+        at(1, "release left 960 720");
+        at(19, "press left 960 720");
+        at(1, "release left 960 720");
+        if (firstStart) {
+            at(49, "text Tester");
+            at(2, "key Return");
+            at(1, "keyup Return");
+        } else {
+            tick += 52;
+        }
+        tick += 27;
+        click(340, 664);
+        tick += 58;
+        click(928, 696);
+    };
+    // The first start: the first tile opened and left, then the window's close.
+    intoThePuzzles(true);
+    at(30, "move 0 0");
+    click(pages[0][0].first, pages[0][0].second);
+    tick += 60;
+    click(64, 704);
+    at(40, "end");
+    Velto::Test::WriteFileBytes(folder_.File("first_start.replay"), script);
+
+    intoThePuzzles(false);
     std::vector<std::pair<std::string, std::string>> shown;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         at(30, "capture page" + std::to_string(page + 1));
@@ -1417,10 +1438,17 @@ TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarningAndTheS
     Velto::Test::WriteFileBytes(folder_.File("tiles.replay"), script);
     const std::string play = PlayFromDataPackages();
     ASSERT_FALSE(play.empty());
+    // Each source's two starts share its profile folder.
+    const auto [firstStatus, firstPackedStatus] =
+        ReplayTwice(folder_.File("velto_replay"), play + "/velto_replay", folder_.File("first_start.replay"),
+                    "tiles", "packed_tiles");
+    if (firstStatus == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(firstStatus, 0) << Errors();
+    ASSERT_EQ(firstPackedStatus, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
+    ASSERT_FALSE(FindFile(folder_.File("packed_tiles/data"), "SaveExtras_01.kyv").empty());
     const auto [status, packedStatus] = ReplayTwice(folder_.File("velto_replay"), play + "/velto_replay",
                                                     folder_.File("tiles.replay"), "tiles", "packed_tiles");
-    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
-        GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
     ASSERT_EQ(packedStatus, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
     EXPECT_EQ(Errors().find("warning"), std::string::npos) << Errors();
@@ -1442,6 +1470,11 @@ TEST_F(ReplayTest, EveryPuzzlesTileOfTheUntouchedDemoOpensWithoutAWarningAndTheS
                            ? 1
                            : 0;
         EXPECT_GT(changed, after.rgba.size() / 4 / 10) << tile << " shows its page, not its puzzle";
+        bool oneColour = true;
+        for (std::size_t byte = 4; oneColour && byte < after.rgba.size(); byte += 4)
+            oneColour = std::equal(after.rgba.begin() + static_cast<std::ptrdiff_t>(byte),
+                                   after.rgba.begin() + static_cast<std::ptrdiff_t>(byte) + 3, after.rgba.begin());
+        EXPECT_FALSE(oneColour) << tile << " is one colour over the whole frame";
     }
     // Compared as files: one encoder writes both runs' pictures, so their bytes follow their
     // pixels alone.

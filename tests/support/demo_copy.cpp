@@ -51,7 +51,51 @@ const SPreparedDemo& PreparedDemo() {
     return *prepared;
 }
 
+SPreparedDemo* packed = nullptr;
+
+void RemovePackedDemo() {
+    delete packed;
+    packed = nullptr;
+}
+
+const SPreparedDemo& PackedDemo(const std::string& reportsTool) {
+    if (packed != nullptr)
+        return *packed;
+    packed = new SPreparedDemo();
+    std::atexit(RemovePackedDemo);
+    const SPreparedDemo& demo = PreparedDemo();
+    if (!demo.error.empty()) {
+        packed->error = demo.error;
+        return *packed;
+    }
+    packed->own = std::make_unique<TempDir>();
+    packed->path = packed->own->File("play");
+    const std::string source = demo.path.string();
+    const std::string output = packed->own->File("packed");
+    const std::string said = packed->own->File("pack.out");
+    if (RunTool("'" + reportsTool + "' --quiet --pack '" + source + "' '" + output + "' > '" + said + "' 2>&1") != 0)
+        packed->error = "velto_reports --pack failed: " + ReadFileBytes(said);
+    else if (RunTool("mkdir '" + packed->path.string() + "' && cd '" + packed->path.string() + "' && cp -r '" + output +
+                     "/Game' '" + output + "'/*.kyv . && cp '" + source + "/fonts.kyvefont' '" + source +
+                     "/game.json' . && grep -v NoPacks '" + source + "/velto_game.kyve' > velto_game.kyve") != 0)
+        packed->error = "assembling the packed demo in " + packed->path.string() + " failed";
+    return *packed;
+}
+
 } // namespace
+
+std::string CopyPackedDemoWithFonts(const std::filesystem::path& to, const std::string& reportsTool) {
+    const SPreparedDemo& demo = PackedDemo(reportsTool);
+    if (!demo.error.empty())
+        return demo.error;
+    std::error_code error;
+    std::filesystem::copy(demo.path, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (error)
+        return "copying the packed demo into " + to.string() + " failed: " + error.message();
+    return std::string();
+}
 
 std::string CopyDemoWithFonts(const std::filesystem::path& to) {
     const SPreparedDemo& demo = PreparedDemo();

@@ -13,4 +13,9 @@ namespace Velto::Test {
 // in-process, which costs a fraction of starting the tools for each case.
 std::string CopyDemoWithFonts(const std::filesystem::path& to);
 
+// The same demo as a player's copy from data packages holds it: the packages the reports tool
+// (its path given) writes, the files they leave out, the font script and the game's settings
+// with the packages on. The process's first call packs once into a folder of its own.
+std::string CopyPackedDemoWithFonts(const std::filesystem::path& to, const std::string& reportsTool);
+
 } // namespace Velto::Test

@@ -46,7 +46,8 @@
 namespace Velto::Test {
 
 void DemoGame::SetUp() {
-    ASSERT_EQ(CopyDemoWithFonts(dir_.Path()), "");
+    ASSERT_EQ(packagesTool_.empty() ? CopyDemoWithFonts(dir_.Path()) : CopyPackedDemoWithFonts(dir_.Path(), packagesTool_),
+              "");
     if (const char* old = std::getenv("XDG_DATA_HOME"))
         savedDataHome_ = old;
     setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

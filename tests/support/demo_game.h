@@ -155,6 +155,9 @@ protected:
     // what the cases before it decoded). A fixture that measures what a player's game decodes
     // clears it in its constructor.
     bool pictureDecodeMemo_ = true;
+    // Set in a fixture's constructor to the reports tool's path: the game plays from the data
+    // packages that tool writes of the demo, as a player's copy does, not from its loose files.
+    std::string packagesTool_;
     // The sound device's frames mixed so far on that clock.
     std::uint64_t audioFrames_ = 0;
     // The loudest sample of the device's mix on that clock since a case last set it to 0: what

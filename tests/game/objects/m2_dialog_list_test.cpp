@@ -298,7 +298,9 @@ TEST_F(DialogListTest, WouldProgressInsideAnOuterProbeLeavesTheProbeOn) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(DialogListTest, TheHookIsMadeOnceAndASavedListIsNotHiddenAgain) {
+// A talk saved open (the game closed during it) is over at the later load, as a chat is: it is
+// closed as its close does, while what it keeps (its hook, the answers asked) stays.
+TEST_F(DialogListTest, TheHookIsMadeOnceAndASavedOpenListComesBackClosed) {
     auto holder = Make<CWidget>("Holder");
     MakeList(2, holder);
     auto hooks = list->CollectDescendantsOfClass(CM2DialogListHintHook::StaticClassInfo());
@@ -322,8 +324,8 @@ TEST_F(DialogListTest, TheHookIsMadeOnceAndASavedListIsNotHiddenAgain) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->CollectDescendantsOfClass(CM2DialogListHintHook::StaticClassInfo())->GetCount(), 1u);
     EXPECT_FALSE(copy->firstLoad);
-    EXPECT_TRUE(copy->opened);
-    EXPECT_TRUE(copy->IsVisibleLocal()) << "only the first load hides the list";
+    EXPECT_FALSE(copy->opened);
+    EXPECT_FALSE(copy->IsVisibleLocal());
     ASSERT_EQ(copy->GetOptions().size(), 2u);
     EXPECT_TRUE(copy->GetOptions().front()->hasBeenClicked);
     loaded->Clear();
