@@ -66,6 +66,22 @@ struct SDefinedGuids {
     std::set<std::string> named;
 };
 
+// Each GUID="..." value within the opening tags that start with tag ("<OBJECT", "<FUNCTION").
+void ForEachTagGuid(const std::string& text, std::string_view tag, const std::function<void(std::string_view)>& visit) {
+    constexpr std::string_view kAttribute = "GUID=\"";
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+        at += tag.size();
+        const std::size_t close = text.find('>', at);
+        const std::size_t guid = text.find(kAttribute, at);
+        if (close == std::string::npos || guid == std::string::npos || guid > close)
+            continue;
+        const std::size_t start = guid + kAttribute.size();
+        const std::size_t end = text.find('"', start);
+        if (end != std::string::npos && end < close)
+            visit(std::string_view(text).substr(start, end - start));
+    }
+}
+
 // Each GUID of a property's text ("a|b" for a list) or a connection's attribute.
 void CollectNamedGuids(const std::string& text, std::set<std::string>& outNamed) {
     const auto add = [&](std::string_view value) {
@@ -89,19 +105,7 @@ void CollectNamedGuids(const std::string& text, std::set<std::string>& outNamed)
         if (close != std::string::npos)
             add(std::string_view(text).substr(open + 1, close - open - 1));
     }
-    constexpr std::string_view kFunction = "<FUNCTION";
-    constexpr std::string_view kAttribute = "GUID=\"";
-    for (std::size_t at = text.find(kFunction); at != std::string::npos; at = text.find(kFunction, at)) {
-        at += kFunction.size();
-        const std::size_t close = text.find('>', at);
-        const std::size_t guid = text.find(kAttribute, at);
-        if (close == std::string::npos || guid == std::string::npos || guid > close)
-            continue;
-        const std::size_t start = guid + kAttribute.size();
-        const std::size_t end = text.find('"', start);
-        if (end != std::string::npos && end < close)
-            add(std::string_view(text).substr(start, end - start));
-    }
+    ForEachTagGuid(text, "<FUNCTION", add);
 }
 
 // The project's scene files, lower case; main thread only.
@@ -137,8 +141,6 @@ const SDefinedGuids* GameDataGuids() {
         std::vector<SFileInfo> scenes;
         files->FindFilesByExtension({"kyvemap"}, scenes, true);
         std::string text;
-        constexpr std::string_view kElement = "<OBJECT";
-        constexpr std::string_view kAttribute = "GUID=\"";
         for (const SFileInfo& scene : scenes) {
             // A scene file no node of the project loads is never shown: what only it holds
             // cannot be reached.
@@ -150,18 +152,9 @@ const SDefinedGuids* GameDataGuids() {
             text.resize(stream->GetSize());
             text.resize(stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
             // An object element's own GUID, not a trigger connection's.
-            for (std::size_t at = text.find(kElement); at != std::string::npos; at = text.find(kElement, at)) {
-                at += kElement.size();
-                const std::size_t close = text.find('>', at);
-                const std::size_t guid = text.find(kAttribute, at);
-                if (close == std::string::npos || guid == std::string::npos || guid > close)
-                    continue;
-                const std::size_t start = guid + kAttribute.size();
-                const std::size_t end = text.find('"', start);
-                if (end == std::string::npos || end > close)
-                    continue;
-                defined.keys.insert(GuidKey(ParseGuid(text.substr(start, end - start))));
-            }
+            ForEachTagGuid(text, "<OBJECT", [&](std::string_view guid) {
+                defined.keys.insert(GuidKey(ParseGuid(std::string(guid))));
+            });
             CollectNamedGuids(text, defined.named);
         }
     }

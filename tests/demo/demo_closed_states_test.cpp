@@ -234,14 +234,6 @@ protected:
         return Find<CGears3Object>("Scene.Gears." + name);
     }
     std::shared_ptr<CGears3Pin> TrayPin(const std::string& name) const { return Find<CGears3Pin>("Scene.Gears." + name); }
-    // Pressed, carried in steps (a quick short drag is the input's fast grab), released there.
-    void SlowDrag(int ax, int ay, int bx, int by) {
-        Button(ax, ay, true);
-        for (int step = 1; step <= 30; ++step)
-            MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
-        Button(bx, by, false);
-        Frames(2);
-    }
     bool PuzzleShown(int page) const { return Shown(page == 1 ? "Scene.Puzzles" : "Scene.Puzzles " + std::to_string(page)); }
     // The share of the frame's pixels farther than a little from the other's.
     static double Unlike(const SFrame& a, const SFrame& b) {

@@ -82,34 +82,26 @@ const SPreparedDemo& PackedDemo(const std::string& reportsTool) {
     return *packed;
 }
 
+// Over a folder that holds a copy already (a case that restarts the game from its SetUp), the
+// demo's own files come back as shipped and what the game wrote beside them stays.
+std::string CopyPrepared(const SPreparedDemo& demo, const std::filesystem::path& to, const char* kind) {
+    if (!demo.error.empty())
+        return demo.error;
+    std::error_code error;
+    std::filesystem::copy(demo.path, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (error)
+        return std::string("copying the ") + kind + " demo into " + to.string() + " failed: " + error.message();
+    return std::string();
+}
+
 } // namespace
 
 std::string CopyPackedDemoWithFonts(const std::filesystem::path& to, const std::string& reportsTool) {
-    const SPreparedDemo& demo = PackedDemo(reportsTool);
-    if (!demo.error.empty())
-        return demo.error;
-    std::error_code error;
-    std::filesystem::copy(demo.path, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                          error);
-    if (error)
-        return "copying the packed demo into " + to.string() + " failed: " + error.message();
-    return std::string();
+    return CopyPrepared(PackedDemo(reportsTool), to, "packed");
 }
 
-std::string CopyDemoWithFonts(const std::filesystem::path& to) {
-    const SPreparedDemo& demo = PreparedDemo();
-    if (!demo.error.empty())
-        return demo.error;
-    // Over a folder that holds a copy already (a case that restarts the game from its SetUp),
-    // the demo's own files come back as shipped and what the game wrote beside them stays.
-    std::error_code error;
-    std::filesystem::copy(demo.path, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                          error);
-    if (error)
-        return "copying the prepared demo into " + to.string() + " failed: " + error.message();
-    return std::string();
-}
+std::string CopyDemoWithFonts(const std::filesystem::path& to) { return CopyPrepared(PreparedDemo(), to, "prepared"); }
 
 } // namespace Velto::Test

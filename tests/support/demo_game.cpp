@@ -215,6 +215,14 @@ void DemoGame::Button(int x, int y, bool down) {
     Frame();
 }
 
+void DemoGame::SlowDrag(int ax, int ay, int bx, int by) {
+    Button(ax, ay, true);
+    for (int step = 1; step <= 30; ++step)
+        MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
+    Button(bx, by, false);
+    Frames(2);
+}
+
 void DemoGame::RightClick(int x, int y) {
     MoveTo(x, y);
     ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, true, 1, x, y));

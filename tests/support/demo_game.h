@@ -68,6 +68,9 @@ protected:
     void MoveTo(int x, int y);
     // The left button down or up at (x, y), then a frame.
     void Button(int x, int y, bool down);
+    // Pressed on (ax, ay), carried there in thirty moves (a quick short drag is the input's fast
+    // grab), released at (bx, by), then two frames.
+    void SlowDrag(int ax, int ay, int bx, int by);
     // The pointer to (x, y), the right button down and up there, a frame after each.
     void RightClick(int x, int y);
     // A press and release of the virtual key, then a frame.

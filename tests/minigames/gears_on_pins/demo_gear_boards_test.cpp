@@ -58,15 +58,6 @@ protected:
     std::shared_ptr<T> Piece(const std::string& name) const {
         return Find<T>("Scene.Gears." + name);
     }
-    // Pressed on the point, carried in thirty moves (a quick short drag is the input's fast
-    // grab), released at the target.
-    void SlowDrag(int ax, int ay, int bx, int by) {
-        Button(ax, ay, true);
-        for (int step = 1; step <= 30; ++step)
-            MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
-        Button(bx, by, false);
-        Frames(2);
-    }
     // The hub's ring of a gear's picture between radius 4 and 9, whatever its rotation.
     void ExpectHubRing(int x, int y, int rgb) { ExpectColour(PixelAt(x + 6, y), rgb, 12); }
     // The first loose gear not on its pin, by the board's gear and pin finders: where it lies

@@ -64,15 +64,6 @@ protected:
     std::shared_ptr<CLampsMinigame> Board() const { return DynamicCast<CLampsMinigame>(Minigame()); }
     static int X(int column) { return kBoardX + kCell * column; }
     static int Y(int row) { return kBoardY + kCell * row; }
-    // Pressed on the point, carried in thirty moves (a quick short drag is the input's fast
-    // grab), released at the target.
-    void SlowDrag(int ax, int ay, int bx, int by) {
-        Button(ax, ay, true);
-        for (int step = 1; step <= 30; ++step)
-            MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
-        Button(bx, by, false);
-        Frames(2);
-    }
     void DragFromSlot(int slot, int column, int row) { SlowDrag(kSlotX, kSlotY + kSlotStep * slot, X(column), Y(row)); }
     // "x" lit, "." dark, per row, from the board's tiles.
     std::vector<std::string> Lit() const {

@@ -55,14 +55,6 @@ protected:
                 return false;
         return true;
     }
-    // Pressed on the point, carried in thirty moves, released at the target.
-    void SlowDrag(int ax, int ay, int bx, int by) {
-        Button(ax, ay, true);
-        for (int step = 1; step <= 30; ++step)
-            MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
-        Button(bx, by, false);
-        Frames(2);
-    }
     // The warm-up by clicks: the tall block up, then the red block along the bottom row.
     void SolveWarmUp() {
         Click(kWarmX + 280, kBoardY + 100);
