@@ -292,7 +292,16 @@ void SpreadPassRow(std::uint8_t* target, const std::uint8_t* source, std::size_t
 // Bytes 0 and 2 of each of a row's 4-byte pixels exchanged, a word at a time.
 void SwapRowRedBlue(std::uint8_t* row, std::size_t width) {
     static_assert(std::endian::native == std::endian::little, "the masks take the first byte as the lowest");
-    for (std::size_t x = 0; x < width; ++x, row += 4) {
+    // Four pixels at a time (the optimiser leaves the word loop as it is); the rest one by one.
+    using Words4 = std::uint32_t __attribute__((vector_size(16)));
+    std::size_t x = 0;
+    for (; x + 4 <= width; x += 4, row += 16) {
+        Words4 pixels;
+        std::memcpy(&pixels, row, 16);
+        pixels = (pixels & 0xFF00FF00u) | ((pixels >> 16) & 0xFFu) | ((pixels & 0xFFu) << 16);
+        std::memcpy(row, &pixels, 16);
+    }
+    for (; x < width; ++x, row += 4) {
         std::uint32_t pixel;
         std::memcpy(&pixel, row, 4);
         pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
@@ -313,6 +322,12 @@ public:
         convert_ = ChooseConverter(info.colourType, info.bitDepth);
         rowsAreRgba_ = info.colourType == 6 && info.bitDepth == 8;
         if (!rowsAreRgba_) lines_.resize(2 * lineBytes_);
+        // A palette's entries are swapped once, not every pixel of every row.
+        if (swapRedBlue_ && info.colourType == 3) {
+            for (std::size_t entry = 0; entry + 4 <= info_.palette.size(); entry += 4)
+                std::swap(info_.palette[entry], info_.palette[entry + 2]);
+            swapConverted_ = false;
+        }
     }
 
     std::size_t Take(const std::uint8_t* bytes, std::size_t count) override {
@@ -347,15 +362,16 @@ private:
             if (swapRedBlue_ && previous_) SwapRowRedBlue(previous_, width_);
         } else if (conversionError_ == kPngOk) {
             conversionError_ = convert_(target, Row(rows_), width_, info_);
-            if (swapRedBlue_ && conversionError_ == kPngOk) SwapRowRedBlue(Row(rows_), width_);
+            if (swapConverted_ && conversionError_ == kPngOk) SwapRowRedBlue(Row(rows_), width_);
         }
         previous_ = target;
     }
 
-    const SPngImageInfo& info_;
+    SPngImageInfo info_;
     std::uint8_t* outRows_;
     std::size_t pitch_;
     bool swapRedBlue_;
+    bool swapConverted_ = swapRedBlue_;
     std::size_t width_;
     std::size_t height_;
     std::size_t lineBytes_ = 0;
