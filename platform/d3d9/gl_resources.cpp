@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,7 +19,6 @@ namespace {
 // A level this large is mapped with its pages in place, and a page no one may touch after it:
 // a write past the level's end stops there, as the sanitized trees' fences would stop it.
 constexpr std::size_t kMappedLevelBytes = 1u << 20;
-constexpr std::size_t kHugePageBytes = 2u << 20;
 
 bool MapsLevel(std::size_t bytes) { return bytes >= kMappedLevelBytes; }
 
@@ -69,30 +67,9 @@ void* AllocateLevel(std::size_t bytes, bool zeroed) {
         return spare;
     }
     const std::size_t mapped = MappedBytes(bytes);
-    void* block = nullptr;
-    if (bytes >= kHugePageBytes) {
-        // On a boundary of the kernel's large pages, so that it backs the level with them: a few
-        // faults of 2 MiB each in place of one per 4 KiB page.
-        void* wide = mmap(nullptr, mapped + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (wide == MAP_FAILED)
-            return nullptr;
-        const auto start = reinterpret_cast<std::uintptr_t>(wide);
-        const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~(std::uintptr_t(kHugePageBytes) - 1);
-        if (aligned > start)
-            munmap(wide, aligned - start);
-        const std::uintptr_t end = start + mapped + kHugePageBytes;
-        if (end > aligned + mapped)
-            munmap(reinterpret_cast<void*>(aligned + mapped), end - (aligned + mapped));
-        block = reinterpret_cast<void*>(aligned);
-        madvise(block, bytes, MADV_HUGEPAGE);
-        // Its pages are made now, as MAP_POPULATE makes them for the smaller levels.
-        if (madvise(block, bytes, MADV_POPULATE_WRITE) != 0)
-            std::memset(block, 0, bytes);
-    } else {
-        block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block == MAP_FAILED)
-            return nullptr;
-    }
+    void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
     if (mprotect(static_cast<char*>(block) + mapped - PageBytes(), PageBytes(), PROT_NONE) != 0) {
         munmap(block, mapped);
         return nullptr;
