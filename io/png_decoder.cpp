@@ -292,12 +292,103 @@ void SpreadPassRow(std::uint8_t* target, const std::uint8_t* source, std::size_t
 // Bytes 0 and 2 of each of a row's 4-byte pixels exchanged, a word at a time.
 void SwapRowRedBlue(std::uint8_t* row, std::size_t width) {
     static_assert(std::endian::native == std::endian::little, "the masks take the first byte as the lowest");
-    for (std::size_t x = 0; x < width; ++x, row += 4) {
+    // Four pixels at a time (the optimiser leaves the word loop as it is); the rest one by one.
+    using Words4 = std::uint32_t __attribute__((vector_size(16)));
+    std::size_t x = 0;
+    for (; x + 4 <= width; x += 4, row += 16) {
+        Words4 pixels;
+        std::memcpy(&pixels, row, 16);
+        pixels = (pixels & 0xFF00FF00u) | ((pixels >> 16) & 0xFFu) | ((pixels & 0xFFu) << 16);
+        std::memcpy(row, &pixels, 16);
+    }
+    for (; x < width; ++x, row += 4) {
         std::uint32_t pixel;
         std::memcpy(&pixel, row, 4);
         pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
         std::memcpy(row, &pixel, 4);
     }
+}
+
+// The scanlines as the inflate makes them, unfiltered and converted into the caller's rows as
+// WriteRows does, a row as soon as it is whole.
+class CPngRowWriter final : public IInflateSink {
+public:
+    CPngRowWriter(const SPngImageInfo& info, std::uint8_t* outRows, std::size_t pitch, bool swapRedBlue)
+        : info_(info), outRows_(outRows), pitch_(pitch), swapRedBlue_(swapRedBlue), width_(info.width),
+          height_(info.height) {
+        const unsigned bitsPerPixel = info.bitDepth * ChannelCount(info.colourType);
+        lineBytes_ = LineBytes(width_, bitsPerPixel);
+        pixelBytes_ = (bitsPerPixel + 7) / 8;
+        convert_ = ChooseConverter(info.colourType, info.bitDepth);
+        rowsAreRgba_ = info.colourType == 6 && info.bitDepth == 8;
+        if (!rowsAreRgba_) lines_.resize(2 * lineBytes_);
+        // A palette's entries are swapped once, not every pixel of every row.
+        if (swapRedBlue_ && info.colourType == 3) {
+            for (std::size_t entry = 0; entry + 4 <= info_.palette.size(); entry += 4)
+                std::swap(info_.palette[entry], info_.palette[entry + 2]);
+            swapConverted_ = false;
+        }
+    }
+
+    std::size_t Take(const std::uint8_t* bytes, std::size_t count) override {
+        const std::size_t stride = lineBytes_ + 1;
+        std::size_t taken = 0;
+        for (; count - taken >= stride && rows_ < height_; taken += stride, ++rows_) WriteRow(bytes + taken);
+        return taken;
+    }
+
+    std::size_t Rows() const { return rows_; }
+
+    // After the last row: a bad filter type wins over a bad palette index.
+    unsigned Finish() {
+        if (filterError_ != kPngOk) return filterError_;
+        if (rowsAreRgba_ && swapRedBlue_ && previous_) SwapRowRedBlue(previous_, width_);
+        return conversionError_;
+    }
+
+private:
+    std::uint8_t* Row(std::size_t y) const { return outRows_ + y * pitch_; }
+
+    // Every row is unfiltered even after a conversion failed; none after a bad filter type.
+    void WriteRow(const std::uint8_t* line) {
+        if (filterError_ != kPngOk) return;
+        std::uint8_t* target = rowsAreRgba_ ? Row(rows_) : lines_.data() + (rows_ & 1) * lineBytes_;
+        if (unsigned error = Unfilter(target, line + 1, previous_, lineBytes_, pixelBytes_, line[0])) {
+            filterError_ = error;
+            return;
+        }
+        if (rowsAreRgba_) {
+            // Unfiltered in place; a row is swapped once the row below, which reads it, is done.
+            if (swapRedBlue_ && previous_) SwapRowRedBlue(previous_, width_);
+        } else if (conversionError_ == kPngOk) {
+            conversionError_ = convert_(target, Row(rows_), width_, info_);
+            if (swapConverted_ && conversionError_ == kPngOk) SwapRowRedBlue(Row(rows_), width_);
+        }
+        previous_ = target;
+    }
+
+    SPngImageInfo info_;
+    std::uint8_t* outRows_;
+    std::size_t pitch_;
+    bool swapRedBlue_;
+    bool swapConverted_ = swapRedBlue_;
+    std::size_t width_;
+    std::size_t height_;
+    std::size_t lineBytes_ = 0;
+    std::size_t pixelBytes_ = 0;
+    RowConverter convert_ = nullptr;
+    bool rowsAreRgba_ = false;
+    std::vector<std::uint8_t> lines_;
+    std::uint8_t* previous_ = nullptr;
+    std::size_t rows_ = 0;
+    unsigned filterError_ = kPngOk;
+    unsigned conversionError_ = kPngOk;
+};
+
+// The streamed inflate's window: room for several rows past the bytes a match reaches back to
+// and the longest stored block.
+std::size_t StreamWindowBytes(std::size_t lineBytes) {
+    return std::max<std::size_t>(256u << 10, (32u << 10) + (64u << 10) + 4 * (lineBytes + 1));
 }
 
 } // namespace
@@ -390,10 +481,35 @@ unsigned CPngDecoder::DecodePng(std::vector<std::uint8_t>& outRgba, const std::u
 unsigned CPngDecoder::DecodePngRows(std::uint8_t* outRows, std::uint32_t width, std::uint32_t height,
                                     std::size_t pitch, bool swapRedBlue, const std::uint8_t* data, std::size_t size) {
     const TrimScratchAtEnd trimAtEnd;
+    info_ = SPngImageInfo{};
+    error_ = ReadHeader(data, size);
+    if (error_ != kPngOk) return error_;
+    // No buffer of the whole picture between the inflate and the rows: the rows are written a few
+    // at a time as the scanlines come (an interlaced picture's passes need them all first).
+    if (info_.interlaceMethod == 0 && info_.width == width && info_.height == height &&
+        pitch >= std::size_t(width) * 4)
+        return StreamRows(outRows, pitch, swapRedBlue, data, size);
     if (Inflate(data, size) != kPngOk) return error_;
     if (info_.width != width || info_.height != height || pitch < std::size_t(width) * 4)
         return error_ = kPngRowsSizeMismatch;
     return WriteRows(outRows, pitch, swapRedBlue);
+}
+
+unsigned CPngDecoder::StreamRows(std::uint8_t* outRows, std::size_t pitch, bool swapRedBlue, const std::uint8_t* data,
+                                 std::size_t size) {
+    DecodeScratch& scratch = ThreadScratch();
+    std::vector<std::uint8_t>& compressed = scratch.compressed;
+    compressed.clear();
+    error_ = ReadChunks(data, size, compressed);
+    if (error_ != kPngOk) return error_;
+    const unsigned bitsPerPixel = info_.bitDepth * ChannelCount(info_.colourType);
+    const std::size_t lineBytes = LineBytes(info_.width, bitsPerPixel);
+    CPngRowWriter writer(info_, outRows, pitch, swapRedBlue);
+    error_ = InflateZlibStreamed(scratch.inflated, compressed.data(), compressed.size(),
+                                 std::size_t(info_.height) * (1 + lineBytes), StreamWindowBytes(lineBytes), writer);
+    if (error_ != kPngOk) return error_;
+    if (writer.Rows() < info_.height) return error_ = kPngImageDataTooShort;
+    return error_ = writer.Finish();
 }
 
 unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size) {

@@ -102,6 +102,10 @@ private:
     unsigned Inflate(const std::uint8_t* data, std::size_t size);
     // The inflated scanlines to RGBA rows pitch bytes apart.
     unsigned WriteRows(std::uint8_t* outRows, std::size_t pitch, bool swapRedBlue);
+    // A picture that is not interlaced, its header read, inflated a few rows at a time straight
+    // into rows of its size: the error WriteRows after Inflate would give.
+    unsigned StreamRows(std::uint8_t* outRows, std::size_t pitch, bool swapRedBlue, const std::uint8_t* data,
+                        std::size_t size);
     unsigned ReadHeader(const std::uint8_t* data, std::size_t size);
     unsigned ReadChunks(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& compressed);
     unsigned ReadTransparency(const std::uint8_t* chunk, std::uint32_t length);
@@ -114,5 +118,22 @@ private:
 // numbers; stops once maxOutput bytes are there. Adler-32 is not checked.
 unsigned InflateZlib(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size,
                      std::size_t maxOutput);
+
+// Takes the bytes of a streamed inflate as they come.
+class IInflateSink {
+public:
+    // Given the bytes made since it last took, answers how many from their start it takes now;
+    // the rest come again, with more after them.
+    virtual std::size_t Take(const std::uint8_t* bytes, std::size_t count) = 0;
+
+protected:
+    ~IInflateSink() = default;
+};
+
+// InflateZlib through a window of about windowBytes (the buffer given, kept for the next run):
+// the sink takes the bytes whenever the window is full and once more at the end of a run that
+// succeeds, so no buffer of the whole output is made. The errors are InflateZlib's.
+unsigned InflateZlibStreamed(std::vector<std::uint8_t>& window, const std::uint8_t* data, std::size_t size,
+                             std::size_t maxOutput, std::size_t windowBytes, IInflateSink& sink);
 
 } // namespace Velto

@@ -151,16 +151,24 @@ private:
     std::vector<std::array<std::int32_t, 2>> nodes_;
 };
 
+// The farthest a match reaches back.
+constexpr std::size_t kDeflateWindow = 32768;
+
 class Inflater {
 public:
-    Inflater(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size, std::size_t maxOutput)
-        : out_(out), bits_(data, size), maxOutput_(maxOutput) {}
+    Inflater(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size, std::size_t maxOutput,
+             IInflateSink* sink = nullptr, std::size_t windowBytes = 0)
+        : out_(out), bits_(data, size), maxOutput_(maxOutput), sink_(sink), windowBytes_(windowBytes) {}
 
     unsigned Run() {
-        // Presized from the expected size, but never beyond what the input could give: a deflate
-        // stream expands at most about 1032 times, so a valid image is sized once, never regrown.
-        std::size_t initial = std::min(maxOutput_, std::max<std::size_t>(bits_.Size() * 1032, 1u << 16));
-        out_.resize(initial);
+        if (sink_ != nullptr) {
+            if (out_.size() < windowBytes_) out_.resize(windowBytes_);
+        } else {
+            // Presized from the expected size, but never beyond what the input could give: a deflate
+            // stream expands at most about 1032 times, so a valid image is sized once, never regrown.
+            std::size_t initial = std::min(maxOutput_, std::max<std::size_t>(bits_.Size() * 1032, 1u << 16));
+            out_.resize(initial);
+        }
         unsigned error = kPngOk;
         bool final = false;
         while (!final && !Full()) {
@@ -176,17 +184,36 @@ public:
             else error = DynamicBlock();
             if (error != kPngOk) break;
         }
-        out_.resize(produced_);
+        if (sink_ == nullptr) {
+            out_.resize(produced_);
+        } else if (error == kPngOk) {
+            taken_ += sink_->Take(out_.data() + (taken_ - base_), produced_ - taken_);
+        }
         return error;
     }
 
 private:
     bool Full() const { return produced_ >= maxOutput_; }
+    // Where the next byte goes: the window holds the output from base_ on.
+    std::uint8_t* Next() { return out_.data() + (produced_ - base_); }
 
     void Reserve(std::size_t count) {
-        std::size_t needed = produced_ + count;
-        if (needed <= out_.size()) return;
-        out_.resize(std::min(maxOutput_, std::max(needed, out_.size() * 2)));
+        if (produced_ - base_ + count <= out_.size()) return;
+        if (sink_ != nullptr) {
+            Drain();
+            if (produced_ - base_ + count <= out_.size()) return;
+        }
+        out_.resize(std::min(maxOutput_ - base_, std::max(produced_ - base_ + count, out_.size() * 2)));
+    }
+
+    // The sink takes what it can, and the window moves up to what it left or the last bytes a
+    // match may reach back to, whichever starts first.
+    void Drain() {
+        taken_ += sink_->Take(out_.data() + (taken_ - base_), produced_ - taken_);
+        const std::size_t keepFrom = std::min(taken_, produced_ - std::min(produced_, kDeflateWindow));
+        if (keepFrom <= base_) return;
+        std::memmove(out_.data(), out_.data() + (keepFrom - base_), produced_ - keepFrom);
+        base_ = keepFrom;
     }
 
     unsigned StoredBlock() {
@@ -200,7 +227,7 @@ private:
         if (pos + 4 + length > bits_.Size()) return kPngStoredBlockTooLong;
         std::size_t count = std::min<std::size_t>(length, maxOutput_ - produced_);
         Reserve(count);
-        std::memcpy(out_.data() + produced_, p + 4, count);
+        std::memcpy(Next(), p + 4, count);
         produced_ += count;
         bits_.SkipBytes(4 + length);
         return kPngOk;
@@ -264,7 +291,8 @@ private:
             if (unsigned error = literals_.Decode(bits_, symbol)) return error;
             if (symbol < 256) {
                 Reserve(1);
-                out_[produced_++] = static_cast<std::uint8_t>(symbol);
+                *Next() = static_cast<std::uint8_t>(symbol);
+                ++produced_;
                 if (Full()) return kPngOk;
                 continue;
             }
@@ -283,7 +311,7 @@ private:
             if (distance > produced_) return kPngDistanceBeforeStart;
             length = std::min(length, maxOutput_ - produced_);
             Reserve(length);
-            std::uint8_t* target = out_.data() + produced_;
+            std::uint8_t* target = Next();
             const std::uint8_t* source = target - distance;
             if (distance >= length) {
                 std::memcpy(target, source, length);
@@ -308,26 +336,44 @@ private:
     std::vector<std::uint8_t>& out_;
     BitReader bits_;
     std::size_t maxOutput_;
+    IInflateSink* sink_;
+    std::size_t windowBytes_;
+    // The whole output's byte counts: made, given to the sink, and the first one in the window.
     std::size_t produced_ = 0;
+    std::size_t taken_ = 0;
+    std::size_t base_ = 0;
     HuffmanCode literals_;
     HuffmanCode distances_;
 };
 
 } // namespace
 
+namespace {
+
+unsigned ZlibHeaderError(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return kPngZlibTooShort;
+    if ((data[0] * 256u + data[1]) % 31 != 0) return kPngZlibHeaderCheck;
+    if ((data[0] & 15) != 8 || (data[0] >> 4) > 7) return kPngZlibMethod;
+    if (data[1] & 32) return kPngZlibPresetDictionary;
+    return kPngOk;
+}
+
+} // namespace
+
 unsigned InflateZlib(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size, std::size_t maxOutput) {
-    unsigned error = kPngOk;
-    if (size < 2) error = kPngZlibTooShort;
-    else if ((data[0] * 256u + data[1]) % 31 != 0) error = kPngZlibHeaderCheck;
-    else if ((data[0] & 15) != 8 || (data[0] >> 4) > 7) error = kPngZlibMethod;
-    else if (data[1] & 32) error = kPngZlibPresetDictionary;
-    if (error != kPngOk) {
+    if (unsigned error = ZlibHeaderError(data, size)) {
         out.clear();
         return error;
     }
     // The run sizes the output itself: a reused buffer keeps its bytes, so only growth is zeroed,
     // and every byte that stays is written by the run.
     return Inflater(out, data + 2, size - 2, maxOutput).Run();
+}
+
+unsigned InflateZlibStreamed(std::vector<std::uint8_t>& window, const std::uint8_t* data, std::size_t size,
+                             std::size_t maxOutput, std::size_t windowBytes, IInflateSink& sink) {
+    if (unsigned error = ZlibHeaderError(data, size)) return error;
+    return Inflater(window, data + 2, size - 2, maxOutput, &sink, std::max(windowBytes, 2 * kDeflateWindow)).Run();
 }
 
 } // namespace Velto

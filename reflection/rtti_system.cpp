@@ -357,7 +357,7 @@ std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name) {
 }
 
 std::shared_ptr<CClassTypeInfo> FindClassToMake(std::string_view name) {
-    NoteClassMadeByName(std::string(name));
+    NoteClassMadeByName(name);
     return g_rttiSystem ? g_rttiSystem->FindClass(name) : nullptr;
 }
 

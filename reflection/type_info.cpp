@@ -68,12 +68,19 @@ std::string ClassesReplacedBy(const std::string& standIn) {
 
 void SetReplacedClassHook(ReplacedClassHook hook) { g_replacedClassHook = hook; }
 
-void NoteClassMadeByName(const std::string& className) {
-    if (g_replacedClassHook == nullptr)
+void NoteClassMadeByName(std::string_view className) {
+    if (g_replacedClassHook == nullptr || !g_anyClassReplaced.load(std::memory_order_acquire))
         return;
-    const std::string standIn = StandInReplacing(className);
-    if (!standIn.empty())
-        g_replacedClassHook(className, standIn, ByName::kMade);
+    std::string standIn;
+    {
+        SReplaced& replaced = Replaced();
+        std::lock_guard<std::mutex> lock(replaced.mutex);
+        const auto found = replaced.standInOf.find(className);
+        if (found == replaced.standInOf.end())
+            return;
+        standIn = found->second;
+    }
+    g_replacedClassHook(std::string(className), standIn, ByName::kMade);
 }
 
 void NoteClassLookedUpByName(std::string_view className) {

@@ -72,8 +72,9 @@ std::string ClassesReplacedBy(const std::string& standIn);
 enum class ByName { kMade, kLookedUp };
 using ReplacedClassHook = void (*)(const std::string& className, const std::string& standIn, ByName how);
 void SetReplacedClassHook(ReplacedClassHook hook);
-// Called where an object is made by class name.
-void NoteClassMadeByName(const std::string& className);
+// Called where an object is made by class name; costs no allocation unless a stand-in replaced
+// the class.
+void NoteClassMadeByName(std::string_view className);
 // Called where a class is looked up by name (FindClass does).
 void NoteClassLookedUpByName(std::string_view className);
 // The registry's record of a class left out for a stand-in.

@@ -45,6 +45,16 @@ public:
     bool IsOpenRight() const { return IsOpen(kFlowRight); }
     bool IsOpenDown() const { return IsOpen(kFlowDown); }
     bool IsOpenLeft() const { return IsOpen(kFlowLeft); }
+    // The open sides as bits, bit FlowSide for each side IsOpen answers.
+    unsigned OpenSides() const {
+        if (rotationState_ < 0 || rotationState_ > 3)
+            return 0;
+        const unsigned base = (openings_[0] ? 1u : 0u) | (openings_[1] ? 2u : 0u) | (openings_[2] ? 4u : 0u) |
+                              (openings_[3] ? 8u : 0u);
+        // Each clockwise quarter turn moves every opening one side on.
+        const unsigned turned = base << static_cast<unsigned>(rotationState_);
+        return (turned | turned >> 4) & 15u;
+    }
 
     bool IsTurning() const { return timer_ >= 0.0f; }
     bool IsOrigin() const { return origin_; }

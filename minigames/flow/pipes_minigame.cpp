@@ -63,6 +63,20 @@ std::shared_ptr<CPipesElement> PieceAt(const ObjectGrid& grid, int column, int r
     return std::static_pointer_cast<CPipesElement>(cells[static_cast<std::size_t>(column)]);
 }
 
+// Whether a piece of these open sides, its neighbours' cells by FlowSide beside it (-1 past
+// the edges), opens onto a side that meets no opening back.
+[[gnu::always_inline]] inline bool OpensOntoNothing(unsigned open, const std::array<std::int32_t, 4>& beside,
+                                                    const std::uint8_t* opens) {
+    for (std::size_t side = 0; side < 4; ++side) {
+        if ((open & (1u << side)) == 0)
+            continue;
+        const std::int32_t next = beside[side];
+        if (next < 0 || (opens[next] & (1u << ((side + 2) % 4))) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void BuildElementGrid(ObjectGrid& grid, CHierarchyObject2D& root, const std::shared_ptr<CClassTypeInfo>& classInfo,
@@ -204,71 +218,97 @@ void CPipesMinigame::FlattenGrid() {
                 continue;
             const vec2 home = FindObjectCellInGrid(grid_[row][column], grid_);
             flat.home = indexAt(static_cast<int>(home.x), static_cast<int>(home.y));
-            flat.beside = {indexAt(c - 1, r), indexAt(c + 1, r), indexAt(c, r - 1), indexAt(c, r + 1)};
+            flat.beside[kFlowUp] = indexAt(c, r - 1);
+            flat.beside[kFlowRight] = indexAt(c + 1, r);
+            flat.beside[kFlowDown] = indexAt(c, r + 1);
+            flat.beside[kFlowLeft] = indexAt(c - 1, r);
         }
+    floodOpen_.assign(floodCells_.size(), 0);
+    floodMarks_.assign(floodCells_.size(), 0);
+    floodStack_.assign(floodCells_.size(), -1);
 }
 
-std::int32_t CPipesMinigame::OriginHome(const CPipesElement& origin) {
-    if (floodOrigin_ != &origin || !GuidEquals(floodOriginGuid_, origin.GetGuid())) {
-        floodOrigin_ = &origin;
-        floodOriginGuid_ = origin.GetGuid();
-        floodOriginHome_ = -1;
-        for (std::size_t i = 0; i < floodCells_.size(); ++i)
-            if (floodCells_[i].piece != nullptr && GuidEquals(floodCells_[i].piece->GetGuid(), floodOriginGuid_)) {
-                floodOriginHome_ = static_cast<std::int32_t>(i);
+void CPipesMinigame::FindOriginCells(const CPipesElement& origin) {
+    if (floodOrigin_ == &origin && GuidEquals(floodOriginGuid_, origin.GetGuid()))
+        return;
+    floodOrigin_ = &origin;
+    floodOriginGuid_ = origin.GetGuid();
+    floodOriginHome_ = floodOriginCell_ = -1;
+    for (std::size_t i = 0; i < floodCells_.size(); ++i) {
+        const CPipesElement* piece = floodCells_[i].piece;
+        if (piece == nullptr)
+            continue;
+        if (floodOriginHome_ < 0 && GuidEquals(piece->GetGuid(), floodOriginGuid_))
+            floodOriginHome_ = static_cast<std::int32_t>(i);
+        if (piece == &origin)
+            floodOriginCell_ = static_cast<std::int32_t>(i);
+    }
+}
+
+void CPipesMinigame::FloodOnFrom(unsigned open, std::int32_t home) {
+    // A piece is stacked once, when it is reached, so the stack never holds more than the
+    // cells; which order the reached pieces are taken in leaves the same marks.
+    std::int32_t* const stack = floodStack_.data();
+    std::size_t top = 0;
+    for (;;) {
+        const std::array<std::int32_t, 4>& beside = floodCells_[static_cast<std::size_t>(home)].beside;
+        for (std::size_t side = 0; side < 4; ++side) {
+            const std::int32_t at = beside[side];
+            if ((open & (1u << side)) == 0 || at < 0 || floodCells_[static_cast<std::size_t>(at)].piece == nullptr ||
+                (floodMarks_[static_cast<std::size_t>(at)] & kMarkVisited) != 0)
+                continue;
+            floodMarks_[static_cast<std::size_t>(at)] = kMarkFilled | kMarkVisited;
+            stack[top++] = at;
+        }
+        // The next reached piece that leads on: one with a home and no leak.
+        for (;;) {
+            if (top == 0)
+                return;
+            const auto at = static_cast<std::size_t>(stack[--top]);
+            home = floodCells_[at].home;
+            if (home < 0)
+                continue;
+            open = floodOpen_[at];
+            if (!OpensOntoNothing(open, floodCells_[static_cast<std::size_t>(home)].beside, floodOpen_.data()))
                 break;
-            }
-    }
-    return floodOriginHome_;
-}
-
-void CPipesMinigame::FloodFrom(CPipesElement* piece, std::int32_t home) {
-    if (piece == nullptr || piece->visited)
-        return;
-    piece->filled = true;
-    piece->visited = true;
-    if (home < 0)
-        return;
-    // The cells beside the piece's home, as FloodPipesFrom looks them up.
-    std::array<CPipesElement*, 4> next{};
-    std::array<std::int32_t, 4> nextHome{-1, -1, -1, -1};
-    const SFloodCell& cell = floodCells_[static_cast<std::size_t>(home)];
-    for (std::size_t i = 0; i < 4; ++i)
-        if (cell.beside[i] >= 0) {
-            const SFloodCell& other = floodCells_[static_cast<std::size_t>(cell.beside[i])];
-            next[i] = other.piece;
-            nextHome[i] = other.home;
+            floodMarks_[at] |= kMarkLeaking;
         }
-    // The open sides as bits, each piece's read once: bit 0 left, 1 right, 2 up, 3 down.
-    const auto openSides = [](const CPipesElement* element) -> unsigned {
-        if (element == nullptr)
-            return 0;
-        return (element->IsOpenLeft() ? 1u : 0u) | (element->IsOpenRight() ? 2u : 0u) | (element->IsOpenUp() ? 4u : 0u) |
-               (element->IsOpenDown() ? 8u : 0u);
-    };
-    const unsigned open = openSides(piece);
-    const bool leaks = ((open & 1u) != 0 && (openSides(next[0]) & 2u) == 0) ||
-                       ((open & 2u) != 0 && (openSides(next[1]) & 1u) == 0) ||
-                       ((open & 4u) != 0 && (openSides(next[2]) & 8u) == 0) ||
-                       ((open & 8u) != 0 && (openSides(next[3]) & 4u) == 0);
-    if (leaks) {
-        piece->leaking = true;
-        return;
     }
-    for (std::size_t i = 0; i < 4; ++i)
-        if ((open & (1u << i)) != 0)
-            FloodFrom(next[i], nextHome[i]);
 }
 
-bool CPipesMinigame::Flood() {
-    for (const SFloodCell& cell : floodCells_)
-        if (cell.piece != nullptr)
-            cell.piece->filled = cell.piece->leaking = cell.piece->visited = false;
+void CPipesMinigame::Flood() {
+    for (std::size_t i = 0; i < floodCells_.size(); ++i) {
+        const CPipesElement* piece = floodCells_[i].piece;
+        floodOpen_[i] = piece != nullptr ? static_cast<std::uint8_t>(piece->OpenSides()) : 0;
+        floodMarks_[i] = 0;
+    }
     const std::shared_ptr<CPipesElement> origin = origin_.lock();
-    if (origin)
-        FloodFrom(origin.get(), OriginHome(*origin));
-    const std::shared_ptr<CPipesElement> outflow = outflow_.lock();
-    return outflow && outflow->visited;
+    if (!origin)
+        return;
+    FindOriginCells(*origin);
+    const unsigned open = origin->OpenSides();
+    if (floodOriginCell_ < 0) {
+        // Not in the grid: its marks are its own, never cleared by a check.
+        if (origin->visited)
+            return;
+        origin->filled = origin->visited = true;
+        if (floodOriginHome_ < 0)
+            return;
+        if (OpensOntoNothing(open, floodCells_[static_cast<std::size_t>(floodOriginHome_)].beside, floodOpen_.data())) {
+            origin->leaking = true;
+            return;
+        }
+        FloodOnFrom(open, floodOriginHome_);
+        return;
+    }
+    floodMarks_[static_cast<std::size_t>(floodOriginCell_)] = kMarkFilled | kMarkVisited;
+    if (floodOriginHome_ < 0)
+        return;
+    if (OpensOntoNothing(open, floodCells_[static_cast<std::size_t>(floodOriginHome_)].beside, floodOpen_.data())) {
+        floodMarks_[static_cast<std::size_t>(floodOriginCell_)] |= kMarkLeaking;
+        return;
+    }
+    FloodOnFrom(open, floodOriginHome_);
 }
 
 void CPipesMinigame::OnLoaded() {
@@ -295,18 +335,27 @@ void CPipesMinigame::FindEndpoints() {
 
 void CPipesMinigame::CheckFlow() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    const bool reached = Flood();
-    // The tint reads the marks and leaves them, so FloodPipes' clean test rides along.
+    Flood();
+    // The marks go to the pieces as each is tinted, and FloodPipes' clean test rides along.
     bool clean = true;
-    for (const SFloodCell& cell : floodCells_)
-        if (cell.piece != nullptr) {
-            clean = clean && !(cell.piece->filled && cell.piece->leaking);
-            cell.piece->UpdateColor();
+    for (std::size_t i = 0; i < floodCells_.size(); ++i)
+        if (CPipesElement* piece = floodCells_[i].piece) {
+            const std::uint8_t marks = floodMarks_[i];
+            piece->filled = (marks & kMarkFilled) != 0;
+            piece->leaking = (marks & kMarkLeaking) != 0;
+            piece->visited = (marks & kMarkVisited) != 0;
+            clean = clean && (marks & (kMarkFilled | kMarkLeaking)) != (kMarkFilled | kMarkLeaking);
+            piece->UpdateColor();
         }
-    const bool solved = reached && clean;
+    const std::shared_ptr<CPipesElement> outflow = outflow_.lock();
+    const bool solved = outflow && outflow->visited && clean;
     if (!solved)
         return;
-    ForEachPiece([this](const std::shared_ptr<CPipesElement>& piece) {
+    // The grid holds every piece, so no counted hold of each is needed (ForEachPiece's order).
+    for (const SFloodCell& cell : floodCells_) {
+        CPipesElement* piece = cell.piece;
+        if (piece == nullptr)
+            continue;
         if (piece->filled && !piece->GetFloodAnimation().empty()) {
             piece->SetTexture(piece->GetFloodAnimation());
             piece->Play();
@@ -315,7 +364,7 @@ void CPipesMinigame::CheckFlow() {
             piece->filled = piece->leaking = piece->visited = false;
             piece->UpdateColor();
         }
-    });
+    }
     RunEventActions(kSolvedEvent);
     solvedPending_ = true;
     finishTimer_ = 0.0f;
@@ -381,6 +430,8 @@ void CPipesMinigame::Destroy() {
     CBaseMinigame::Destroy();
     grid_.clear();
     floodCells_.clear();
+    floodOpen_.clear();
+    floodMarks_.clear();
     floodOrigin_ = nullptr;
 }
 

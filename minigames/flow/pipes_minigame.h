@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Velto {
 
@@ -68,25 +69,30 @@ public:
 
 private:
     // The grid row by row as the flood reads it: a cell's piece, the cell FindObjectCellInGrid
-    // gives for that piece (the first one holding its GUID) and the cells left, right, above
-    // and below this one (-1 past the edges). GUIDs never change, so it holds until the grid
-    // is built again.
+    // gives for that piece (the first one holding its GUID) and the cells beside this one by
+    // FlowSide (-1 past the edges). GUIDs never change, so it holds until the grid is built
+    // again.
     struct SFloodCell {
         CPipesElement* piece = nullptr;
         std::int32_t home = -1;
         std::array<std::int32_t, 4> beside{-1, -1, -1, -1};
     };
+    // The flood's marks of a cell's piece, kept flat until the check writes them to the pieces.
+    enum : std::uint8_t { kMarkFilled = 1, kMarkLeaking = 2, kMarkVisited = 4 };
 
     template <class Visit>
     void ForEachPiece(Visit visit) const;
     void RebuildGrid();
     void FlattenGrid();
-    // FloodPipes over the flat grid, the same marks in the same order; answers whether the
-    // outflow was reached, the leak test left to the caller.
-    bool Flood();
-    void FloodFrom(CPipesElement* piece, std::int32_t home);
-    // The cell FindObjectCellInGrid gives for the origin, kept while the origin stays.
-    std::int32_t OriginHome(const CPipesElement& origin);
+    // FloodPipes over the flat grid, giving the same marks: each piece's open sides read once
+    // into floodOpen_, the marks left in floodMarks_ (an origin outside the grid is marked on
+    // itself, as FloodPipes marks it).
+    void Flood();
+    // Marks the unmarked pieces reached through the open sides of the home cell.
+    void FloodOnFrom(unsigned open, std::int32_t home);
+    // The cell FindObjectCellInGrid gives for the origin and the cell that holds it (-1 when
+    // none does), kept while the origin stays.
+    void FindOriginCells(const CPipesElement& origin);
 
     color badColor_{1.0f, 0.2f, 0.2f, 1.0f};
     color goodColor_{0.85f, 1.0f, 0.85f, 1.0f};
@@ -95,9 +101,13 @@ private:
 
     ObjectGrid grid_;
     std::vector<SFloodCell> floodCells_;
+    std::vector<std::uint8_t> floodOpen_;
+    std::vector<std::uint8_t> floodMarks_;
+    std::vector<std::int32_t> floodStack_;
     const CPipesElement* floodOrigin_ = nullptr;
     KYVE_GUID floodOriginGuid_{};
     std::int32_t floodOriginHome_ = -1;
+    std::int32_t floodOriginCell_ = -1;
     std::weak_ptr<CPipesElement> origin_;
     std::weak_ptr<CPipesElement> outflow_;
     bool solvedPending_ = false;

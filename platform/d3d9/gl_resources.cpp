@@ -370,7 +370,10 @@ void GlTexture::Upload(UINT level) {
     } else if (format_ == D3DFMT_A8) {
         Gl::TexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, entry.bytes.Data());
     } else {
-        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, entry.bytes.Data());
+        // The level's B, G, R, A bytes go in as they are, taken for R, G, B, A: GL's storage is
+        // R, G, B, A, so the bytes are copied, not converted, and the sampler's swizzle (set in
+        // Realize) gives each channel back its place.
+        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, entry.bytes.Data());
     }
     entry.dirty = false;
 }
@@ -389,9 +392,13 @@ GLuint GlTexture::Realize() {
             Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ZERO);
             Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ZERO);
             Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-        } else if (format_ == D3DFMT_X8R8G8B8) {
-            Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        } else if (!IsRenderTarget() && !IsBlockFormat(format_)) {
+            // Stored as Upload gives the level's bytes: red where blue belongs.
+            Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+            Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
         }
+        if (format_ == D3DFMT_X8R8G8B8)
+            Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         for (SLevel& level : levels_)
             level.dirty = true;
     } else {

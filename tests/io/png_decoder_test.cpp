@@ -224,9 +224,14 @@ TEST(PngDecoder, UpFilteredRowsAddTheRowAboveAtEveryLength) {
     }
 }
 
-TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbers) {
+struct SMalformedFile {
+    const char* name;
+    std::string file;
+    unsigned error;
+};
+
+std::vector<SMalformedFile> MalformedFiles() {
     const std::string valid = WithIdat(ZlibStored(TwoByTwoRows()));
-    ASSERT_EQ(DecodeError(valid), kPngOk);
     const std::string header = PngHeader(2, 2, 8, 6);
     std::string wrongSignature = valid;
     wrongSignature[1] = 'Q';
@@ -262,12 +267,7 @@ TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbers) {
     for (int i = 0; i < 6; ++i) lengthBitsCut.FixedLiteral(200);
     lengthBitsCut.FixedLiteral(265); // ends at bit 64, before its extra bit
 
-    struct Case {
-        const char* name;
-        std::string file;
-        unsigned error;
-    };
-    const Case cases[] = {
+    return {
         {"empty input", "", kPngEmptyInput},
         {"28 bytes", valid.substr(0, 28), kPngInputTooSmall},
         {"wrong signature", wrongSignature, kPngBadSignature},
@@ -324,7 +324,34 @@ TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbers) {
         // The largest allowed image whose data is a few bytes: refused before 1 GiB is reserved.
         {"lying header", PngFile(PngHeader(16384, 16384, 8, 6), ZlibStored(std::string(100, '\0'))), kPngImageDataTooShort},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeError(c.file), c.error) << c.name;
+}
+
+TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbers) {
+    ASSERT_EQ(DecodeError(WithIdat(ZlibStored(TwoByTwoRows()))), kPngOk);
+    for (const auto& c : MalformedFiles()) EXPECT_EQ(DecodeError(c.file), c.error) << c.name;
+}
+
+// Decoded straight into rows of the size its header gives, each gives the same error number.
+TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbersDecodedIntoRows) {
+    int intoRows = 0;
+    for (const auto& c : MalformedFiles()) {
+        CPngDecoder probe;
+        std::vector<std::uint8_t> ignored;
+        Decode(c.file, ignored, probe);
+        const std::uint32_t width = std::max(probe.GetInfo().width, 1u), height = std::max(probe.GetInfo().height, 1u);
+        if (std::uint64_t(width) * height > (1u << 20)) {
+            // The lying header: rows of its size are not made; smaller ones are refused as before.
+            continue;
+        }
+        std::vector<std::uint8_t> rows(std::size_t(width) * height * 4);
+        CPngDecoder decoder;
+        EXPECT_EQ(decoder.DecodePngRows(rows.data(), width, height, std::size_t(width) * 4, false,
+                                        reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size()),
+                  c.error)
+            << c.name;
+        ++intoRows;
+    }
+    EXPECT_GT(intoRows, 45);
 }
 
 TEST(PngDecoder, SkipsAncillaryChunksAndIgnoresChunkOrder) {
@@ -378,6 +405,130 @@ TEST(PngInflate, OverlappingMatchesRepeatTheirPeriod) {
     ASSERT_EQ(InflateZlib(out, reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), plain.size()),
               kPngOk);
     EXPECT_EQ(std::string(out.begin(), out.end()), plain);
+}
+
+// The same bytes streamed through a small window, the sink taking an odd share each time,
+// as whole; and pictures of many windows' scanlines, every filter, matches reaching back across
+// the window's moves, made by another tool, into rows as a texture level takes them.
+TEST(PngInflate, StreamedThroughAWindowGivesTheSameBytes) {
+    TempDir dir;
+    const std::string script =
+        "import sys, zlib, random\n"
+        "random.seed(7)\n"
+        "plain = bytearray()\n"
+        "while len(plain) < 900000:\n"
+        "    if plain and random.random() < 0.6:\n"
+        "        back = random.randint(1, min(len(plain), 32768)); n = random.randint(3, 600)\n"
+        "        for i in range(n): plain.append(plain[-back])\n"
+        "    else:\n"
+        "        plain += bytes(random.randrange(256) for _ in range(random.randint(1, 300)))\n"
+        "open(sys.argv[1], 'wb').write(plain)\n"
+        "open(sys.argv[2], 'wb').write(zlib.compress(bytes(plain), 9))\n"
+        "open(sys.argv[3], 'wb').write(zlib.compress(bytes(plain), 0))\n";
+    WriteFileBytes(dir.File("make.py"), script);
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + dir.File("make.py") + "' '" + dir.File("plain") + "' '" +
+                      dir.File("packed") + "' '" + dir.File("stored") + "'"),
+              0);
+    const std::string plain = ReadFileBytes(dir.File("plain"));
+    ASSERT_GT(plain.size(), 800000u);
+    struct Sink final : IInflateSink {
+        std::string got;
+        std::size_t calls = 0;
+        std::size_t Take(const std::uint8_t* bytes, std::size_t count) override {
+            const std::size_t taken = count - count % 1001;
+            got.append(reinterpret_cast<const char*>(bytes), taken);
+            ++calls;
+            return taken;
+        }
+    };
+    for (const char* form : {"packed", "stored"}) {
+        SCOPED_TRACE(form);
+        const std::string packed = ReadFileBytes(dir.File(form));
+        for (const std::size_t limit : {plain.size(), plain.size() - 5000}) {
+            Sink sink;
+            std::vector<std::uint8_t> window;
+            ASSERT_EQ(InflateZlibStreamed(window, reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(),
+                                          limit, 70000, sink),
+                      kPngOk);
+            EXPECT_GT(sink.calls, 10u);
+            EXPECT_LT(window.size(), 200000u) << "a window, not the whole";
+            // What the sink left at the end is less than its share.
+            EXPECT_EQ(sink.got, plain.substr(0, limit - limit % 1001));
+        }
+    }
+    // A cut stream gives its error, as whole.
+    const std::string packed = ReadFileBytes(dir.File("packed"));
+    Sink sink;
+    std::vector<std::uint8_t> window, whole;
+    const auto* cut = reinterpret_cast<const std::uint8_t*>(packed.data());
+    EXPECT_EQ(InflateZlibStreamed(window, cut, packed.size() / 2, plain.size(), 70000, sink),
+              InflateZlib(whole, cut, packed.size() / 2, plain.size()));
+}
+
+TEST(PngDecoder, PicturesOfManyWindowsDecodeIntoRowsAsWhole) {
+    TempDir dir;
+    // A picture per kind: 8-bit RGBA and 8-bit palette, 512 x 400, each row filtered by the next
+    // type in turn, its pixels repeating earlier rows' at several distances; the reference is
+    // the RGBA the script meant.
+    const std::string script =
+        "import sys, zlib, struct, random\n"
+        "random.seed(11)\n"
+        "w, h = 512, 400\n"
+        "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+        "def paeth(a, b, c):\n"
+        "    p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)\n"
+        "    return a if pa <= pb and pa <= pc else (b if pb <= pc else c)\n"
+        "def filtered(rows, bpp):\n"
+        "    out = bytearray(); prev = bytes(len(rows[0]))\n"
+        "    for y, row in enumerate(rows):\n"
+        "        t = y % 5; out.append(t)\n"
+        "        for i, v in enumerate(row):\n"
+        "            a = row[i - bpp] if i >= bpp else 0; b = prev[i]; c = prev[i - bpp] if i >= bpp else 0\n"
+        "            out.append((v - (0, a, b, (a + b) // 2, paeth(a, b, c))[t]) % 256)\n"
+        "        prev = row\n"
+        "    return bytes(out)\n"
+        "def picture(bpp):\n"
+        "    rows = []\n"
+        "    for y in range(h):\n"
+        "        if y > 8 and random.random() < 0.5:\n"
+        "            src = rows[y - random.choice((1, 2, 7))]; k = random.randrange(len(src))\n"
+        "            rows.append(src[k:] + src[:k])\n"
+        "        else:\n"
+        "            rows.append(bytes(random.randrange(256 if bpp == 4 else 6) for _ in range(w * bpp)))\n"
+        "    return rows\n"
+        "palette = b''.join(bytes(p) for p in [(40 * i, 255 - 30 * i, 7 * i) for i in range(6)])\n"
+        "for name, ctype, bpp in (('rgba', 6, 4), ('palette', 3, 1)):\n"
+        "    rows = picture(bpp)\n"
+        "    head = struct.pack('>IIBBBBB', w, h, 8, ctype, 0, 0, 0)\n"
+        "    extra = chunk(b'PLTE', palette) if ctype == 3 else b''\n"
+        "    data = zlib.compress(filtered(rows, bpp), 9)\n"
+        "    open(sys.argv[1] + name + '.png', 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', head) + extra +\n"
+        "        chunk(b'IDAT', data[:len(data) // 2]) + chunk(b'IDAT', data[len(data) // 2:]) + chunk(b'IEND', b''))\n"
+        "    rgba = b''.join(row if ctype == 6 else b''.join(palette[3 * v:3 * v + 3] + b'\\xff' for v in row) for row in rows)\n"
+        "    open(sys.argv[1] + name + '.rgba', 'wb').write(rgba)\n";
+    WriteFileBytes(dir.File("make.py"), script);
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + dir.File("make.py") + "' '" + dir.File("") + "'"), 0);
+    for (const char* name : {"rgba", "palette"}) {
+        SCOPED_TRACE(name);
+        const std::string file = ReadFileBytes(dir.File(std::string(name) + ".png"));
+        const std::string reference = ReadFileBytes(dir.File(std::string(name) + ".rgba"));
+        ASSERT_EQ(reference.size(), 512u * 400u * 4u);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
+        for (const bool swap : {false, true}) {
+            const std::size_t pitch = 512 * 4 + 8;
+            std::vector<std::uint8_t> rows(pitch * 400, 0xCD);
+            CPngDecoder decoder;
+            ASSERT_EQ(decoder.DecodePngRows(rows.data(), 512, 400, pitch, swap, data, file.size()), kPngOk);
+            std::size_t differing = 0;
+            for (std::size_t y = 0; y < 400; ++y)
+                for (std::size_t x = 0; x < 512 * 4; ++x) {
+                    const std::size_t channel = x % 4;
+                    const std::size_t from = !swap ? x : channel == 0 ? x + 2 : channel == 2 ? x - 2 : x;
+                    differing += rows[y * pitch + x] != static_cast<std::uint8_t>(reference[y * 512 * 4 + from]);
+                }
+            EXPECT_EQ(differing, 0u) << (swap ? "swapped" : "as stored");
+        }
+    }
 }
 
 } // namespace

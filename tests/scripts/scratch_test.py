@@ -6,8 +6,8 @@
 PROBE is a suite built with the suites' shared main whose cases leave folders as a forked
 child, a death test's child and a killed program do, each checking that its folder is there
 until its end, one whose own process leaves a file and a folder, and a last case checking that
-none is left, and one whose tool exits 0 and leaves a file in its temporary folder, which fails
-that case; the temporary folder it is given is empty after it, and the sweep named the own
+none is left, and two whose tools exit (0 and 1) and leave a file in their temporary folders,
+which fails each case; the temporary folder it is given is empty after it, and the sweep named the own
 process's two entries alone, for which the run fails too.
 """
 import os
@@ -34,6 +34,10 @@ class Scratch(unittest.TestCase):
             self.assertIn("[  FAILED  ] ScratchProbe.AToolThatSucceedsAndLeavesAFileFailsTheCase\n", done.stdout)
             self.assertRegex(done.stdout, r"a tool run exited 0 and left left_by_tool\.\w{6} in its temporary folder; "
                                           r"removed\. The run: ")
+            # One that exited 1 is held to the same.
+            self.assertIn("[  FAILED  ] ScratchProbe.AToolThatFailsAndLeavesAFileFailsTheCase\n", done.stdout)
+            self.assertRegex(done.stdout, r"a tool run exited 1 and left left_by_failing_tool\.\w{6} in its temporary "
+                                          r"folder; removed\. The run: ")
             self.assertEqual(sorted(os.listdir(folder)), [])
             named = sorted(line for line in done.stdout.splitlines() if line.startswith("[ SCRATCH  ]"))
             self.assertEqual(named, [

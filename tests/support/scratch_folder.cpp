@@ -99,14 +99,14 @@ class ScratchSweep : public testing::EmptyTestEventListener {
     std::set<std::filesystem::path> before_;
 };
 
-// A temporary file that a tool which succeeded did not remove: a leak of the program (the game's
-// own tools among them) or of the command line.
-void FailForWhatAToolLeft(const std::string& commandLine, const std::vector<std::string>& names) {
+// A temporary file that a tool which exited, succeeding or failing, did not remove: a leak of the
+// program (the game's own tools among them) or of the command line.
+void FailForWhatAToolLeft(const std::string& commandLine, int exitCode, const std::vector<std::string>& names) {
     std::string listed;
     for (const std::string& name : names)
         listed += (listed.empty() ? "" : ", ") + name;
-    ADD_FAILURE() << "a tool run exited 0 and left " << listed << " in its temporary folder; removed. The run: "
-                  << commandLine;
+    ADD_FAILURE() << "a tool run exited " << exitCode << " and left " << listed
+                  << " in its temporary folder; removed. The run: " << commandLine;
 }
 
 } // namespace

@@ -19,9 +19,10 @@ struct SScratch {
     // Empty where no suites' main made one (a benchmark that borrows a fixture).
     std::filesystem::path root;
     pid_t owner = 0;
-    // Told what a tool run through RunTool left in its own temporary folder though it exited 0
-    // (the command line and the entries' names, sorted); the suites' main fails the case there.
-    void (*toolLeft)(const std::string& commandLine, const std::vector<std::string>& names) = nullptr;
+    // Told what a tool run through RunTool left in its own temporary folder though it exited,
+    // whatever its exit code (the command line, the code and the entries' names, sorted); the
+    // suites' main fails the case there.
+    void (*toolLeft)(const std::string& commandLine, int exitCode, const std::vector<std::string>& names) = nullptr;
 };
 
 // Never destroyed: a TempDir held by a static may be destroyed after any other static.

@@ -2,6 +2,7 @@
 
 #include "support/scratch_state.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,8 +93,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A tool killed or left running keeps its temporary files in the tools' folder, which the
-// sweep empties after each case without naming them.
+// A tool killed by a signal (the shell reports 128 and its number) keeps its temporary files in
+// the tools' folder, which the sweep empties after each case without naming them. Every other
+// run removes its own, whether it succeeded or failed.
 int RunTool(const std::string& commandLine) {
     const SScratch& scratch = Scratch();
     if (scratch.root.empty())
@@ -104,8 +106,7 @@ int RunTool(const std::string& commandLine) {
     // A folder of the run's own, so that what it leaves is its own and not a run's beside it.
     const std::filesystem::path own = MakeFreshFolder(tools, "run_");
     const int status = std::system(("export TMPDIR=" + ShellQuoted(own.string()) + "; " + commandLine).c_str());
-    // A tool that failed or was killed may leave its files; the case's end removes them.
-    if (status != 0)
+    if (status == -1 || WIFSIGNALED(status) || !WIFEXITED(status) || WEXITSTATUS(status) > 128)
         return status;
     std::vector<std::string> left;
     for (std::filesystem::directory_iterator it(own, ec), end; !ec && it != end; it.increment(ec))
@@ -113,7 +114,7 @@ int RunTool(const std::string& commandLine) {
     std::sort(left.begin(), left.end());
     std::filesystem::remove_all(own, ec);
     if (!left.empty() && scratch.toolLeft != nullptr)
-        scratch.toolLeft(commandLine, left);
+        scratch.toolLeft(commandLine, WEXITSTATUS(status), left);
     return status;
 }
 

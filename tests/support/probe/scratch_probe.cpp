@@ -94,6 +94,11 @@ TEST(ScratchProbe, AToolThatSucceedsAndLeavesAFileFailsTheCase) {
     EXPECT_EQ(Left(), std::vector<std::string>{"tools"});
 }
 
+// A tool that fails is held to the same: what it leaves there fails the case too.
+TEST(ScratchProbe, AToolThatFailsAndLeavesAFileFailsTheCase) {
+    EXPECT_EQ(RunTool("mktemp \"$TMPDIR/left_by_failing_tool.XXXXXX\" >/dev/null; exit 1") >> 8, 1);
+}
+
 // What the case's own process leaves is named by the sweep, and fails the run (the children's
 // folders above are not named): a leak of the code under test.
 TEST(ScratchProbe, ACaseThatLeavesAFileOfItsOwnIsNamed) {
