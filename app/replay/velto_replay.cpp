@@ -15,8 +15,6 @@
 // <output folder>/mix.raw: interleaved stereo 16-bit little-endian samples at the device's rate.
 // Exit codes: the game's own; 2 for bad arguments or a bad script (nothing is written then);
 // 3 when the script captures frames and there is no OpenGL 3.3 device to read them from.
-#include <stb/stb_image_write.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -34,6 +32,7 @@
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "app/application.h"
 #include "app/kyve_engine.h"
+#include "app/replay/capture_png.h"
 #include "app/replay/replay_script.h"
 #include "audio/ds_audio_system.h"
 #include "core/async_task.h"
@@ -178,7 +177,7 @@ private:
             pixels[i + 3] = 255;
         }
         const std::string path = (output_ / (name + ".png")).string();
-        if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        if (!WriteCapturePng(path, width, height, pixels.data())) {
             std::fprintf(stderr, "velto_replay: capture %s: %s cannot be written\n", name.c_str(), path.c_str());
             failed_ = true;
         }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
@@ -116,9 +117,16 @@ std::shared_ptr<CTextureInformationManager> CTextureInformationManager::CreateIn
 }
 
 bool CTextureInformationManager::IsBareTextureName(const std::string& value) {
-    for (const auto& pattern : BareNamePatterns())
-        if (pattern->MatchWhole(value))
+    // Every text field of every object comes here: only a value ending in ".<extension>" can
+    // match that extension's pattern, so the others are not run.
+    const std::string_view text(value);
+    const auto& patterns = BareNamePatterns();
+    for (std::size_t index = 0; index < patterns.size(); ++index) {
+        const std::string_view extension = kTextureExtensions[index];
+        if (text.size() > extension.size() && text.ends_with(extension) &&
+            text[text.size() - extension.size() - 1] == '.' && patterns[index]->MatchWhole(value))
             return true;
+    }
     return false;
 }
 

@@ -1,0 +1,63 @@
+#include "app/replay/capture_png.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace Velto {
+namespace {
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size) {
+    PutBigEndian(out, static_cast<std::uint32_t>(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(size + 4));
+    PutBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+} // namespace
+
+bool WriteCapturePng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || rgba == nullptr)
+        return false;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    // Filter 1 (Sub): each byte less the same channel of the pixel to its left.
+    std::vector<std::uint8_t> filtered(static_cast<std::size_t>(height) * (stride + 1));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* out = filtered.data() + static_cast<std::size_t>(y) * (stride + 1);
+        out[0] = 1;
+        for (std::size_t i = 0; i < 4; ++i)
+            out[1 + i] = row[i];
+        for (std::size_t i = 4; i < stride; ++i)
+            out[1 + i] = static_cast<std::uint8_t>(row[i] - row[i - 4]);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_SPEED) != Z_OK)
+        return false;
+
+    std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, static_cast<std::uint32_t>(width));
+    PutBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    PutChunk(file, "IHDR", header.data(), header.size());
+    PutChunk(file, "IDAT", packed.data(), packedSize);
+    PutChunk(file, "IEND", nullptr, 0);
+
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!handle)
+        return false;
+    return std::fwrite(file.data(), 1, file.size(), handle.get()) == file.size() && std::fflush(handle.get()) == 0;
+}
+
+} // namespace Velto

@@ -1,0 +1,13 @@
+#pragma once
+// Writes a captured frame as a PNG file (8-bit RGBA, no interlace).
+#include <cstdint>
+#include <string>
+
+namespace Velto {
+
+// Each row is filtered by its left neighbour and deflated at zlib's fastest level: a replay
+// captures hundreds of frames, and the encoder that tries every filter on every row took
+// most of a capture's time. Returns false when the file cannot be written.
+bool WriteCapturePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
+
+} // namespace Velto
