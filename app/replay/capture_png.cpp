@@ -25,20 +25,25 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
 
 } // namespace
 
-bool WriteCapturePng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
-    if (width <= 0 || height <= 0 || rgba == nullptr)
+bool WriteCapturePng(const std::string& path, int width, int height, const std::uint8_t* bgrx) {
+    if (width <= 0 || height <= 0 || bgrx == nullptr)
         return false;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    // Filter 1 (Sub): each byte less the same channel of the pixel to its left.
+    // RGBA rows, each after its filter byte 1 (Sub): every byte less the same channel of the
+    // pixel to its left.
     std::vector<std::uint8_t> filtered(static_cast<std::size_t>(height) * (stride + 1));
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
+        const std::uint8_t* row = bgrx + static_cast<std::size_t>(y) * stride;
         std::uint8_t* out = filtered.data() + static_cast<std::size_t>(y) * (stride + 1);
-        out[0] = 1;
-        for (std::size_t i = 0; i < 4; ++i)
-            out[1 + i] = row[i];
-        for (std::size_t i = 4; i < stride; ++i)
-            out[1 + i] = static_cast<std::uint8_t>(row[i] - row[i - 4]);
+        *out++ = 1;
+        std::uint8_t left[4] = {0, 0, 0, 0};
+        for (int x = 0; x < width; ++x, row += 4, out += 4) {
+            const std::uint8_t pixel[4] = {row[2], row[1], row[0], 255};
+            for (int c = 0; c < 4; ++c) {
+                out[c] = static_cast<std::uint8_t>(pixel[c] - left[c]);
+                left[c] = pixel[c];
+            }
+        }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
     std::vector<std::uint8_t> packed(packedSize);

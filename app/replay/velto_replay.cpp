@@ -171,12 +171,8 @@ private:
             failed_ = true;
             return;
         }
-        // The back buffer reads as BGRX.
-        for (std::size_t i = 0; i < pixels.size(); i += 4) {
-            std::swap(pixels[i], pixels[i + 2]);
-            pixels[i + 3] = 255;
-        }
         const std::string path = (output_ / (name + ".png")).string();
+        // The back buffer reads as BGRX.
         if (!WriteCapturePng(path, width, height, pixels.data())) {
             std::fprintf(stderr, "velto_replay: capture %s: %s cannot be written\n", name.c_str(), path.c_str());
             failed_ = true;
