@@ -136,7 +136,7 @@ const SDefinedGuids* GameDataGuids() {
     const SProjectScenes& project = ProjectScenes();
     const std::uint64_t signature = files->GetMapSignature();
     if (!defined.made || defined.signature != signature || definedFor != project.generation) {
-        defined = SDefinedGuids{signature, true, {}};
+        defined = SDefinedGuids{signature, true, {}, {}};
         definedFor = project.generation;
         std::vector<SFileInfo> scenes;
         files->FindFilesByExtension({"kyvemap"}, scenes, true);
