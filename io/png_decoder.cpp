@@ -98,6 +98,35 @@ std::uint8_t Paeth(int left, int up, int upLeft) {
     return static_cast<std::uint8_t>(upLeft);
 }
 
+// The Paeth filter over a row of four-byte pixels, a pixel's four bytes at a time in 16-bit
+// lanes (the choice for each byte is the one Paeth above makes); out's first pixel is done.
+void PaethRowOfPixels(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* previous, std::size_t length) {
+    using Bytes4 = std::uint8_t __attribute__((vector_size(4)));
+    using Lanes4 = std::int16_t __attribute__((vector_size(8)));
+    auto load = [](const std::uint8_t* at) {
+        Bytes4 bytes;
+        std::memcpy(&bytes, at, 4);
+        return __builtin_convertvector(bytes, Lanes4);
+    };
+    auto magnitude = [](Lanes4 value) {
+        const Lanes4 sign = value >> 15;
+        return (value ^ sign) - sign;
+    };
+    for (std::size_t i = 4; i + 4 <= length; i += 4) {
+        const Lanes4 left = load(out + i - 4), up = load(previous + i), upLeft = load(previous + i - 4);
+        const Lanes4 toLeft = magnitude(up - upLeft);
+        const Lanes4 toUp = magnitude(left - upLeft);
+        const Lanes4 toUpLeft = magnitude(left + up - upLeft - upLeft);
+        const Lanes4 takeLeft = (toLeft <= toUp) & (toLeft <= toUpLeft);
+        const Lanes4 takeUp = ~takeLeft & (toUp <= toUpLeft);
+        const Lanes4 chosen = (left & takeLeft) | (up & takeUp) | (upLeft & ~(takeLeft | takeUp));
+        Bytes4 bytes;
+        std::memcpy(&bytes, in + i, 4);
+        bytes += __builtin_convertvector(chosen, Bytes4);
+        std::memcpy(out + i, &bytes, 4);
+    }
+}
+
 // One filtered scanline into out; previous is the row above, already unfiltered, or null.
 // Each filter's first pixel has no left neighbour, so it is done apart and the loop that
 // follows reads left and up without a test per byte.
@@ -152,6 +181,10 @@ unsigned Unfilter(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t*
             break;
         }
         for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<std::uint8_t>(in[i] + previous[i]);
+        if (pixelBytes == 4) {
+            PaethRowOfPixels(out, in, previous, length);
+            break;
+        }
         for (std::size_t i = first; i < length; ++i)
             out[i] = static_cast<std::uint8_t>(in[i] + Paeth(out[i - pixelBytes], previous[i], previous[i - pixelBytes]));
         break;
@@ -230,6 +263,49 @@ template <unsigned Depth>
 unsigned PaletteRow(const std::uint8_t* row, std::uint8_t* out, std::size_t width, const SPngImageInfo& info) {
     const std::size_t entries = info.palette.size() / 4;
     const std::uint8_t* palette = info.palette.data();
+    if constexpr (Depth == 8) {
+        // Four at a time; a four holding an index past the palette goes on one at a time.
+        std::size_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const std::size_t a = row[x], b = row[x + 1], c = row[x + 2], d = row[x + 3];
+            if ((a >= entries) | (b >= entries) | (c >= entries) | (d >= entries))
+                break;
+            std::memcpy(out + 4 * x, palette + 4 * a, 4);
+            std::memcpy(out + 4 * x + 4, palette + 4 * b, 4);
+            std::memcpy(out + 4 * x + 8, palette + 4 * c, 4);
+            std::memcpy(out + 4 * x + 12, palette + 4 * d, 4);
+        }
+        for (; x < width; ++x) {
+            const std::size_t index = row[x];
+            if (index >= entries) return kPngPaletteIndexTooBig8;
+            std::memcpy(out + 4 * x, palette + 4 * index, 4);
+        }
+        return kPngOk;
+    } else {
+        // A row whose indices all lie in the palette, as nearly every one does, is copied whole
+        // bytes of indices at a time, then the last byte's few (its padding is not looked at);
+        // otherwise the loop below finds the first that does not.
+        constexpr unsigned kPerByte = 8 / Depth;
+        constexpr unsigned kMask = (1u << Depth) - 1;
+        const std::size_t bytes = width / kPerByte;
+        unsigned largest = 0;
+        if (entries <= kMask) {
+            for (std::size_t i = 0; i < bytes; ++i)
+                for (unsigned k = 0; k < kPerByte; ++k)
+                    largest = std::max(largest, (row[i] >> (8 - Depth * (k + 1))) & kMask);
+            for (std::size_t x = bytes * kPerByte; x < width; ++x)
+                largest = std::max(largest, Sample<Depth, 1>(row, x, 0));
+        }
+        if (largest < entries) {
+            std::uint8_t* to = out;
+            for (std::size_t i = 0; i < bytes; ++i)
+                for (unsigned k = 0; k < kPerByte; ++k, to += 4)
+                    std::memcpy(to, palette + 4 * ((row[i] >> (8 - Depth * (k + 1))) & kMask), 4);
+            for (std::size_t x = bytes * kPerByte; x < width; ++x, to += 4)
+                std::memcpy(to, palette + 4 * Sample<Depth, 1>(row, x, 0), 4);
+            return kPngOk;
+        }
+    }
     for (std::size_t x = 0; x < width; ++x, out += 4) {
         const unsigned index = Sample<Depth, 1>(row, x, 0);
         if (index >= entries) return Depth == 8 ? kPngPaletteIndexTooBig8 : kPngPaletteIndexTooBigPacked;
