@@ -202,6 +202,7 @@ void CTextureInformationManager::Reset() {
     visited_.clear();
     visitedSet_.clear();
     messages_.clear();
+    keptScenes_.clear();
 }
 
 int CTextureInformationManager::GetTextureState(const std::string& name) {
@@ -234,6 +235,7 @@ bool CTextureInformationManager::Analyze(const std::shared_ptr<IHierarchy>& proj
     GatherDerivedNames();
     FinalizeStates();
     CollectMessages();
+    keptScenes_.clear();
     return messages_.empty();
 }
 
@@ -329,6 +331,10 @@ void CTextureInformationManager::ProcessProjectNode(const std::shared_ptr<CProje
     IKyve* core = GetEngineCore();
     if (fileName.empty() || !core)
         return;
+    if (const auto kept = keptScenes_.find(fileName); kept != keptScenes_.end()) {
+        ScanNames(kept->second, group);
+        return;
+    }
     const auto hierarchy = CreateScanHierarchy();
     if (!hierarchy)
         return;
@@ -338,19 +344,63 @@ void CTextureInformationManager::ProcessProjectNode(const std::shared_ptr<CProje
     hierarchy->Clear();
 }
 
+void CTextureInformationManager::KeepSceneNames(const std::string& fileName, CHierarchy& hierarchy) {
+    if (!keptScenes_.count(fileName))
+        keptScenes_.emplace(fileName, ReadSceneNames(hierarchy));
+}
+
 void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std::string& group) {
+    ScanNames(ReadSceneNames(hierarchy), group);
+}
+
+void CTextureInformationManager::ScanNames(const std::vector<SScannedName>& names, const std::string& group) {
+    const std::string items = "items";
+    for (const SScannedName& name : names) {
+        if (name.needsFile) {
+            const auto file = all_.find(LoweredAscii(name.value));
+            if (file == all_.end() || !file->second || !file->second->existsInFileSystem)
+                continue;
+        }
+        ProcessValue(name.item ? items : group, name);
+    }
+}
+
+// Reads the tree only: what the names lead to (files, groups, the tables) is the scan's, so
+// that the names of a tree read early give the same analysis.
+std::vector<CTextureInformationManager::SScannedName> CTextureInformationManager::ReadSceneNames(
+    CHierarchy& hierarchy) {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     hierarchy.CollectAllObjects(objects);
     // Items by their class's name: naming the class itself would link the inventory's classes
     // into every program with an engine core, registered or not.
     const std::shared_ptr<CClassTypeInfo> item = FindClass("CItem");
-    const std::string items = "items";
+    std::vector<SScannedName> names;
     for (const auto& object : objects) {
-        const std::string& objectGroup = item && object->IsKindOf(item) ? items : group;
+        // What every name of the object shares, read at its first name.
+        std::optional<SScannedName> held;
+        const auto add = [&](const std::string& value, bool hitmap, bool fieldFlag, bool needsFile) {
+            if (!held) {
+                held.emplace();
+                held->objectPath = object->GetFullPath();
+                const auto scene =
+                    object->IsKindOf(CBaseScene2D::StaticClassInfo())
+                        ? std::static_pointer_cast<CBaseScene2D>(object)
+                        : DynamicCast<CBaseScene2D>(object->FindAncestorOfClass(CBaseScene2D::StaticClassInfo().get()));
+                if (scene)
+                    held->sceneDownscale = scene->GetAtlasDownscaleFactor();
+                held->item = item && object->IsKindOf(item);
+            }
+            SScannedName name = *held;
+            name.value = value;
+            name.hitmap = hitmap;
+            name.fieldFlag = fieldFlag;
+            name.needsFile = needsFile;
+            names.push_back(std::move(name));
+        };
         std::vector<std::string> drawnByCode;
         object->CollectCodePictureNames(drawnByCode);
         for (const std::string& name : drawnByCode)
-            ProcessValue(objectGroup, object, name, false, false);
+            add(name, false, false, false);
         const std::size_t count = object->GetPropertyCount();
         for (std::size_t index = 0; index < count; ++index) {
             const std::shared_ptr<IProperty> property = object->GetProperty(index);
@@ -358,53 +408,44 @@ void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std:
                 continue;
             const std::int32_t kind = property->GetEditorKind();
             const bool fieldFlag = (property->GetFlags() & kFieldFlagMark) != 0;
-            if (kind != kEditorKindFileName && kind != kEditorKindFileList) {
-                // Plain text fields name pictures too (an item's textures, its appearances, a
-                // map's marks, a minigame's lists, a class's own default): whatever reads as a
-                // bare picture name is one, as the game looks it up by that name.
-                ScanTextProperty(*property, objectGroup, object, fieldFlag);
-                continue;
-            }
+            const bool hitmap = property->GetName() == "Hitmap file";
             if (kind == kEditorKindFileName) {
                 const std::string value = property->GetText();
                 if (!value.empty())
-                    ProcessValue(objectGroup, object, value, property->GetName() == "Hitmap file", fieldFlag);
+                    add(value, hitmap, fieldFlag, false);
                 continue;
             }
-            const bool hitmap = property->GetName() == "Hitmap file";
-            for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
+            if (kind == kEditorKindFileList) {
+                for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
+                    std::string value;
+                    if (property->GetElementText(element, value) && !value.empty())
+                        add(value, hitmap, fieldFlag, false);
+                }
+                continue;
+            }
+            // Plain text fields name pictures too (an item's textures, its appearances, a map's
+            // marks, a minigame's lists, a class's own default): whatever reads as a bare
+            // picture name is one, as the game looks it up by that name. A strategy guide's
+            // step shows the picture named after its text key, where there is one.
+            const bool steps = property->GetName() == "Chapter Steps";
+            const auto take = [&](const std::string& text) {
+                const std::string value = steps ? text + ".png" : text;
+                if (!value.empty() && value.size() < 256 && IsBareTextureName(LoweredAscii(value)))
+                    add(value, hitmap, fieldFlag, steps);
+            };
+            const std::size_t elements = property->GetElementCount();
+            if (elements == 0) {
+                take(property->GetText());
+                continue;
+            }
+            for (std::size_t element = 0; element < elements; ++element) {
                 std::string value;
-                if (property->GetElementText(element, value) && !value.empty())
-                    ProcessValue(objectGroup, object, value, hitmap, fieldFlag);
+                if (property->GetElementText(element, value))
+                    take(value);
             }
         }
     }
-}
-
-void CTextureInformationManager::ScanTextProperty(IProperty& property, const std::string& group,
-                                                  const std::shared_ptr<CHierarchyObject>& object, bool fieldFlag) {
-    // A strategy guide's step shows the picture named after its text key, where there is one.
-    const bool steps = property.GetName() == "Chapter Steps";
-    const auto take = [&](const std::string& text) {
-        const std::string value = steps ? text + ".png" : text;
-        if (steps) {
-            const auto file = all_.find(LoweredAscii(value));
-            if (file == all_.end() || !file->second || !file->second->existsInFileSystem)
-                return;
-        }
-        if (!value.empty() && value.size() < 256 && IsBareTextureName(LoweredAscii(value)))
-            ProcessValue(group, object, value, property.GetName() == "Hitmap file", fieldFlag);
-    };
-    const std::size_t elements = property.GetElementCount();
-    if (elements == 0) {
-        take(property.GetText());
-        return;
-    }
-    for (std::size_t element = 0; element < elements; ++element) {
-        std::string value;
-        if (property.GetElementText(element, value))
-            take(value);
-    }
+    return names;
 }
 
 void CTextureInformationManager::GatherDerivedNames() {
@@ -459,10 +500,8 @@ void CTextureInformationManager::GatherDerivedNames() {
     }
 }
 
-void CTextureInformationManager::ProcessValue(const std::string& group,
-                                              const std::shared_ptr<CHierarchyObject>& object,
-                                              const std::string& original, bool hitmap, bool fieldFlag) {
-    const std::string value = LoweredAscii(original);
+void CTextureInformationManager::ProcessValue(const std::string& group, const SScannedName& name) {
+    const std::string value = LoweredAscii(name.value);
     IKyve* core = GetEngineCore();
     // (texture, group) pairs, in the order they are recorded.
     std::vector<std::pair<std::string, std::string>> textures;
@@ -499,16 +538,13 @@ void CTextureInformationManager::ProcessValue(const std::string& group,
         if (!descriptor)
             continue;
         if (plain) {
-            descriptor->fieldFlag = fieldFlag;
-            if (hitmap)
+            descriptor->fieldFlag = name.fieldFlag;
+            if (name.hitmap)
                 descriptor->usedAsHitmap = true;
         }
-        AddOnce(descriptor->users, object->GetFullPath());
-        const auto scene = object->IsKindOf(CBaseScene2D::StaticClassInfo())
-                               ? std::static_pointer_cast<CBaseScene2D>(object)
-                               : DynamicCast<CBaseScene2D>(object->FindAncestorOfClass(CBaseScene2D::StaticClassInfo().get()));
-        if (scene)
-            descriptor->sceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
+        AddOnce(descriptor->users, name.objectPath);
+        if (name.sceneDownscale)
+            descriptor->sceneDownscaleFactor = *name.sceneDownscale;
     }
 }
 
