@@ -25,6 +25,7 @@
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "reflection/typed_field.h"
 #include "scene/base_scene_2d.h"
 #include "tools/resourceinfo/scan_hierarchy.h"
 #include "widgets/lipsync.h"
@@ -85,6 +86,16 @@ std::vector<std::string> SortedReferencedFiles(IKyve* core, const std::string& v
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
+}
+
+// False for a field whose text is no picture's name: a single number, flag, point, colour or
+// identifier outside the file-name editors. Passing it over spares a view of it per object.
+bool NamesPictures(const std::shared_ptr<CClassField>& field) {
+    if (!field || field->IsVector() || field->GetName() == "Chapter Steps")
+        return true;
+    const std::int32_t kind = field->GetEditorKind();
+    return kind == kEditorKindFileName || kind == kEditorKindFileList ||
+           dynamic_cast<const cClassSimpleFieldImplBase<std::string>*>(field.get()) != nullptr;
 }
 
 std::string BaseNameOf(const std::string& path) {
@@ -401,8 +412,11 @@ std::vector<CTextureInformationManager::SScannedName> CTextureInformationManager
         object->CollectCodePictureNames(drawnByCode);
         for (const std::string& name : drawnByCode)
             add(name, false, false, false);
+        const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
         const std::size_t count = object->GetPropertyCount();
         for (std::size_t index = 0; index < count; ++index) {
+            if (info && !NamesPictures(info->GetField(index)))
+                continue;
             const std::shared_ptr<IProperty> property = object->GetProperty(index);
             if (!property)
                 continue;
