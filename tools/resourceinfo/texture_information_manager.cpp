@@ -422,7 +422,8 @@ std::vector<CTextureInformationManager::SScannedName> CTextureInformationManager
                 continue;
             const std::int32_t kind = property->GetEditorKind();
             const bool fieldFlag = (property->GetFlags() & kFieldFlagMark) != 0;
-            const bool hitmap = property->GetName() == "Hitmap file";
+            const std::string fieldName = property->GetName();
+            const bool hitmap = fieldName == "Hitmap file";
             if (kind == kEditorKindFileName) {
                 const std::string value = property->GetText();
                 if (!value.empty())
@@ -441,7 +442,7 @@ std::vector<CTextureInformationManager::SScannedName> CTextureInformationManager
             // marks, a minigame's lists, a class's own default): whatever reads as a bare
             // picture name is one, as the game looks it up by that name. A strategy guide's
             // step shows the picture named after its text key, where there is one.
-            const bool steps = property->GetName() == "Chapter Steps";
+            const bool steps = fieldName == "Chapter Steps";
             const auto take = [&](const std::string& text) {
                 const std::string value = steps ? text + ".png" : text;
                 if (!value.empty() && value.size() < 256 && IsBareTextureName(LoweredAscii(value)))
