@@ -128,8 +128,10 @@ void CResourceInformationManager::KeepSceneNames(const std::string& fileName, CH
 void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHierarchyObject>& project,
                                                      bool writeHoItems, bool copyImages, bool writeTextReports) {
     IKyve* core = GetEngineCore();
-    if (!core || !project)
+    if (!core || !project) {
+        keptScenes_.clear();
         return;
+    }
     std::vector<std::string> sounds;
     std::vector<std::string> textKeys;
     std::vector<std::string> reportLines;
