@@ -161,7 +161,9 @@ TEST(TextureBareName, AgreesWithPythonFullMatch) {
     const Strings names = {"a.png", "Key.PNG", "key.png", "a b.jpg", "a&b.png", "x.jpeg", "x.dds", "x.bmp",
                            "x.ogv", "x.webm", "x.veltomovie", "x.gif", "folder/a.png", "folder\\a.png",
                            "c:a.png", "a*.png", "a?.png", "a\"b.png", "<x>.png", "a|b.png", ".png", "a.png.txt",
-                           "a.pngx", "a..png", "\xc3\x84pfel.png", "a.PNG", "a.Png", "  .png", "a.png "};
+                           "a.pngx", "a..png", "\xc3\x84pfel.png", "a.PNG", "a.Png", "  .png", "a.png ",
+                           "a.b.png", "x.jpg.jpeg", "x.png.dds", "-.bmp", "a\tb.webm", "xpng", "x.veltomovie.",
+                           "a.png/b.png", "a:b.jpeg", "x\x7f.ogv", std::string("a\0b.png", 7)};
     TempDir dir;
     const std::string list = dir.File("names.txt");
     {

@@ -20,7 +20,6 @@
 #include "io/json_manager.h"
 #include "io/stream_reader.h"
 #include "io/xml_node.h"
-#include "platform/kits/regex/regex_pattern.h"
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
@@ -42,16 +41,8 @@ constexpr float kWeightSum = 1.05f;
 
 const char* const kTextureExtensions[] = {"png", "jpg", "jpeg", "dds", "bmp", "ogv", "webm", "veltomovie"};
 
-// The eight patterns, compiled on first use and kept for the process.
-const std::vector<std::unique_ptr<RegexPattern>>& BareNamePatterns() {
-    static const std::vector<std::unique_ptr<RegexPattern>> patterns = [] {
-        std::vector<std::unique_ptr<RegexPattern>> made;
-        for (const char* extension : kTextureExtensions)
-            made.push_back(std::make_unique<RegexPattern>(std::string(R"([^\\/:*?"<>|]+\.)") + extension));
-        return made;
-    }();
-    return patterns;
-}
+// What a bare file name cannot hold: a folder, a drive or a character no file name takes.
+constexpr char kNotInBareName[] = "\\/:*?\"<>|";
 
 template <class T>
 void AddOnce(std::vector<T>& list, const T& value) {
@@ -128,16 +119,15 @@ std::shared_ptr<CTextureInformationManager> CTextureInformationManager::CreateIn
 }
 
 bool CTextureInformationManager::IsBareTextureName(const std::string& value) {
-    // Every text field of every object comes here: only a value ending in ".<extension>" can
-    // match that extension's pattern, so the others are not run.
+    // A whole match of [^\\/:*?"<>|]+\.<extension> for one of the kinds, read straight off
+    // the bytes: every text field of every object comes here, and a pattern run allocates.
     const std::string_view text(value);
-    const auto& patterns = BareNamePatterns();
-    for (std::size_t index = 0; index < patterns.size(); ++index) {
-        const std::string_view extension = kTextureExtensions[index];
-        if (text.size() > extension.size() && text.ends_with(extension) &&
-            text[text.size() - extension.size() - 1] == '.' && patterns[index]->MatchWhole(value))
+    if (text.find_first_of(kNotInBareName) != std::string_view::npos)
+        return false;
+    for (const std::string_view extension : kTextureExtensions)
+        if (text.size() > extension.size() + 1 && text.ends_with(extension) &&
+            text[text.size() - extension.size() - 1] == '.')
             return true;
-    }
     return false;
 }
 
