@@ -35,6 +35,7 @@ class IStreamWriter;
 class IXMLNode;
 struct SHierarchyLoadOptions;
 struct SMissingResource;
+struct SNamedResource;
 
 class IHierarchy {
 public:
@@ -180,6 +181,13 @@ public:
     void CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
                                   std::vector<std::string>& missingTexts,
                                   std::vector<SMissingResource>* missing = nullptr);
+    // The same in two steps: the names the tree holds, in the order the walk meets them, then
+    // what the files and texts of the core make of them.
+    void CollectResourceNames(std::vector<SNamedResource>& names);
+    static void AddSoundAndTextUsage(IKyve* core, const std::vector<SNamedResource>& names,
+                                     std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
+                                     std::vector<std::string>& missingTexts,
+                                     std::vector<SMissingResource>* missing = nullptr);
     // Item names with their textures, in step.
     void CollectItemTextures(std::vector<std::string>& names, std::vector<std::string>& textures);
 

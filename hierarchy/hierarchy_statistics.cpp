@@ -211,7 +211,42 @@ void CHierarchy::OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report)
 void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
                                           std::vector<std::string>& missingTexts,
                                           std::vector<SMissingResource>* missing) {
-    IKyve* core = GetEngineCoreLink();
+    std::vector<SNamedResource> names;
+    CollectResourceNames(names);
+    AddSoundAndTextUsage(GetEngineCoreLink(), names, soundFiles, textKeys, missingTexts, missing);
+}
+
+void CHierarchy::CollectResourceNames(std::vector<SNamedResource>& names) {
+    std::vector<std::string> codeSounds;
+    std::vector<std::string> codeKeys;
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
+        if (!object->GetClassTypeInfo())
+            continue;
+        std::string path;
+        const auto add = [&](const std::string& field, const std::string& name, bool textKey) {
+            if (path.empty())
+                path = object->GetFullPath();
+            names.push_back({path, field, name, textKey});
+        };
+        ForEachTextKey(*object, [&](const CClassField& field, const std::string& key) {
+            add(field.GetQualifiedName(), key, true);
+        });
+        ForEachNamedSound(*object, [&](const CClassField& field, const std::string& name) {
+            add(field.GetQualifiedName(), name, false);
+        });
+        codeSounds.clear();
+        codeKeys.clear();
+        object->CollectCodeResourceNames(codeSounds, codeKeys);
+        for (const std::string& sound : codeSounds)
+            add("", sound, false);
+        for (const std::string& key : codeKeys)
+            add("", key, true);
+    }
+}
+
+void CHierarchy::AddSoundAndTextUsage(IKyve* core, const std::vector<SNamedResource>& names,
+                                      std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
+                                      std::vector<std::string>& missingTexts, std::vector<SMissingResource>* missing) {
     const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
     const auto exists = [&](const std::string& path) { return files && files->Exists(path); };
@@ -220,43 +255,26 @@ void CHierarchy::CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, 
         core->GetSoundFileReferences(path, soundFiles);
         soundFiles.push_back(path);
     };
-    const auto namedSound = [&](const CHierarchyObject& object, const std::string& field, const std::string& name) {
-        if (name.empty())
-            return;
-        if (exists(name))
-            addSound(name);
-        else if (missing)
-            missing->push_back({"", object.GetFullPath(), field, name, true});
-    };
-    const auto textKey = [&](const CHierarchyObject& object, const std::string& field, const std::string& key) {
+    for (const SNamedResource& named : names) {
+        if (!named.textKey) {
+            if (named.name.empty())
+                continue;
+            if (exists(named.name))
+                addSound(named.name);
+            else if (missing)
+                missing->push_back({"", named.objectPath, named.field, named.name, true});
+            continue;
+        }
+        const std::string& key = named.name;
         textKeys.push_back(key);
         if (!key.empty() && !(locale && locale->TextExists(key))) {
-            missingTexts.push_back("<b>" + HtmlEscape(key) + "</b> (" + HtmlEscape(object.GetFullPath()) + ")</br>");
+            missingTexts.push_back("<b>" + HtmlEscape(key) + "</b> (" + HtmlEscape(named.objectPath) + ")</br>");
             if (missing)
-                missing->push_back({"", object.GetFullPath(), field, key, false});
+                missing->push_back({"", named.objectPath, named.field, key, false});
         }
         // A text's voice-over is the sound named after its key.
         if (key.size() < kLongestSoundKey && exists(key + ".snd"))
             addSound(key + ".snd");
-    };
-    std::vector<std::string> codeSounds;
-    std::vector<std::string> codeKeys;
-    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
-        if (!object->GetClassTypeInfo())
-            continue;
-        ForEachTextKey(*object, [&](const CClassField& field, const std::string& key) {
-            textKey(*object, field.GetQualifiedName(), key);
-        });
-        ForEachNamedSound(*object, [&](const CClassField& field, const std::string& name) {
-            namedSound(*object, field.GetQualifiedName(), name);
-        });
-        codeSounds.clear();
-        codeKeys.clear();
-        object->CollectCodeResourceNames(codeSounds, codeKeys);
-        for (const std::string& sound : codeSounds)
-            namedSound(*object, "", sound);
-        for (const std::string& key : codeKeys)
-            textKey(*object, "", key);
     }
 }
 

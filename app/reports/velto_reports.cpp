@@ -281,8 +281,11 @@ private:
 // The whole game's object references. The game names what a scene it shows lacks,
 // once it shows it; here every scene of the project is loaded in turn, so a reference into
 // another scene is looked up among every object the data defines. Answers where in the data
-// each object read from a file stands, by its path.
-std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std::vector<SLanguageTexts>& languages) {
+// each object read from a file stands, by its path. The texture analysis and the resource
+// collection keep what they read of each scene loaded here, so that they need not load it again.
+std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std::vector<SLanguageTexts>& languages,
+                                                 CTextureInformationManager& textures,
+                                                 CResourceInformationManager* resources) {
     struct SReference {
         std::string place;
         std::string by;
@@ -402,6 +405,9 @@ std::map<std::string, std::string> CheckGameData(CHierarchy& project, const std:
                     !SceneFileExists(node->GetHierarchyFileName()))
                     continue;
                 tree->LoadHierarchyFile(node->GetHierarchyFileName(), true);
+                textures.KeepSceneNames(node->GetHierarchyFileName(), *tree);
+                if (resources)
+                    resources->KeepSceneNames(node->GetHierarchyFileName(), *tree);
                 collect(*tree);
                 tree->Clear();
             }
@@ -450,7 +456,9 @@ int Reports(IKyve& core, const fs::path& output) {
     const std::shared_ptr<CHierarchy> project = LoadProject(core, projectFile);
     if (!project)
         return 2;
-    const std::map<std::string, std::string> places = CheckGameData(*project, ReadOtherLanguages(core, output));
+    const std::shared_ptr<CResourceInformationManager> resourceUse = core.GetResourceInformationManager();
+    const std::map<std::string, std::string> places =
+        CheckGameData(*project, ReadOtherLanguages(core, output), *textures, resourceUse.get());
     std::shared_ptr<IHierarchy> resources =
         files->Exists("resources.kyveres") ? textures->LoadResourcesHierarchy("resources.kyveres") : nullptr;
     if (!resources)
@@ -497,7 +505,7 @@ int Reports(IKyve& core, const fs::path& output) {
     project->Clear();
 
     // The sounds, music, texts and items of the project, with their four reports.
-    if (const std::shared_ptr<CResourceInformationManager> resourceUse = core.GetResourceInformationManager()) {
+    if (resourceUse) {
         resourceUse->CollectProjectResourcesWithReports(projectFile);
         std::printf("resources: %zu used\n", resourceUse->GetUsedResources().size());
         for (const std::string& message : resourceUse->GetMessages())
@@ -535,7 +543,8 @@ int Pack(IKyve& core, const fs::path& output) {
     if (!project)
         return 2;
     // The same warnings in the same words as the reports' run.
-    const std::map<std::string, std::string> places = CheckGameData(*project, ReadOtherLanguages(core, output));
+    const std::map<std::string, std::string> places =
+        CheckGameData(*project, ReadOtherLanguages(core, output), *textures, resourceUse.get());
     textures->Analyze(project);
     project->Clear();
     if (resourceUse) {

@@ -12,6 +12,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
 #include "resource_information_kit.h"
+#include "tools/resourceinfo/scan_hierarchy.h"
 
 namespace Velto::Test {
 namespace {
@@ -151,6 +152,63 @@ TEST_F(ResourceInformationTest, SoundsAndKeysNamedByMarkedFieldsListsAndCodeAreF
     const std::string sheet = Report("usedTexts.xml");
     for (const char* key : {"HALL_SIGN", "HO_KEY", "CODE_wind"})
         EXPECT_NE(sheet.find(std::string(">") + key + "<"), std::string::npos) << key;
+}
+
+// The names of a scene read from a tree loaded before the collection give what loading the
+// file gives: the sounds, the missing names in order with their files, and every report.
+TEST_F(ResourceInformationTest, NamesKeptFromLoadedScenesGiveTheSameCollectionOnce) {
+    CNamesProbe::StaticClassInfo();
+    ASSERT_TRUE(InitAllTypes());
+    PutStandardProject(false);
+    PutScene("names.kyvemap", 3,
+             {{"CNamesProbe", "Script", {{"Plain sound", "door.snd"}, {"Shown text", "HALL_SIGN"}}},
+              {"CNamesProbe", "No extension", {{"Plain sound", "wind"}, {"Filtered sound", "door"}}},
+              {"CNamesProbe", "Keys", {{"Steps", "HO_KEY|NO_STEP"}, {"Shown text", "NO_HELP"}}},
+              {"CNamesProbe", "Code", {{"Code", "wind"}}},
+              {"CNamesProbe", "Lost code", {{"Code", "gone"}}},
+              {"CHOItem", "Coin", {{"HO Item name", "HO_COIN"}, {"Texture Name", "coin.png"}}}});
+    PutProject("both.kyveproject", false,
+               {{"Hall", "hall.kyvemap"}, {"Names", "names.kyvemap"}, {"Lost", "lost.kyvemap"},
+                {"Attic", "attic.kyvemap"}},
+               {{"music.ogg", false}});
+    ASSERT_TRUE(Start());
+    const char* const reports[] = {"missingTexts.html", "usedSoundsAndMusic.html", "usedTexts.xml", "hoItems.html"};
+    const auto missing = [&] {
+        Strings lines;
+        for (const SMissingResource& entry : manager_->GetMissing())
+            lines.push_back(entry.file + " " + entry.objectPath + " \"" + entry.field + "\" " +
+                            (entry.sound ? "sound " : "text ") + entry.name);
+        return lines;
+    };
+    manager_->CollectProjectResourcesWithReports("both.kyveproject");
+    const Strings used = Used();
+    const Strings named = missing();
+    ASSERT_GE(named.size(), 6u);
+    Strings written;
+    for (const char* report : reports)
+        written.push_back(Report(report));
+
+    // A fresh manager, so that its tables hold only what the second collection finds.
+    manager_ = CResourceInformationManager::CreateInstance();
+    for (const char* scene : {"hall.kyvemap", "names.kyvemap", "attic.kyvemap"}) {
+        const auto tree = CreateScanHierarchy();
+        ASSERT_TRUE(tree && tree->LoadHierarchyFile(scene, true)) << scene;
+        manager_->KeepSceneNames(scene, *tree);
+        tree->Clear();
+        // Only the kept names can give the collection this scene now.
+        std::filesystem::remove(dir_.Path() / "Game" / scene);
+    }
+    for (const char* report : reports)
+        std::filesystem::remove(Dumps(report));
+    manager_->CollectProjectResourcesWithReports("both.kyveproject");
+    EXPECT_EQ(Used(), used);
+    EXPECT_EQ(missing(), named);
+    for (std::size_t index = 0; index < std::size(reports); ++index)
+        EXPECT_EQ(Report(reports[index]), written[index]) << reports[index];
+
+    // The names serve one collection: the next finds the scenes gone.
+    manager_->CollectProjectResourcesWithReports("both.kyveproject");
+    EXPECT_EQ(Report("missingTexts.html").find("NO_HELP"), std::string::npos);
 }
 
 TEST_F(ResourceInformationTest, AProjectThatDoesNotLoadChangesNothing) {

@@ -93,6 +93,55 @@ TEST_F(TextureAnalysisTest, SortsTheFixtureIntoUsedUnusedAndMissing) {
     EXPECT_EQ(used.front()->name, "bg.jpg");
 }
 
+// Every table entry of the manager with what the reports write of it, in name order.
+std::vector<std::string> Snapshot(const CTextureInformationManager& manager) {
+    std::vector<std::string> lines;
+    for (const auto& [name, descriptor] : manager.GetAllTextures()) {
+        std::string line = name + " state " + std::to_string(manager.GetUsedMap().count(name)) +
+                           std::to_string(manager.GetUnusedMap().count(name)) +
+                           std::to_string(manager.GetMissingMap().count(name)) + " groups";
+        for (const std::string& group : descriptor->groups)
+            line += " " + group;
+        line += " users";
+        for (const std::string& user : descriptor->users)
+            line += " " + user;
+        line += " flags " + std::to_string(descriptor->fieldFlag) + std::to_string(descriptor->usedAsHitmap) + " " +
+                std::to_string(descriptor->sceneDownscaleFactor);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(TextureAnalysisTest, NamesKeptFromLoadedScenesGiveTheSameAnalysisOnce) {
+    MakeProject();
+    manager_->Analyze(project_);
+    const std::vector<std::string> loaded = Snapshot(*manager_);
+    const std::vector<std::string> messages = manager_->GetMessages();
+    ASSERT_GT(loaded.size(), 10u);
+
+    // Each scene's names read from a tree loaded beforehand; the files then go, so that only
+    // the kept names can give the analysis its scenes.
+    for (const char* scene : {"loc1.kyvemap", "zoom1.kyvemap", "poe.kyvemap", "own.kyvemap", "loc2.kyvemap",
+                              "hud.kyvemap", "cut.kyvemap"}) {
+        auto tree = NewTree();
+        tree->SetResourceScan(true);
+        ASSERT_TRUE(tree->LoadHierarchyFile(scene, true)) << scene;
+        manager_->KeepSceneNames(scene, *tree);
+        tree->Clear();
+    }
+    for (const char* scene : {"loc1", "zoom1", "poe", "own", "loc2", "hud", "cut"})
+        ASSERT_EQ(std::remove(RootFile(std::string("scenes/") + scene + ".kyvemap").c_str()), 0) << scene;
+    mini_->RefreshFiles();
+    manager_->Analyze(project_);
+    EXPECT_EQ(Snapshot(*manager_), loaded);
+    EXPECT_EQ(manager_->GetMessages(), messages);
+
+    // The names serve one analysis: the next one finds the scenes gone.
+    manager_->Analyze(project_);
+    EXPECT_EQ(manager_->GetTextureState("key.png"), TextureUnused);
+    EXPECT_TRUE(manager_->GetMissingMap().empty());
+}
+
 TEST_F(TextureAnalysisTest, AMovieWithoutDescriptionStaysItself) {
     MakeProject();
     std::remove(RootFile("Movies/door.veltomovie").c_str());
@@ -112,7 +161,9 @@ TEST(TextureBareName, AgreesWithPythonFullMatch) {
     const Strings names = {"a.png", "Key.PNG", "key.png", "a b.jpg", "a&b.png", "x.jpeg", "x.dds", "x.bmp",
                            "x.ogv", "x.webm", "x.veltomovie", "x.gif", "folder/a.png", "folder\\a.png",
                            "c:a.png", "a*.png", "a?.png", "a\"b.png", "<x>.png", "a|b.png", ".png", "a.png.txt",
-                           "a.pngx", "a..png", "\xc3\x84pfel.png", "a.PNG", "a.Png", "  .png", "a.png "};
+                           "a.pngx", "a..png", "\xc3\x84pfel.png", "a.PNG", "a.Png", "  .png", "a.png ",
+                           "a.b.png", "x.jpg.jpeg", "x.png.dds", "-.bmp", "a\tb.webm", "xpng", "x.veltomovie.",
+                           "a.png/b.png", "a:b.jpeg", "x\x7f.ogv", std::string("a\0b.png", 7)};
     TempDir dir;
     const std::string list = dir.File("names.txt");
     {

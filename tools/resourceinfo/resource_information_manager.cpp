@@ -101,6 +101,7 @@ void CResourceInformationManager::CollectProjectResources(const std::string& pro
     const std::shared_ptr<CProject> project = LoadProject(*core, loads, projectFile, false, true);
     if (!project) {
         Message("The project " + Quoted(projectFile) + " does not load");
+        keptScenes_.clear();
         return;
     }
     const auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(project->GetHierarchy());
@@ -112,13 +113,25 @@ void CResourceInformationManager::CollectProjectResources(const std::string& pro
             missing_[index].file = projectFile;
     if (hierarchy)
         hierarchy->Clear();
+    keptScenes_.clear();
+}
+
+void CResourceInformationManager::KeepSceneNames(const std::string& fileName, CHierarchy& tree) {
+    if (keptScenes_.count(fileName))
+        return;
+    SKeptScene& kept = keptScenes_[fileName];
+    kept.core = tree.GetEngineCoreLink();
+    tree.CollectResourceNames(kept.names);
+    tree.CollectItemTextures(kept.itemNames, kept.itemTextures);
 }
 
 void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHierarchyObject>& project,
                                                      bool writeHoItems, bool copyImages, bool writeTextReports) {
     IKyve* core = GetEngineCore();
-    if (!core || !project)
+    if (!core || !project) {
+        keptScenes_.clear();
         return;
+    }
     std::vector<std::string> sounds;
     std::vector<std::string> textKeys;
     std::vector<std::string> reportLines;
@@ -137,24 +150,36 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
             if (!node || !tree)
                 continue;
             const std::string& file = node->GetHierarchyFileName();
+            const auto kept = keptScenes_.find(file);
             // A file that does not load leaves the tree empty: it adds nothing. One that is not
             // there is its node's to name.
-            if (SceneFileExists(file))
+            if (kept == keptScenes_.end() && SceneFileExists(file))
                 tree->LoadHierarchyFile(file, true);
             reportLines.push_back("<h4>File: " + HtmlEscape(file) + "</h4>");
             const std::size_t header = reportLines.size();
             const std::size_t missingBefore = missing_.size();
-            tree->CollectSoundAndTextUsage(sounds, textKeys, reportLines, &missing_);
+            if (kept != keptScenes_.end())
+                CHierarchy::AddSoundAndTextUsage(kept->second.core, kept->second.names, sounds, textKeys, reportLines,
+                                                 &missing_);
+            else
+                tree->CollectSoundAndTextUsage(sounds, textKeys, reportLines, &missing_);
             for (std::size_t index = missingBefore; index < missing_.size(); ++index)
                 missing_[index].file = file;
             if (reportLines.size() == header)
                 reportLines.pop_back();
-            tree->CollectItemTextures(itemNames, itemTextures);
+            if (kept != keptScenes_.end()) {
+                itemNames.insert(itemNames.end(), kept->second.itemNames.begin(), kept->second.itemNames.end());
+                itemTextures.insert(itemTextures.end(), kept->second.itemTextures.begin(),
+                                    kept->second.itemTextures.end());
+            } else {
+                tree->CollectItemTextures(itemNames, itemTextures);
+            }
             tree->Clear();
             addSounds();
         }
     }
 
+    keptScenes_.clear();
     const auto own = std::dynamic_pointer_cast<CHierarchy>(project->GetHierarchy());
     if (!own)
         return;

@@ -5,6 +5,7 @@
 // collecting it also gathers the text keys, the keys without a text and the hidden-object
 // items for the reports it writes into "dumps/". The game never fills it. Everything runs on
 // the caller's thread.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@
 
 namespace Velto {
 
+class CHierarchy;
 class CHierarchyObject;
+class IKyve;
 
 class IResourceInformationManager {
 public:
@@ -65,6 +68,9 @@ public:
     // The collection's steps after the project has loaded, for a project tree already held.
     void CollectFromProject(const std::shared_ptr<CHierarchyObject>& project, bool writeHoItems, bool copyImages,
                             bool writeTextReports);
+    // What the collection reads of a scene file, read from a tree already loaded from it: the
+    // next collection takes it in place of loading the file again, then forgets it.
+    void KeepSceneNames(const std::string& fileName, CHierarchy& tree);
 
     const std::set<std::string>& GetUsedResources() const { return used_; }
     // What went wrong while writing reports, oldest first.
@@ -82,6 +88,13 @@ private:
     std::set<std::string> usedLowered_;
     std::vector<std::string> messages_;
     std::vector<SMissingResource> missing_;
+    struct SKeptScene {
+        IKyve* core = nullptr;
+        std::vector<SNamedResource> names;
+        std::vector<std::string> itemNames;
+        std::vector<std::string> itemTextures;
+    };
+    std::map<std::string, SKeptScene> keptScenes_;
 };
 
 // The recorded keys of the text spreadsheet in the order their String cells stand in it: a key

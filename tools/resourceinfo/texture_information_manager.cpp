@@ -20,11 +20,11 @@
 #include "io/json_manager.h"
 #include "io/stream_reader.h"
 #include "io/xml_node.h"
-#include "platform/kits/regex/regex_pattern.h"
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "reflection/typed_field.h"
 #include "scene/base_scene_2d.h"
 #include "tools/resourceinfo/scan_hierarchy.h"
 #include "widgets/lipsync.h"
@@ -41,16 +41,8 @@ constexpr float kWeightSum = 1.05f;
 
 const char* const kTextureExtensions[] = {"png", "jpg", "jpeg", "dds", "bmp", "ogv", "webm", "veltomovie"};
 
-// The eight patterns, compiled on first use and kept for the process.
-const std::vector<std::unique_ptr<RegexPattern>>& BareNamePatterns() {
-    static const std::vector<std::unique_ptr<RegexPattern>> patterns = [] {
-        std::vector<std::unique_ptr<RegexPattern>> made;
-        for (const char* extension : kTextureExtensions)
-            made.push_back(std::make_unique<RegexPattern>(std::string(R"([^\\/:*?"<>|]+\.)") + extension));
-        return made;
-    }();
-    return patterns;
-}
+// What a bare file name cannot hold: a folder, a drive or a character no file name takes.
+constexpr char kNotInBareName[] = "\\/:*?\"<>|";
 
 template <class T>
 void AddOnce(std::vector<T>& list, const T& value) {
@@ -87,6 +79,16 @@ std::vector<std::string> SortedReferencedFiles(IKyve* core, const std::string& v
     return files;
 }
 
+// False for a field whose text is no picture's name: a single number, flag, point, colour or
+// identifier outside the file-name editors. Passing it over spares a view of it per object.
+bool NamesPictures(const std::shared_ptr<CClassField>& field) {
+    if (!field || field->IsVector() || field->GetName() == "Chapter Steps")
+        return true;
+    const std::int32_t kind = field->GetEditorKind();
+    return kind == kEditorKindFileName || kind == kEditorKindFileList ||
+           dynamic_cast<const cClassSimpleFieldImplBase<std::string>*>(field.get()) != nullptr;
+}
+
 std::string BaseNameOf(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
@@ -117,16 +119,15 @@ std::shared_ptr<CTextureInformationManager> CTextureInformationManager::CreateIn
 }
 
 bool CTextureInformationManager::IsBareTextureName(const std::string& value) {
-    // Every text field of every object comes here: only a value ending in ".<extension>" can
-    // match that extension's pattern, so the others are not run.
+    // A whole match of [^\\/:*?"<>|]+\.<extension> for one of the kinds, read straight off
+    // the bytes: every text field of every object comes here, and a pattern run allocates.
     const std::string_view text(value);
-    const auto& patterns = BareNamePatterns();
-    for (std::size_t index = 0; index < patterns.size(); ++index) {
-        const std::string_view extension = kTextureExtensions[index];
-        if (text.size() > extension.size() && text.ends_with(extension) &&
-            text[text.size() - extension.size() - 1] == '.' && patterns[index]->MatchWhole(value))
+    if (text.find_first_of(kNotInBareName) != std::string_view::npos)
+        return false;
+    for (const std::string_view extension : kTextureExtensions)
+        if (text.size() > extension.size() + 1 && text.ends_with(extension) &&
+            text[text.size() - extension.size() - 1] == '.')
             return true;
-    }
     return false;
 }
 
@@ -202,6 +203,7 @@ void CTextureInformationManager::Reset() {
     visited_.clear();
     visitedSet_.clear();
     messages_.clear();
+    keptScenes_.clear();
 }
 
 int CTextureInformationManager::GetTextureState(const std::string& name) {
@@ -234,6 +236,7 @@ bool CTextureInformationManager::Analyze(const std::shared_ptr<IHierarchy>& proj
     GatherDerivedNames();
     FinalizeStates();
     CollectMessages();
+    keptScenes_.clear();
     return messages_.empty();
 }
 
@@ -329,6 +332,10 @@ void CTextureInformationManager::ProcessProjectNode(const std::shared_ptr<CProje
     IKyve* core = GetEngineCore();
     if (fileName.empty() || !core)
         return;
+    if (const auto kept = keptScenes_.find(fileName); kept != keptScenes_.end()) {
+        ScanNames(kept->second, group);
+        return;
+    }
     const auto hierarchy = CreateScanHierarchy();
     if (!hierarchy)
         return;
@@ -338,73 +345,112 @@ void CTextureInformationManager::ProcessProjectNode(const std::shared_ptr<CProje
     hierarchy->Clear();
 }
 
+void CTextureInformationManager::KeepSceneNames(const std::string& fileName, CHierarchy& hierarchy) {
+    if (!keptScenes_.count(fileName))
+        keptScenes_.emplace(fileName, ReadSceneNames(hierarchy));
+}
+
 void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std::string& group) {
+    ScanNames(ReadSceneNames(hierarchy), group);
+}
+
+void CTextureInformationManager::ScanNames(const std::vector<SScannedName>& names, const std::string& group) {
+    const std::string items = "items";
+    for (const SScannedName& name : names) {
+        if (name.needsFile) {
+            const auto file = all_.find(LoweredAscii(name.value));
+            if (file == all_.end() || !file->second || !file->second->existsInFileSystem)
+                continue;
+        }
+        ProcessValue(name.item ? items : group, name);
+    }
+}
+
+// Reads the tree only: what the names lead to (files, groups, the tables) is the scan's, so
+// that the names of a tree read early give the same analysis.
+std::vector<CTextureInformationManager::SScannedName> CTextureInformationManager::ReadSceneNames(
+    CHierarchy& hierarchy) {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     hierarchy.CollectAllObjects(objects);
     // Items by their class's name: naming the class itself would link the inventory's classes
     // into every program with an engine core, registered or not.
     const std::shared_ptr<CClassTypeInfo> item = FindClass("CItem");
-    const std::string items = "items";
+    std::vector<SScannedName> names;
     for (const auto& object : objects) {
-        const std::string& objectGroup = item && object->IsKindOf(item) ? items : group;
+        // What every name of the object shares, read at its first name.
+        std::optional<SScannedName> held;
+        const auto add = [&](const std::string& value, bool hitmap, bool fieldFlag, bool needsFile) {
+            if (!held) {
+                held.emplace();
+                held->objectPath = object->GetFullPath();
+                const auto scene =
+                    object->IsKindOf(CBaseScene2D::StaticClassInfo())
+                        ? std::static_pointer_cast<CBaseScene2D>(object)
+                        : DynamicCast<CBaseScene2D>(object->FindAncestorOfClass(CBaseScene2D::StaticClassInfo().get()));
+                if (scene)
+                    held->sceneDownscale = scene->GetAtlasDownscaleFactor();
+                held->item = item && object->IsKindOf(item);
+            }
+            SScannedName name = *held;
+            name.value = value;
+            name.hitmap = hitmap;
+            name.fieldFlag = fieldFlag;
+            name.needsFile = needsFile;
+            names.push_back(std::move(name));
+        };
         std::vector<std::string> drawnByCode;
         object->CollectCodePictureNames(drawnByCode);
         for (const std::string& name : drawnByCode)
-            ProcessValue(objectGroup, object, name, false, false);
+            add(name, false, false, false);
+        const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
         const std::size_t count = object->GetPropertyCount();
         for (std::size_t index = 0; index < count; ++index) {
+            if (info && !NamesPictures(info->GetField(index)))
+                continue;
             const std::shared_ptr<IProperty> property = object->GetProperty(index);
             if (!property)
                 continue;
             const std::int32_t kind = property->GetEditorKind();
             const bool fieldFlag = (property->GetFlags() & kFieldFlagMark) != 0;
-            if (kind != kEditorKindFileName && kind != kEditorKindFileList) {
-                // Plain text fields name pictures too (an item's textures, its appearances, a
-                // map's marks, a minigame's lists, a class's own default): whatever reads as a
-                // bare picture name is one, as the game looks it up by that name.
-                ScanTextProperty(*property, objectGroup, object, fieldFlag);
-                continue;
-            }
+            const std::string fieldName = property->GetName();
+            const bool hitmap = fieldName == "Hitmap file";
             if (kind == kEditorKindFileName) {
                 const std::string value = property->GetText();
                 if (!value.empty())
-                    ProcessValue(objectGroup, object, value, property->GetName() == "Hitmap file", fieldFlag);
+                    add(value, hitmap, fieldFlag, false);
                 continue;
             }
-            const bool hitmap = property->GetName() == "Hitmap file";
-            for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
+            if (kind == kEditorKindFileList) {
+                for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
+                    std::string value;
+                    if (property->GetElementText(element, value) && !value.empty())
+                        add(value, hitmap, fieldFlag, false);
+                }
+                continue;
+            }
+            // Plain text fields name pictures too (an item's textures, its appearances, a map's
+            // marks, a minigame's lists, a class's own default): whatever reads as a bare
+            // picture name is one, as the game looks it up by that name. A strategy guide's
+            // step shows the picture named after its text key, where there is one.
+            const bool steps = fieldName == "Chapter Steps";
+            const auto take = [&](const std::string& text) {
+                const std::string value = steps ? text + ".png" : text;
+                if (!value.empty() && value.size() < 256 && IsBareTextureName(LoweredAscii(value)))
+                    add(value, hitmap, fieldFlag, steps);
+            };
+            const std::size_t elements = property->GetElementCount();
+            if (elements == 0) {
+                take(property->GetText());
+                continue;
+            }
+            for (std::size_t element = 0; element < elements; ++element) {
                 std::string value;
-                if (property->GetElementText(element, value) && !value.empty())
-                    ProcessValue(objectGroup, object, value, hitmap, fieldFlag);
+                if (property->GetElementText(element, value))
+                    take(value);
             }
         }
     }
-}
-
-void CTextureInformationManager::ScanTextProperty(IProperty& property, const std::string& group,
-                                                  const std::shared_ptr<CHierarchyObject>& object, bool fieldFlag) {
-    // A strategy guide's step shows the picture named after its text key, where there is one.
-    const bool steps = property.GetName() == "Chapter Steps";
-    const auto take = [&](const std::string& text) {
-        const std::string value = steps ? text + ".png" : text;
-        if (steps) {
-            const auto file = all_.find(LoweredAscii(value));
-            if (file == all_.end() || !file->second || !file->second->existsInFileSystem)
-                return;
-        }
-        if (!value.empty() && value.size() < 256 && IsBareTextureName(LoweredAscii(value)))
-            ProcessValue(group, object, value, property.GetName() == "Hitmap file", fieldFlag);
-    };
-    const std::size_t elements = property.GetElementCount();
-    if (elements == 0) {
-        take(property.GetText());
-        return;
-    }
-    for (std::size_t element = 0; element < elements; ++element) {
-        std::string value;
-        if (property.GetElementText(element, value))
-            take(value);
-    }
+    return names;
 }
 
 void CTextureInformationManager::GatherDerivedNames() {
@@ -459,10 +505,8 @@ void CTextureInformationManager::GatherDerivedNames() {
     }
 }
 
-void CTextureInformationManager::ProcessValue(const std::string& group,
-                                              const std::shared_ptr<CHierarchyObject>& object,
-                                              const std::string& original, bool hitmap, bool fieldFlag) {
-    const std::string value = LoweredAscii(original);
+void CTextureInformationManager::ProcessValue(const std::string& group, const SScannedName& name) {
+    const std::string value = LoweredAscii(name.value);
     IKyve* core = GetEngineCore();
     // (texture, group) pairs, in the order they are recorded.
     std::vector<std::pair<std::string, std::string>> textures;
@@ -499,16 +543,13 @@ void CTextureInformationManager::ProcessValue(const std::string& group,
         if (!descriptor)
             continue;
         if (plain) {
-            descriptor->fieldFlag = fieldFlag;
-            if (hitmap)
+            descriptor->fieldFlag = name.fieldFlag;
+            if (name.hitmap)
                 descriptor->usedAsHitmap = true;
         }
-        AddOnce(descriptor->users, object->GetFullPath());
-        const auto scene = object->IsKindOf(CBaseScene2D::StaticClassInfo())
-                               ? std::static_pointer_cast<CBaseScene2D>(object)
-                               : DynamicCast<CBaseScene2D>(object->FindAncestorOfClass(CBaseScene2D::StaticClassInfo().get()));
-        if (scene)
-            descriptor->sceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
+        AddOnce(descriptor->users, name.objectPath);
+        if (name.sceneDownscale)
+            descriptor->sceneDownscaleFactor = *name.sceneDownscale;
     }
 }
 

@@ -5,6 +5,7 @@
 // the game itself never calls it. Everything runs on the caller's thread.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -94,6 +95,24 @@ public:
     // The value is a bare file name (no folder) of one of the eight texture kinds.
     static bool IsBareTextureName(const std::string& value);
 
+    // A name the scan met in a tree, with what it needs of the object that holds it.
+    struct SScannedName {
+        std::string value;
+        std::string objectPath;
+        // The atlas downscale of the 2D scene the object is or lies in.
+        std::optional<float> sceneDownscale;
+        bool item = false;
+        bool hitmap = false;
+        bool fieldFlag = false;
+        // A guide step's picture, which counts only where the game has the file.
+        bool needsFile = false;
+    };
+    // The names the scan takes from the tree, in the order it meets them.
+    static std::vector<SScannedName> ReadSceneNames(CHierarchy& hierarchy);
+    // The names of a scene file read from a tree already loaded from it: the next analysis
+    // takes them in place of loading the file again, then forgets them.
+    void KeepSceneNames(const std::string& fileName, CHierarchy& hierarchy);
+
 private:
     enum Stage { kStageFileSystem, kStageHierarchies, kStageUnused, kStageFinalize, kStageSynchronize, kStageCount };
 
@@ -107,12 +126,10 @@ private:
     void GatherFromHierarchies();
     void ProcessProjectNode(const std::shared_ptr<CProject_Hierarchy>& node, const std::string& group);
     void ScanHierarchy(CHierarchy& hierarchy, const std::string& group);
-    void ScanTextProperty(IProperty& property, const std::string& group,
-                          const std::shared_ptr<CHierarchyObject>& object, bool fieldFlag);
+    void ScanNames(const std::vector<SScannedName>& names, const std::string& group);
     // Pictures no field names but the game uses: the splash screens and names made from used ones.
     void GatherDerivedNames();
-    void ProcessValue(const std::string& group, const std::shared_ptr<CHierarchyObject>& object,
-                      const std::string& value, bool hitmap, bool fieldFlag);
+    void ProcessValue(const std::string& group, const SScannedName& name);
     TextureDescriptorPtr FindOrAddTexture(const std::string& value, const std::string& group);
     void FinalizeStates();
     void CollectMessages();
@@ -139,6 +156,7 @@ private:
     std::vector<std::shared_ptr<CHierarchyObject>> visited_;
     std::unordered_set<const CHierarchyObject*> visitedSet_;
     std::vector<std::string> messages_;
+    std::map<std::string, std::vector<SScannedName>> keptScenes_;
 };
 
 } // namespace Velto

@@ -135,6 +135,8 @@ void CTextureInformationManager::RunAnalysis(const std::shared_ptr<IHierarchy>& 
         Analyze(project);
         SynchronizeTextureResources(root);
     }
+    // Names kept for this run serve no later one.
+    keptScenes_.clear();
     FinishProgress();
 }
 
