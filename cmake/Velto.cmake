@@ -137,7 +137,8 @@ function(velto_compile_alone)
 endfunction()
 
 # velto_optimize_in_debug(<files...>): pixel loops of this folder that every demo and puzzle
-# test runs over whole pictures (decoding, channel swaps, glyph pages, read-backs). Unoptimised
+# test runs over whole pictures (decoding, channel swaps, glyph pages, read-backs), and the paths
+# every frame or scene switch takes (drawing, reading and writing scenes). Unoptimised
 # they cost the sanitized suites a large share of their time; optimised they are still checked
 # by the sanitizers. Each compiles alone and without the precompiled header, as options of its
 # own keep a file out of a batch and off a header built with other ones.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -141,7 +142,12 @@ std::vector<std::uint8_t>& KeptPixels() {
 
 struct SDecodedPicture {
     std::vector<std::uint8_t> file;
-    std::vector<std::uint8_t> pixels;
+    // Filled whole when made: a vector would zero it first.
+    std::unique_ptr<std::uint8_t[]> pixels;
+    std::size_t pixelBytes = 0;
+    // Kept in the order the picture was first asked for (a texture's is B, G, R, A), so that
+    // the same order again is a plain copy.
+    bool redBlueSwapped = false;
 };
 
 std::atomic<bool> memoOn{false};
@@ -160,20 +166,39 @@ bool FindDecoded(const std::uint8_t* memory, std::uint32_t size, std::vector<std
     const auto [first, last] = Memo().equal_range(size);
     for (auto it = first; it != last; ++it)
         if (std::memcmp(it->second.file.data(), memory, size) == 0) {
-            out.assign(it->second.pixels.begin(), it->second.pixels.end());
+            const std::uint8_t* pixels = it->second.pixels.get();
+            out.assign(pixels, pixels + it->second.pixelBytes);
+            if (it->second.redBlueSwapped)
+                CopySwappingRedBlue(out.data(), out.data(), out.size() / 4);
             return true;
         }
     return false;
 }
 
-void KeepDecoded(const std::uint8_t* memory, std::uint32_t size, const std::vector<std::uint8_t>& pixels,
-                 std::size_t bytes) {
+// Takes the memo's room for a picture, or answers false when the memo is full.
+bool ReserveMemo(std::uint32_t size, std::size_t bytes) {
     std::lock_guard<std::mutex> lock(memoLock);
     if (memoBytes + size + bytes > kMemoBytes)
-        return;
+        return false;
     memoBytes += size + bytes;
-    Memo().emplace(size, SDecodedPicture{std::vector<std::uint8_t>(memory, memory + size),
-                                         std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + bytes)});
+    return true;
+}
+
+void KeepDecoded(const std::uint8_t* memory, std::uint32_t size, std::unique_ptr<std::uint8_t[]> pixels,
+                 std::size_t bytes, bool redBlueSwapped) {
+    SDecodedPicture picture{std::vector<std::uint8_t>(memory, memory + size), std::move(pixels), bytes,
+                            redBlueSwapped};
+    std::lock_guard<std::mutex> lock(memoLock);
+    Memo().emplace(size, std::move(picture));
+}
+
+void KeepDecoded(const std::uint8_t* memory, std::uint32_t size, const std::vector<std::uint8_t>& pixels,
+                 std::size_t bytes) {
+    if (!ReserveMemo(size, bytes))
+        return;
+    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[bytes]);
+    std::memcpy(copy.get(), pixels.data(), bytes);
+    KeepDecoded(memory, size, std::move(copy), bytes, false);
 }
 
 // Sizes are checked before stb allocates the picture.
@@ -213,9 +238,10 @@ bool FindDecodedRows(const std::uint8_t* memory, std::uint32_t size, std::uint8_
     const auto [first, last] = Memo().equal_range(size);
     for (auto it = first; it != last; ++it)
         if (std::memcmp(it->second.file.data(), memory, size) == 0) {
-            if (it->second.pixels.size() != std::size_t(width) * std::size_t(height) * 4)
+            if (it->second.pixelBytes != std::size_t(width) * std::size_t(height) * 4)
                 return false;
-            CopyRows(it->second.pixels.data(), std::size_t(width) * 4, rows, pitch, width, height, swapRedBlue);
+            CopyRows(it->second.pixels.get(), std::size_t(width) * 4, rows, pitch, width, height,
+                     swapRedBlue != it->second.redBlueSwapped);
             return true;
         }
     return false;
@@ -223,9 +249,12 @@ bool FindDecodedRows(const std::uint8_t* memory, std::uint32_t size, std::uint8_
 
 void KeepDecodedRows(const std::uint8_t* memory, std::uint32_t size, const std::uint8_t* rows, int width, int height,
                      std::size_t pitch, bool swapRedBlue) {
-    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
-    CopyRows(rows, pitch, pixels.data(), std::size_t(width) * 4, width, height, swapRedBlue);
-    KeepDecoded(memory, size, pixels, pixels.size());
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (!ReserveMemo(size, bytes))
+        return;
+    std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[bytes]);
+    CopyRows(rows, pitch, pixels.get(), std::size_t(width) * 4, width, height, false);
+    KeepDecoded(memory, size, std::move(pixels), bytes, swapRedBlue);
 }
 
 } // namespace

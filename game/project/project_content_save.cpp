@@ -354,10 +354,11 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         const std::string savePath = plan.folder + plan.saveName;
         const std::string backupPath = plan.folder + plan.backupName;
         // A damaged file is never mounted, deleted or copied: only a verified new save replaces it.
-        if (files && VerifyAndListPackage(savePath, savedScenes_) && files->MountPackage(savePath, true))
+        // The listing verified the file whole, its checksum too, so the mount does not again.
+        if (files && VerifyAndListPackage(savePath, savedScenes_) && files->MountPackage(savePath, false))
             restoreOutcome_ = ERestoreOutcome::FromSave;
         else if (files && !plan.backupName.empty() && VerifyAndListPackage(backupPath, savedScenes_) &&
-                 files->MountPackage(backupPath, true))
+                 files->MountPackage(backupPath, false))
             restoreOutcome_ = ERestoreOutcome::FromBackup;
         else if (PackageFileExists(savePath) || (!plan.backupName.empty() && PackageFileExists(backupPath)))
             restoreOutcome_ = ERestoreOutcome::Damaged;

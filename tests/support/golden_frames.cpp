@@ -1,5 +1,7 @@
 #include "support/golden_frames.h"
 
+#include <utility>
+
 namespace Velto::Test {
 
 SFrame ReadFrame(cD3D9RenderTarget* target) {
@@ -8,14 +10,12 @@ SFrame ReadFrame(cD3D9RenderTarget* target) {
         return frame;
     frame.width = target->GetWidth();
     frame.height = target->GetHeight();
-    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(frame.width) * frame.height * 4);
-    if (!target->ReadPixels(bgrx.data(), static_cast<int>(bgrx.size())))
+    // Read as B, G, R, X and turned into R, G, B, A in place: one frame's buffer, not two.
+    frame.rgba.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    if (!target->ReadPixels(frame.rgba.data(), static_cast<int>(frame.rgba.size())))
         return SFrame{};
-    frame.rgba.resize(bgrx.size());
-    for (std::size_t i = 0; i < bgrx.size(); i += 4) {
-        frame.rgba[i] = bgrx[i + 2];
-        frame.rgba[i + 1] = bgrx[i + 1];
-        frame.rgba[i + 2] = bgrx[i];
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4) {
+        std::swap(frame.rgba[i], frame.rgba[i + 2]);
         frame.rgba[i + 3] = 255;
     }
     return frame;

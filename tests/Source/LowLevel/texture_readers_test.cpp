@@ -365,6 +365,62 @@ TEST(Image32Loader, TheDecodeMemoAnswersOnlyAFileOfEqualBytes) {
     }
 }
 
+// The memo keeps a picture in the order first asked for; each later ask, into rows a pitch
+// apart or through the loader, either order, gets stb's pixels and leaves the rows' padding.
+TEST(Image32Loader, TheDecodeMemoGivesEachOrderAfterEitherFirst) {
+    Velto::Test::TempDir dir;
+    struct SStep {
+        bool intoRows;
+        bool swap;
+    };
+    const struct {
+        const char* name;
+        const char* size;
+        std::vector<SStep> steps;
+    } cases[] = {
+        {"first into rows as a texture", "13x7", {{true, true}, {true, true}, {true, false}, {false, false}, {false, true}}},
+        {"first through the loader", "11x5", {{false, false}, {true, true}, {true, false}, {false, true}, {true, true}}},
+    };
+    struct SMemoOff {
+        ~SMemoOff() { SetPictureDecodeMemo(false); }
+    } off;
+    SetPictureDecodeMemo(true);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string file = dir.File(std::string(test.size) + ".png");
+        ASSERT_EQ(Velto::Test::RunTool(std::string("convert -size ") + test.size +
+                                       " gradient:red-blue -alpha set -channel A -evaluate set 60% +channel -strip '" +
+                                       file + "'"),
+                  0);
+        const std::string bytes = Velto::Test::ReadFileBytes(file);
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> expected = Velto::Test::StbRgba(bytes, width, height);
+        ASSERT_FALSE(expected.empty());
+        for (std::size_t step = 0; step < test.steps.size(); ++step) {
+            SCOPED_TRACE(step);
+            const SStep& ask = test.steps[step];
+            CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
+            if (ask.intoRows) {
+                const std::size_t pitch = std::size_t(width) * 4 + 8;
+                std::vector<std::uint8_t> rows(pitch * std::size_t(height), 0xA5);
+                ASSERT_TRUE(DecodePngInto(stream, rows.data(), width, height, pitch, ask.swap));
+                EXPECT_EQ(Velto::Test::PixelsDifferingFromStb(expected, width, height, ask.swap,
+                                                              [&](int y) { return rows.data() + pitch * y; }),
+                          0);
+                for (int y = 0; y < height; ++y)
+                    EXPECT_EQ(std::count(rows.begin() + pitch * y + width * 4, rows.begin() + pitch * (y + 1), 0xA5), 8)
+                        << "row " << y << "'s padding";
+            } else {
+                const auto image = LoadImage32Bit(stream, ask.swap);
+                ASSERT_NE(image, nullptr);
+                EXPECT_EQ(Velto::Test::PixelsDifferingFromStb(expected, width, height, ask.swap,
+                                                              [&](int y) { return image->GetRow(y); }),
+                          0);
+            }
+        }
+    }
+}
+
 // The decoded picture's buffer is kept for the next on the thread: a large picture after a
 // smaller one decodes into the room the first large one left, not into fresh pages.
 TEST(Image32Loader, ALargePictureAfterASmallerOneReusesTheKeptBuffer) {
