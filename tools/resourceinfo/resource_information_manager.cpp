@@ -113,16 +113,18 @@ void CResourceInformationManager::CollectProjectResources(const std::string& pro
             missing_[index].file = projectFile;
     if (hierarchy)
         hierarchy->Clear();
-    keptScenes_.clear();
+}
+
+CResourceInformationManager::SKeptScene CResourceInformationManager::ReadScene(CHierarchy& tree) {
+    SKeptScene scene;
+    tree.CollectResourceNames(scene.names);
+    tree.CollectItemTextures(scene.itemNames, scene.itemTextures);
+    return scene;
 }
 
 void CResourceInformationManager::KeepSceneNames(const std::string& fileName, CHierarchy& tree) {
-    if (keptScenes_.count(fileName))
-        return;
-    SKeptScene& kept = keptScenes_[fileName];
-    kept.core = tree.GetEngineCoreLink();
-    tree.CollectResourceNames(kept.names);
-    tree.CollectItemTextures(kept.itemNames, kept.itemTextures);
+    if (!keptScenes_.count(fileName))
+        keptScenes_.emplace(fileName, ReadScene(tree));
 }
 
 void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHierarchyObject>& project,
@@ -150,30 +152,28 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
             if (!node || !tree)
                 continue;
             const std::string& file = node->GetHierarchyFileName();
+            // What the data check kept of the file, or what its tree gives: a file that does not
+            // load leaves the tree empty and adds nothing; one that is not there is its node's to
+            // name.
+            SKeptScene read;
             const auto kept = keptScenes_.find(file);
-            // A file that does not load leaves the tree empty: it adds nothing. One that is not
-            // there is its node's to name.
-            if (kept == keptScenes_.end() && SceneFileExists(file))
-                tree->LoadHierarchyFile(file, true);
+            if (kept == keptScenes_.end()) {
+                if (SceneFileExists(file))
+                    tree->LoadHierarchyFile(file, true);
+                read = ReadScene(*tree);
+            }
+            const SKeptScene& scene = kept == keptScenes_.end() ? read : kept->second;
             reportLines.push_back("<h4>File: " + HtmlEscape(file) + "</h4>");
             const std::size_t header = reportLines.size();
             const std::size_t missingBefore = missing_.size();
-            if (kept != keptScenes_.end())
-                CHierarchy::AddSoundAndTextUsage(kept->second.core, kept->second.names, sounds, textKeys, reportLines,
-                                                 &missing_);
-            else
-                tree->CollectSoundAndTextUsage(sounds, textKeys, reportLines, &missing_);
+            CHierarchy::AddSoundAndTextUsage(tree->GetEngineCoreLink(), scene.names, sounds, textKeys, reportLines,
+                                             &missing_);
             for (std::size_t index = missingBefore; index < missing_.size(); ++index)
                 missing_[index].file = file;
             if (reportLines.size() == header)
                 reportLines.pop_back();
-            if (kept != keptScenes_.end()) {
-                itemNames.insert(itemNames.end(), kept->second.itemNames.begin(), kept->second.itemNames.end());
-                itemTextures.insert(itemTextures.end(), kept->second.itemTextures.begin(),
-                                    kept->second.itemTextures.end());
-            } else {
-                tree->CollectItemTextures(itemNames, itemTextures);
-            }
+            itemNames.insert(itemNames.end(), scene.itemNames.begin(), scene.itemNames.end());
+            itemTextures.insert(itemTextures.end(), scene.itemTextures.begin(), scene.itemTextures.end());
             tree->Clear();
             addSounds();
         }

@@ -18,7 +18,6 @@ namespace Velto {
 
 class CHierarchy;
 class CHierarchyObject;
-class IKyve;
 
 class IResourceInformationManager {
 public:
@@ -89,12 +88,13 @@ private:
     std::vector<std::string> messages_;
     std::vector<SMissingResource> missing_;
     struct SKeptScene {
-        IKyve* core = nullptr;
         std::vector<SNamedResource> names;
         std::vector<std::string> itemNames;
         std::vector<std::string> itemTextures;
     };
     std::map<std::string, SKeptScene> keptScenes_;
+    // What the collection reads of a loaded scene file.
+    static SKeptScene ReadScene(CHierarchy& tree);
 };
 
 // The recorded keys of the text spreadsheet in the order their String cells stand in it: a key
