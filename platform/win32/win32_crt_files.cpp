@@ -120,7 +120,12 @@ _wfinddata64i32_t DescribeEntry(int folderDescriptor, const std::string& name) {
     struct stat own;
     struct stat target;
     const bool haveOwn = ::fstatat(folderDescriptor, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool haveTarget = ::fstatat(folderDescriptor, name.c_str(), &target, 0) == 0;
+    // Any entry but a link is its own target: one look-up each, as a scan of the game's files
+    // describes every entry.
+    const bool linked = !haveOwn || S_ISLNK(own.st_mode);
+    const bool haveTarget = linked ? ::fstatat(folderDescriptor, name.c_str(), &target, 0) == 0 : true;
+    if (!linked)
+        target = own;
     const struct stat& info = haveTarget ? target : own;
     if (!haveOwn && !haveTarget)
         return data;
@@ -148,7 +153,13 @@ std::FILE* _wfsopen(const char* path, const char* mode, int /*shareFlag*/) {
         nativeMode = std::string(mode) + "e";
     else
         return nullptr;
-    return std::fopen(ResolveCase(ToNativePath(path)).c_str(), nativeMode.c_str());
+    const std::string native = ToNativePath(path);
+    // A read opens only what exists, as spelled or as ResolveCase finds it: the spelling first
+    // spares the look-up for each file that is there.
+    if (mode[0] == 'r')
+        if (std::FILE* file = std::fopen(native.c_str(), nativeMode.c_str()))
+            return file;
+    return std::fopen(ResolveCase(native).c_str(), nativeMode.c_str());
 }
 
 int _wopen(const char* path, int openFlags, int permissions) {
@@ -157,9 +168,18 @@ int _wopen(const char* path, int openFlags, int permissions) {
         mode |= 0444;
     if (permissions & _S_IWRITE)
         mode |= 0222;
-    int descriptor;
+    const std::string native = ToNativePath(path);
+    const int flags = NativeOpenFlags(openFlags);
+    int descriptor = -1;
+    // Without O_CREAT only what exists opens: the spelling first, as in _wfsopen.
+    if (!(flags & O_CREAT))
+        do {
+            descriptor = ::open(native.c_str(), flags, mode);
+        } while (descriptor < 0 && errno == EINTR);
+    if (descriptor >= 0)
+        return descriptor;
     do {
-        descriptor = ::open(ResolveCase(ToNativePath(path)).c_str(), NativeOpenFlags(openFlags), mode);
+        descriptor = ::open(ResolveCase(native).c_str(), flags, mode);
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }

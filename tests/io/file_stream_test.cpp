@@ -6,6 +6,7 @@
 #include "io/file_roots_fixture.h"
 #include "io/file_stream_reader.h"
 #include "io/file_stream_writer.h"
+#include "io/file_unbuffered_std_c.h"
 
 namespace Velto {
 namespace {
@@ -241,6 +242,25 @@ TEST(StreamCaseTest, MissedOpensRetryIgnoringAsciiCase) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Logo.PNG", "fresh.txt"}));
     EXPECT_EQ(Tools::ReadFileBytes(roots.Program() + "Game/Sub/Logo.PNG"), "new");
+}
+
+// The descriptor calls retry a missed open ignoring case too, unless the open may create.
+TEST(StreamCaseTest, DescriptorOpensRetryIgnoringAsciiCaseUnlessTheyCreate) {
+    Tools::FileRootsScope roots;
+    std::filesystem::create_directories(roots.Program() + "Game/Sub");
+    Tools::WriteFileBytes(roots.Program() + "Game/Sub/Log.TXT", "old");
+    {
+        FileUnbufferedStdC read;
+        ASSERT_TRUE(read.Open(roots.Program() + "game/SUB/log.txt", 0));
+        EXPECT_EQ(read.GetSize(), 3);
+        EXPECT_FALSE(FileUnbufferedStdC().Open(roots.Program() + "game/sub/missing.txt", 0));
+    }
+    {
+        FileUnbufferedStdC append;
+        ASSERT_TRUE(append.Open(roots.Program() + "GAME/sub/LOG.txt", 2));
+        EXPECT_EQ(append.Write("+", 1), 1);
+    }
+    EXPECT_EQ(Tools::ReadFileBytes(roots.Program() + "Game/Sub/Log.TXT"), "old+");
 }
 
 } // namespace

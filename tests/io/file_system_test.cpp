@@ -174,6 +174,20 @@ TEST(FileSystemTest, LinkedFoldersAreNotWalked) {
     EXPECT_EQ(fileSystem->GetFileCount(), 1u);
 }
 
+// The scan takes a file's size from its entry, and a linked file's from what the link names.
+TEST(FileSystemTest, ScannedSizesAreTheFilesOrTheirLinksTargets) {
+    Tools::GameFolder game;
+    game.Put("Game/own.txt", "three");
+    game.Put("Game/sub/deep.txt", "seven b");
+    game.Put("Outside/target.txt", "eleven byte");
+    std::filesystem::create_symlink(game.Program() + "Outside/target.txt", game.Program() + "Game/linked.txt");
+    auto fileSystem = Tools::MakeFileSystem(Tools::Roots("Game"));
+    EXPECT_EQ(fileSystem->GetFileSize("own.txt"), 5u);
+    EXPECT_EQ(fileSystem->GetFileSize("deep.txt"), 7u);
+    EXPECT_EQ(fileSystem->GetFileSize("linked.txt"), 11u);
+    EXPECT_EQ(fileSystem->GetFileCount(), 3u);
+}
+
 std::shared_ptr<IJSONManager> JsonLanguages(const std::string& languages) {
     const std::string document = "{\"languages\": \"" + languages + "\"}";
     CMemoryStreamReader reader(document.data(), static_cast<std::uint32_t>(document.size()));

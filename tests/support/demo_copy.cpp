@@ -1,8 +1,11 @@
 #include "support/demo_copy.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -13,11 +16,25 @@ namespace {
 // kills has no exit to remove a folder of its own).
 constexpr char kPreparedDemoVariable[] = "VELTO_TEST_PREPARED_DEMO";
 
+// A picture of the prepared copy as it was listed: a case's copy links it, so a write through
+// the link would show here.
+struct SLinkedPicture {
+    std::filesystem::path relative;
+    off_t size = 0;
+    timespec modified{};
+    mode_t mode = 0;
+};
+
 struct SPreparedDemo {
     std::filesystem::path path;
     // Null when the folder is a parent process's.
     std::unique_ptr<TempDir> own;
     std::string error;
+    // What a case's copy is made of, listed once.
+    std::vector<std::filesystem::path> folders;
+    std::vector<std::filesystem::path> copied;
+    std::vector<SLinkedPicture> linked;
+    bool listed = false;
 };
 
 SPreparedDemo* prepared = nullptr;
@@ -28,7 +45,7 @@ void RemovePreparedDemo() {
     prepared = nullptr;
 }
 
-const SPreparedDemo& PreparedDemo() {
+SPreparedDemo& PreparedDemo() {
     if (prepared != nullptr)
         return *prepared;
     prepared = new SPreparedDemo();
@@ -58,7 +75,7 @@ void RemovePackedDemo() {
     packed = nullptr;
 }
 
-const SPreparedDemo& PackedDemo(const std::string& reportsTool) {
+SPreparedDemo& PackedDemo(const std::string& reportsTool) {
     if (packed != nullptr)
         return *packed;
     packed = new SPreparedDemo();
@@ -82,18 +99,81 @@ const SPreparedDemo& PackedDemo(const std::string& reportsTool) {
     return *packed;
 }
 
+// Nothing in the game or the tests writes a picture, so a case's copy links the prepared
+// copy's pictures (most of its 1,478 files) rather than copying their bytes; its other files
+// (scenes, settings, scripts: what cases and the game rewrite in place) are copied.
+bool IsLinkedKind(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    return extension == ".png" || extension == ".bmp";
+}
+
+bool Unchanged(const struct stat& now, const SLinkedPicture& picture) {
+    return now.st_size == picture.size && now.st_mtim.tv_sec == picture.modified.tv_sec &&
+           now.st_mtim.tv_nsec == picture.modified.tv_nsec && now.st_mode == picture.mode;
+}
+
+std::string ListPrepared(SPreparedDemo& demo) {
+    if (demo.listed)
+        return std::string();
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(demo.path, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path relative = it->path().lexically_relative(demo.path);
+        struct stat entry;
+        if (stat(it->path().c_str(), &entry) != 0)
+            return "the prepared demo's " + relative.string() + " cannot be read";
+        if (S_ISDIR(entry.st_mode))
+            demo.folders.push_back(relative);
+        else if (S_ISREG(entry.st_mode) && IsLinkedKind(relative))
+            demo.linked.push_back({relative, entry.st_size, entry.st_mtim, entry.st_mode});
+        else
+            demo.copied.push_back(relative);
+    }
+    if (error)
+        return "listing the prepared demo " + demo.path.string() + " failed: " + error.message();
+    demo.listed = true;
+    return std::string();
+}
+
+std::string ChangedPicture(const SPreparedDemo& demo) {
+    for (const SLinkedPicture& picture : demo.linked) {
+        struct stat now;
+        if (stat((demo.path / picture.relative).c_str(), &now) != 0 || !Unchanged(now, picture))
+            return "the prepared demo's " + picture.relative.string() +
+                   " changed: a case wrote through its link (replace a linked file, never write into it)";
+    }
+    return std::string();
+}
+
 // Over a folder that holds a copy already (a case that restarts the game from its SetUp), the
 // demo's own files come back as shipped and what the game wrote beside them stays.
-std::string CopyPrepared(const SPreparedDemo& demo, const std::filesystem::path& to, const char* kind) {
+std::string CopyPrepared(SPreparedDemo& demo, const std::filesystem::path& to, const char* kind) {
     if (!demo.error.empty())
         return demo.error;
+    if (std::string listing = ListPrepared(demo); !listing.empty())
+        return listing;
+    const std::string failed = std::string("copying the ") + kind + " demo into " + to.string() + " failed: ";
     std::error_code error;
-    std::filesystem::copy(demo.path, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                          error);
-    if (error)
-        return std::string("copying the ") + kind + " demo into " + to.string() + " failed: " + error.message();
-    return std::string();
+    for (const std::filesystem::path& folder : demo.folders)
+        if (std::filesystem::create_directories(to / folder, error); error)
+            return failed + folder.string() + ": " + error.message();
+    for (const std::filesystem::path& file : demo.copied)
+        if (std::filesystem::copy(demo.path / file, to / file, std::filesystem::copy_options::overwrite_existing,
+                                  error);
+            error)
+            return failed + file.string() + ": " + error.message();
+    for (const SLinkedPicture& picture : demo.linked) {
+        const std::filesystem::path target = to / picture.relative;
+        std::filesystem::remove(target, error);
+        std::filesystem::create_hard_link(demo.path / picture.relative, target, error);
+        // Another file system, or one without links: the bytes.
+        if (error)
+            std::filesystem::copy_file(demo.path / picture.relative, target,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return failed + picture.relative.string() + ": " + error.message();
+    }
+    return ChangedPicture(demo);
 }
 
 } // namespace
@@ -103,5 +183,13 @@ std::string CopyPackedDemoWithFonts(const std::filesystem::path& to, const std::
 }
 
 std::string CopyDemoWithFonts(const std::filesystem::path& to) { return CopyPrepared(PreparedDemo(), to, "prepared"); }
+
+std::string PreparedDemoChanges() {
+    for (const SPreparedDemo* demo : {prepared, packed})
+        if (demo != nullptr && demo->listed)
+            if (std::string changed = ChangedPicture(*demo); !changed.empty())
+                return changed;
+    return std::string();
+}
 
 } // namespace Velto::Test

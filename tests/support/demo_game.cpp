@@ -68,6 +68,7 @@ void DemoGame::SetUp() {
 
 void DemoGame::TearDown() {
     Stop();
+    EXPECT_EQ(PreparedDemoChanges(), "");
     EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
     ClearMillisecondsOverride();
     SetPlayClock(nullptr);

@@ -28,7 +28,8 @@ private:
 // tests/data/<name>, from the VELTO_TEST_DATA the test runner sets.
 std::string DataFile(const std::string& name);
 
-// Reads or writes a whole file as bytes; empty on a missing file.
+// Reads or writes a whole file as bytes; empty on a missing file. A write to a file of several
+// links replaces it, leaving the other links as they were.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
