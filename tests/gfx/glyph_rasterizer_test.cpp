@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "support/gfx_file_access_double.h"
@@ -164,6 +166,123 @@ TEST(TruncatedFace, CutsIntoNeededTablesAreRefusedAndOthersReadAsFreeTypeReadsTh
         }
         FT_Done_Face(face);
         FT_Done_FreeType(library);
+    }
+}
+
+// One build as the game's font instance makes it: the records, then the pages drawn from them.
+struct SBuiltFont {
+    bool built = false;
+    SRasterizedFont font;
+    std::vector<std::vector<std::uint32_t>> pixels;
+};
+
+SBuiltFont BuildFont(const std::string& source, int genSize, const std::vector<std::uint32_t>& set,
+                     bool nonPowerOfTwo) {
+    SBuiltFont out;
+    out.built = RasterizeGlyphs(source, genSize, set, nonPowerOfTwo, out.font) &&
+                RenderGlyphPages(source, out.font, out.pixels);
+    return out;
+}
+
+// Byte for byte: metrics, page sizes, every record and every page pixel.
+bool SameBuild(const SBuiltFont& a, const SBuiltFont& b) {
+    const auto sameMetrics = [](const SCacheMetrics& x, const SCacheMetrics& y) {
+        return x.ascender == y.ascender && x.descender == y.descender && x.lineHeight == y.lineHeight &&
+               x.maxTop == y.maxTop && x.minBottom == y.minBottom;
+    };
+    if (a.built != b.built || a.font.genSize != b.font.genSize || !sameMetrics(a.font.metrics, b.font.metrics) ||
+        a.font.pages.size() != b.font.pages.size() || a.font.glyphs.size() != b.font.glyphs.size() ||
+        a.pixels != b.pixels)
+        return false;
+    for (std::size_t i = 0; i < a.font.pages.size(); ++i)
+        if (a.font.pages[i].width != b.font.pages[i].width || a.font.pages[i].height != b.font.pages[i].height)
+            return false;
+    for (auto ia = a.font.glyphs.begin(), ib = b.font.glyphs.begin(); ia != a.font.glyphs.end(); ++ia, ++ib)
+        if (ia->first != ib->first || std::memcmp(&ia->second, &ib->second, sizeof(SGlyphInfo)) != 0) return false;
+    return true;
+}
+
+SBuiltFont BuildWithoutMemo(const std::string& source, int genSize, const std::vector<std::uint32_t>& set,
+                            bool nonPowerOfTwo) {
+    SetGlyphPageMemo(false);
+    SBuiltFont built = BuildFont(source, genSize, set, nonPowerOfTwo);
+    SetGlyphPageMemo(true);
+    return built;
+}
+
+// The memo is the process's: each case writes faces of its own into a folder of its own, and
+// what earlier cases left in the memo must not change what it gets.
+class GlyphPageMemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sans_ = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSans.ttf");
+        serif_ = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSerif.ttf");
+        if (sans_.empty() || serif_.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        SetGlyphPageMemo(true);
+    }
+    void TearDown() override { SetGlyphPageMemo(false); }
+
+    void WriteFace(const std::string& bytes) { Velto::Test::WriteFileBytes(dir_.File("face.ttf"), bytes); }
+
+    std::string sans_;
+    std::string serif_;
+    Velto::Test::TempDir dir_;
+    Velto::Test::ScopedFolderAccess access_{dir_.Path()};
+};
+
+TEST_F(GlyphPageMemo, AFontBuiltAgainIsTheFontBuiltWithoutIt) {
+    WriteFace(sans_);
+    std::vector<std::uint32_t> digits;
+    for (std::uint32_t c = '0'; c <= '9'; ++c) digits.push_back(c);
+    struct Case {
+        const char* name;
+        int genSize;
+        std::vector<std::uint32_t> set;
+        bool nonPowerOfTwo;
+    };
+    const Case cases[] = {{"latin with a missing character", 24, LatinSet(), false},
+                          {"the same on pages of any width", 24, LatinSet(), true},
+                          {"one-bit coverage", 7, LatinSet(), false},
+                          {"another size", 56, LatinSet(), false},
+                          {"fewer characters", 24, digits, false}};
+    for (const Case& c : cases) {
+        const SBuiltFont plain = BuildWithoutMemo("face.ttf", c.genSize, c.set, c.nonPowerOfTwo);
+        ASSERT_TRUE(plain.built) << c.name;
+        const std::size_t served = GlyphPageMemoHits();
+        const SBuiltFont first = BuildFont("face.ttf", c.genSize, c.set, c.nonPowerOfTwo);
+        const SBuiltFont again = BuildFont("face.ttf", c.genSize, c.set, c.nonPowerOfTwo);
+        EXPECT_TRUE(SameBuild(first, plain)) << c.name;
+        EXPECT_TRUE(SameBuild(again, plain)) << c.name;
+        // The records and the pages of the second build both came from the memo.
+        EXPECT_EQ(GlyphPageMemoHits(), served + 2) << c.name;
+    }
+}
+
+TEST_F(GlyphPageMemo, AFaceWhoseBytesChangedIsBuiltFromItsNewBytes) {
+    const std::vector<std::uint32_t> set = LatinSet();
+    WriteFace(sans_);
+    const SBuiltFont before = BuildFont("face.ttf", 16, set, true);
+    ASSERT_TRUE(before.built);
+    // The hinting program ends the file: zeroed (a run of instructions that do nothing) or cut,
+    // the face still reads and 'g' comes out a row taller.
+    std::string zeroedTail = sans_;
+    std::fill(zeroedTail.end() - 1000, zeroedTail.end(), '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"another face under the same name", serif_},
+                          {"the hinting program's end zeroed, the size kept", zeroedTail},
+                          {"the hinting program cut short", sans_.substr(0, sans_.size() - 1000)}};
+    for (const Case& c : cases) {
+        WriteFace(c.bytes);
+        const SBuiltFont plain = BuildWithoutMemo("face.ttf", 16, set, true);
+        ASSERT_TRUE(plain.built) << c.name;
+        ASSERT_FALSE(SameBuild(plain, before)) << c.name << ": the change must show in the font";
+        EXPECT_TRUE(SameBuild(BuildFont("face.ttf", 16, set, true), plain)) << c.name;
+        // Back to the first bytes, the first font again.
+        WriteFace(sans_);
+        EXPECT_TRUE(SameBuild(BuildFont("face.ttf", 16, set, true), before)) << c.name;
     }
 }
 
