@@ -78,7 +78,7 @@ struct SKeptPages {
 std::atomic<bool> memoOn{false};
 std::atomic<std::size_t> memoHits{0};
 std::mutex memoLock;
-// The demo's fonts in every language take a few tens of MiB; past this nothing more is kept.
+// The demo's fonts take some 8 MiB (four faces and their pages); past this nothing more is kept.
 constexpr std::size_t kMemoBytes = 128u << 20;
 std::size_t memoBytes = 0;
 std::vector<std::shared_ptr<const SKeptRaster>> keptRasters;
@@ -89,7 +89,8 @@ bool SameBytes(const FaceBytes& a, const FaceBytes& b) { return a == b || *a == 
 bool SameGlyphs(const GlyphMap& a, const GlyphMap& b) {
     if (a.size() != b.size()) return false;
     for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-        if (ia->first != ib->first || std::memcmp(&ia->second, &ib->second, sizeof(SGlyphInfo)) != 0) return false;
+        if (ia->first != ib->first || std::memcmp(&ia->second, &ib->second, sizeof(SGlyphInfo)) != 0)
+            return false;
     return true;
 }
 
@@ -114,13 +115,17 @@ std::size_t GlyphBytes(const SRasterizedFont& font) {
     return font.glyphs.size() * (sizeof(SGlyphInfo) + 48) + font.pages.size() * sizeof(SGlyphPageSize);
 }
 
+bool SameRasterAsked(const SKeptRaster& kept, const FaceBytes& face, int genSize,
+                     const std::vector<std::uint32_t>& codePoints, bool nonPowerOfTwo) {
+    return kept.genSize == genSize && kept.nonPowerOfTwo == nonPowerOfTwo && kept.codePoints == codePoints &&
+           SameBytes(kept.face, face);
+}
+
 std::shared_ptr<const SKeptRaster> FindRaster(const FaceBytes& face, int genSize,
                                               const std::vector<std::uint32_t>& codePoints, bool nonPowerOfTwo) {
     std::lock_guard<std::mutex> lock(memoLock);
     for (const auto& kept : keptRasters)
-        if (kept->genSize == genSize && kept->nonPowerOfTwo == nonPowerOfTwo && kept->codePoints == codePoints &&
-            SameBytes(kept->face, face))
-            return kept;
+        if (SameRasterAsked(*kept, face, genSize, codePoints, nonPowerOfTwo)) return kept;
     return nullptr;
 }
 
@@ -128,9 +133,7 @@ void KeepRaster(const FaceBytes& face, int genSize, const std::vector<std::uint3
                 const SRasterizedFont& font) {
     std::lock_guard<std::mutex> lock(memoLock);
     for (const auto& kept : keptRasters)
-        if (kept->genSize == genSize && kept->nonPowerOfTwo == nonPowerOfTwo && kept->codePoints == codePoints &&
-            SameBytes(kept->face, face))
-            return;
+        if (SameRasterAsked(*kept, face, genSize, codePoints, nonPowerOfTwo)) return;
     std::size_t faceBytes = 0;
     FaceBytes shared = SharedFace(face, faceBytes);
     const std::size_t bytes = faceBytes + codePoints.size() * sizeof(std::uint32_t) + GlyphBytes(font);
@@ -152,7 +155,8 @@ std::shared_ptr<const SKeptPages> FindPages(const FaceBytes& face, const SRaster
     return nullptr;
 }
 
-void KeepPages(const FaceBytes& face, const SRasterizedFont& font, const std::vector<std::vector<std::uint32_t>>& pixels) {
+void KeepPages(const FaceBytes& face, const SRasterizedFont& font,
+               const std::vector<std::vector<std::uint32_t>>& pixels) {
     std::lock_guard<std::mutex> lock(memoLock);
     for (const auto& kept : keptPages)
         if (SamePagesAsked(*kept, face, font)) return;
