@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -208,6 +209,110 @@ SBuiltFont BuildWithoutMemo(const std::string& source, int genSize, const std::v
     SBuiltFont built = BuildFont(source, genSize, set, nonPowerOfTwo);
     SetGlyphPageMemo(true);
     return built;
+}
+
+// What these fonts were before each glyph was rendered once for a whole build (it had been
+// rendered three times: twice measuring, once drawing its page): a hash of every record, the
+// metrics, the page sizes and every page pixel, built with the memo off.
+std::uint64_t BuildHash(const SBuiltFont& built) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    const SCacheMetrics& m = built.font.metrics;
+    const int head[] = {built.built, built.font.genSize, m.ascender, m.descender, m.lineHeight, m.maxTop, m.minBottom};
+    mix(head, sizeof(head));
+    for (const SGlyphPageSize& page : built.font.pages) mix(&page, sizeof(page));
+    for (const auto& [codePoint, glyph] : built.font.glyphs) {
+        mix(&codePoint, sizeof(codePoint));
+        mix(&glyph, sizeof(glyph));
+    }
+    for (const auto& page : built.pixels) {
+        const std::uint64_t size = page.size();
+        mix(&size, sizeof(size));
+        mix(page.data(), page.size() * sizeof(std::uint32_t));
+    }
+    return hash;
+}
+
+TEST_F(DejaVuFace, FontsAreBuiltAsBefore) {
+    std::vector<std::uint32_t> wide = LatinSet();
+    for (std::uint32_t c = 0x370; c < 0x400; ++c) wide.push_back(c);
+    struct Case {
+        const char* source;
+        int genSize;
+        const std::vector<std::uint32_t>& set;
+        bool nonPowerOfTwo;
+        std::uint64_t hash;
+    };
+    const std::vector<std::uint32_t> latin = LatinSet();
+    const Case cases[] = {{"DejaVuSans.ttf", 24, latin, false, 16882770382216069353ull},
+                          {"DejaVuSans.ttf", 7, latin, false, 6837109861060816460ull},
+                          {"DejaVuSans-Bold.ttf", 56, latin, true, 15734300837948358502ull},
+                          {"DejaVuSerif.ttf", 16, wide, true, 7594882416904677018ull},
+                          {"DejaVuSansMono.ttf", 11, wide, false, 15698459264329123377ull}};
+    SetGlyphPageMemo(false);
+    for (const Case& c : cases) {
+        const SBuiltFont built = BuildFont(c.source, c.genSize, c.set, c.nonPowerOfTwo);
+        ASSERT_TRUE(built.built) << c.source;
+        EXPECT_EQ(BuildHash(built), c.hash) << c.source << " at " << c.genSize;
+    }
+}
+
+// A build renders each glyph once: the pages are drawn from the bitmaps measuring rendered.
+// Pages drawn again (textures built anew), or after the face's bytes changed, render anew.
+TEST(GlyphRenders, ABuildRendersEachGlyphOnceAndItsPagesAreThoseRenderedAnew) {
+    Velto::Test::TempDir dir;
+    const std::string sans = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSans.ttf");
+    const std::string serif = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSerif.ttf");
+    if (sans.empty() || serif.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Velto::Test::ScopedFolderAccess access(dir.Path());
+    Velto::Test::WriteFileBytes(dir.File("face.ttf"), sans);
+    SetGlyphPageMemo(false);
+    std::vector<std::uint32_t> set = LatinSet();
+    set.push_back('A'); // asked twice
+    std::size_t inFace = 0;
+    {
+        SReference reference(24);
+        for (std::uint32_t c : LatinSet()) inFace += FT_Get_Char_Index(reference.face, c) != 0;
+    }
+    ASSERT_GT(inFace, 300u);
+    for (const int genSize : {24, 7}) {
+        std::size_t before = GlyphsRendered();
+        SRasterizedFont font;
+        ASSERT_TRUE(RasterizeGlyphs("face.ttf", genSize, set, false, font));
+        ASSERT_NE(font.bitmaps, nullptr);
+        SRasterizedFont again = font;
+        again.bitmaps.reset();
+        std::vector<std::vector<std::uint32_t>> pixels;
+        ASSERT_TRUE(RenderGlyphPages("face.ttf", font, pixels));
+        EXPECT_EQ(GlyphsRendered() - before, inFace) << genSize;
+        EXPECT_EQ(font.bitmaps, nullptr) << "the bitmaps are kept only until the pages are drawn";
+        before = GlyphsRendered();
+        std::vector<std::vector<std::uint32_t>> anew;
+        ASSERT_TRUE(RenderGlyphPages("face.ttf", again, anew));
+        EXPECT_GT(GlyphsRendered() - before, 300u) << genSize;
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == anew) << genSize;
+    }
+    // Measured from one face, drawn after the file became another: drawn from the file's
+    // bytes, as rendering the pages anew draws them.
+    SRasterizedFont font;
+    ASSERT_TRUE(RasterizeGlyphs("face.ttf", 16, set, true, font));
+    SRasterizedFont records = font;
+    records.bitmaps.reset();
+    SRasterizedFont recordsAgain = records;
+    Velto::Test::WriteFileBytes(dir.File("face.ttf"), serif);
+    std::vector<std::vector<std::uint32_t>> changed;
+    ASSERT_TRUE(RenderGlyphPages("face.ttf", font, changed));
+    std::vector<std::vector<std::uint32_t>> anew;
+    ASSERT_TRUE(RenderGlyphPages("face.ttf", records, anew));
+    EXPECT_TRUE(changed == anew);
+    Velto::Test::WriteFileBytes(dir.File("face.ttf"), sans);
+    std::vector<std::vector<std::uint32_t>> first;
+    ASSERT_TRUE(RenderGlyphPages("face.ttf", recordsAgain, first));
+    EXPECT_FALSE(first == changed) << "the other face must show in the pages";
 }
 
 // The memo is the process's: each case writes faces of its own into a folder of its own, and
