@@ -20,6 +20,7 @@ bool CGfxFontInstance::BuildGlyphs(const SFontDefinition& definition, const Font
     genSize_ = font.genSize;
     metrics_ = font.metrics;
     glyphs_ = std::move(font.glyphs);
+    bitmaps_ = std::move(font.bitmaps);
     // Settled here, before the font is shared: a loader thread may lay text out with these
     // records while the main thread builds the textures, so they are never written again.
     SubstituteMissingGlyphs(glyphs_);
@@ -80,11 +81,14 @@ bool CGfxFontInstance::PreparePages() {
     return pagesPrepared_;
 }
 
-bool CGfxFontInstance::RenderPages(std::vector<std::vector<std::uint32_t>>& outPixels) const {
+bool CGfxFontInstance::RenderPages(std::vector<std::vector<std::uint32_t>>& outPixels) {
     SRasterizedFont font;
     font.genSize = genSize_;
     font.metrics = metrics_;
     font.glyphs = glyphs_;
+    // The first pages are drawn from what measuring rendered; later ones render anew.
+    font.bitmaps = std::move(bitmaps_);
+    bitmaps_.reset();
     for (const SGlyphPage& page : pages_) font.pages.push_back({page.width, page.height});
     if (RenderGlyphPages(sourceName_, font, outPixels)) return true;
     outPixels.clear();

@@ -14,6 +14,7 @@ namespace Velto {
 
 class IRenderer;
 class ITexture;
+struct SGlyphBitmaps;
 
 struct SGlyphPage {
     std::int16_t width = 0;
@@ -56,12 +57,14 @@ public:
     int& UseCount() { return useCount_; }
 
 private:
-    bool RenderPages(std::vector<std::vector<std::uint32_t>>& outPixels) const;
+    bool RenderPages(std::vector<std::vector<std::uint32_t>>& outPixels);
 
     std::vector<SGlyphPage> pages_;
     // PreparePages' pixels until BuildTextures takes them.
     std::vector<std::vector<std::uint32_t>> preparedPixels_;
     bool pagesPrepared_ = false;
+    // The glyphs' bitmaps from BuildGlyphs until the pages are first drawn from them.
+    std::shared_ptr<const SGlyphBitmaps> bitmaps_;
     GlyphMap glyphs_;
     std::string sourceName_;
     SCacheMetrics metrics_;

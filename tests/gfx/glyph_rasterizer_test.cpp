@@ -5,6 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "support/gfx_file_access_double.h"
@@ -164,6 +167,227 @@ TEST(TruncatedFace, CutsIntoNeededTablesAreRefusedAndOthersReadAsFreeTypeReadsTh
         }
         FT_Done_Face(face);
         FT_Done_FreeType(library);
+    }
+}
+
+// One build as the game's font instance makes it: the records, then the pages drawn from them.
+struct SBuiltFont {
+    bool built = false;
+    SRasterizedFont font;
+    std::vector<std::vector<std::uint32_t>> pixels;
+};
+
+SBuiltFont BuildFont(const std::string& source, int genSize, const std::vector<std::uint32_t>& set,
+                     bool nonPowerOfTwo) {
+    SBuiltFont out;
+    out.built = RasterizeGlyphs(source, genSize, set, nonPowerOfTwo, out.font) &&
+                RenderGlyphPages(source, out.font, out.pixels);
+    return out;
+}
+
+// Byte for byte: metrics, page sizes, every record and every page pixel.
+bool SameBuild(const SBuiltFont& a, const SBuiltFont& b) {
+    const auto sameMetrics = [](const SCacheMetrics& x, const SCacheMetrics& y) {
+        return x.ascender == y.ascender && x.descender == y.descender && x.lineHeight == y.lineHeight &&
+               x.maxTop == y.maxTop && x.minBottom == y.minBottom;
+    };
+    if (a.built != b.built || a.font.genSize != b.font.genSize || !sameMetrics(a.font.metrics, b.font.metrics) ||
+        a.font.pages.size() != b.font.pages.size() || a.font.glyphs.size() != b.font.glyphs.size() ||
+        a.pixels != b.pixels)
+        return false;
+    for (std::size_t i = 0; i < a.font.pages.size(); ++i)
+        if (a.font.pages[i].width != b.font.pages[i].width || a.font.pages[i].height != b.font.pages[i].height)
+            return false;
+    for (auto ia = a.font.glyphs.begin(), ib = b.font.glyphs.begin(); ia != a.font.glyphs.end(); ++ia, ++ib)
+        if (ia->first != ib->first || std::memcmp(&ia->second, &ib->second, sizeof(SGlyphInfo)) != 0) return false;
+    return true;
+}
+
+SBuiltFont BuildWithoutMemo(const std::string& source, int genSize, const std::vector<std::uint32_t>& set,
+                            bool nonPowerOfTwo) {
+    SetGlyphPageMemo(false);
+    SBuiltFont built = BuildFont(source, genSize, set, nonPowerOfTwo);
+    SetGlyphPageMemo(true);
+    return built;
+}
+
+// What these fonts were before each glyph was rendered once for a whole build (it had been
+// rendered three times: twice measuring, once drawing its page): a hash of every record, the
+// metrics, the page sizes and every page pixel, built with the memo off.
+std::uint64_t BuildHash(const SBuiltFont& built) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    const SCacheMetrics& m = built.font.metrics;
+    const int head[] = {built.built, built.font.genSize, m.ascender, m.descender, m.lineHeight, m.maxTop, m.minBottom};
+    mix(head, sizeof(head));
+    for (const SGlyphPageSize& page : built.font.pages) mix(&page, sizeof(page));
+    for (const auto& [codePoint, glyph] : built.font.glyphs) {
+        mix(&codePoint, sizeof(codePoint));
+        mix(&glyph, sizeof(glyph));
+    }
+    for (const auto& page : built.pixels) {
+        const std::uint64_t size = page.size();
+        mix(&size, sizeof(size));
+        mix(page.data(), page.size() * sizeof(std::uint32_t));
+    }
+    return hash;
+}
+
+TEST_F(DejaVuFace, FontsAreBuiltAsBefore) {
+    std::vector<std::uint32_t> wide = LatinSet();
+    for (std::uint32_t c = 0x370; c < 0x400; ++c) wide.push_back(c);
+    struct Case {
+        const char* source;
+        int genSize;
+        const std::vector<std::uint32_t>& set;
+        bool nonPowerOfTwo;
+        std::uint64_t hash;
+    };
+    const std::vector<std::uint32_t> latin = LatinSet();
+    const Case cases[] = {{"DejaVuSans.ttf", 24, latin, false, 16882770382216069353ull},
+                          {"DejaVuSans.ttf", 7, latin, false, 6837109861060816460ull},
+                          {"DejaVuSans-Bold.ttf", 56, latin, true, 15734300837948358502ull},
+                          {"DejaVuSerif.ttf", 16, wide, true, 7594882416904677018ull},
+                          {"DejaVuSansMono.ttf", 11, wide, false, 15698459264329123377ull}};
+    SetGlyphPageMemo(false);
+    for (const Case& c : cases) {
+        const SBuiltFont built = BuildFont(c.source, c.genSize, c.set, c.nonPowerOfTwo);
+        ASSERT_TRUE(built.built) << c.source;
+        EXPECT_EQ(BuildHash(built), c.hash) << c.source << " at " << c.genSize;
+    }
+}
+
+// A build renders each glyph once: the pages are drawn from the bitmaps measuring rendered.
+// Pages drawn again (textures built anew), or after the face's bytes changed, render anew.
+TEST(GlyphRenders, ABuildRendersEachGlyphOnceAndItsPagesAreThoseRenderedAnew) {
+    Velto::Test::TempDir dir;
+    const std::string sans = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSans.ttf");
+    const std::string serif = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSerif.ttf");
+    if (sans.empty() || serif.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Velto::Test::ScopedFolderAccess access(dir.Path());
+    Velto::Test::WriteFileBytes(dir.File("face.ttf"), sans);
+    SetGlyphPageMemo(false);
+    std::vector<std::uint32_t> set = LatinSet();
+    set.push_back('A'); // asked twice
+    std::size_t inFace = 0;
+    {
+        SReference reference(24);
+        for (std::uint32_t c : LatinSet()) inFace += FT_Get_Char_Index(reference.face, c) != 0;
+    }
+    ASSERT_GT(inFace, 300u);
+    for (const int genSize : {24, 7}) {
+        std::size_t before = GlyphsRendered();
+        SRasterizedFont font;
+        ASSERT_TRUE(RasterizeGlyphs("face.ttf", genSize, set, false, font));
+        ASSERT_NE(font.bitmaps, nullptr);
+        SRasterizedFont again = font;
+        again.bitmaps.reset();
+        std::vector<std::vector<std::uint32_t>> pixels;
+        ASSERT_TRUE(RenderGlyphPages("face.ttf", font, pixels));
+        EXPECT_EQ(GlyphsRendered() - before, inFace) << genSize;
+        EXPECT_EQ(font.bitmaps, nullptr) << "the bitmaps are kept only until the pages are drawn";
+        before = GlyphsRendered();
+        std::vector<std::vector<std::uint32_t>> anew;
+        ASSERT_TRUE(RenderGlyphPages("face.ttf", again, anew));
+        EXPECT_GT(GlyphsRendered() - before, 300u) << genSize;
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == anew) << genSize;
+    }
+    // Measured from one face, drawn after the file became another: drawn from the file's
+    // bytes, as rendering the pages anew draws them.
+    SRasterizedFont font;
+    ASSERT_TRUE(RasterizeGlyphs("face.ttf", 16, set, true, font));
+    SRasterizedFont records = font;
+    records.bitmaps.reset();
+    SRasterizedFont recordsAgain = records;
+    Velto::Test::WriteFileBytes(dir.File("face.ttf"), serif);
+    std::vector<std::vector<std::uint32_t>> changed;
+    ASSERT_TRUE(RenderGlyphPages("face.ttf", font, changed));
+    std::vector<std::vector<std::uint32_t>> anew;
+    ASSERT_TRUE(RenderGlyphPages("face.ttf", records, anew));
+    EXPECT_TRUE(changed == anew);
+    Velto::Test::WriteFileBytes(dir.File("face.ttf"), sans);
+    std::vector<std::vector<std::uint32_t>> first;
+    ASSERT_TRUE(RenderGlyphPages("face.ttf", recordsAgain, first));
+    EXPECT_FALSE(first == changed) << "the other face must show in the pages";
+}
+
+// The memo is the process's: each case writes faces of its own into a folder of its own, and
+// what earlier cases left in the memo must not change what it gets.
+class GlyphPageMemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sans_ = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSans.ttf");
+        serif_ = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSerif.ttf");
+        if (sans_.empty() || serif_.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        SetGlyphPageMemo(true);
+    }
+    void TearDown() override { SetGlyphPageMemo(false); }
+
+    void WriteFace(const std::string& bytes) { Velto::Test::WriteFileBytes(dir_.File("face.ttf"), bytes); }
+
+    std::string sans_;
+    std::string serif_;
+    Velto::Test::TempDir dir_;
+    Velto::Test::ScopedFolderAccess access_{dir_.Path()};
+};
+
+TEST_F(GlyphPageMemo, AFontBuiltAgainIsTheFontBuiltWithoutIt) {
+    WriteFace(sans_);
+    std::vector<std::uint32_t> digits;
+    for (std::uint32_t c = '0'; c <= '9'; ++c) digits.push_back(c);
+    struct Case {
+        const char* name;
+        int genSize;
+        std::vector<std::uint32_t> set;
+        bool nonPowerOfTwo;
+    };
+    const Case cases[] = {{"latin with a missing character", 24, LatinSet(), false},
+                          {"the same on pages of any width", 24, LatinSet(), true},
+                          {"one-bit coverage", 7, LatinSet(), false},
+                          {"another size", 56, LatinSet(), false},
+                          {"fewer characters", 24, digits, false}};
+    for (const Case& c : cases) {
+        const SBuiltFont plain = BuildWithoutMemo("face.ttf", c.genSize, c.set, c.nonPowerOfTwo);
+        ASSERT_TRUE(plain.built) << c.name;
+        const std::size_t served = GlyphPageMemoHits();
+        const SBuiltFont first = BuildFont("face.ttf", c.genSize, c.set, c.nonPowerOfTwo);
+        const SBuiltFont again = BuildFont("face.ttf", c.genSize, c.set, c.nonPowerOfTwo);
+        EXPECT_TRUE(SameBuild(first, plain)) << c.name;
+        EXPECT_TRUE(SameBuild(again, plain)) << c.name;
+        // The records and the pages of the second build both came from the memo.
+        EXPECT_EQ(GlyphPageMemoHits(), served + 2) << c.name;
+    }
+}
+
+TEST_F(GlyphPageMemo, AFaceWhoseBytesChangedIsBuiltFromItsNewBytes) {
+    const std::vector<std::uint32_t> set = LatinSet();
+    WriteFace(sans_);
+    const SBuiltFont before = BuildFont("face.ttf", 16, set, true);
+    ASSERT_TRUE(before.built);
+    // The hinting program ends the file: zeroed (a run of instructions that do nothing) or cut,
+    // the face still reads and 'g' comes out a row taller.
+    std::string zeroedTail = sans_;
+    std::fill(zeroedTail.end() - 1000, zeroedTail.end(), '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"another face under the same name", serif_},
+                          {"the hinting program's end zeroed, the size kept", zeroedTail},
+                          {"the hinting program cut short", sans_.substr(0, sans_.size() - 1000)}};
+    for (const Case& c : cases) {
+        WriteFace(c.bytes);
+        const SBuiltFont plain = BuildWithoutMemo("face.ttf", 16, set, true);
+        ASSERT_TRUE(plain.built) << c.name;
+        ASSERT_FALSE(SameBuild(plain, before)) << c.name << ": the change must show in the font";
+        EXPECT_TRUE(SameBuild(BuildFont("face.ttf", 16, set, true), plain)) << c.name;
+        // Back to the first bytes, the first font again.
+        WriteFace(sans_);
+        EXPECT_TRUE(SameBuild(BuildFont("face.ttf", 16, set, true), before)) << c.name;
     }
 }
 

@@ -31,6 +31,7 @@
 #include "game/zoom/cutscene_invoker.h"
 #include "gfx/frame_pixels.h"
 #include "gfx/gfx_renderer.h"
+#include "gfx/glyph_rasterizer.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "minigames/framework/minigames_objects_library.h"
@@ -64,6 +65,7 @@ void DemoGame::SetUp() {
     SetPlayClock([this] { return clock_; });
     SetBackgroundWorkInline(backgroundInline_);
     SetPictureDecodeMemo(pictureDecodeMemo_);
+    SetGlyphPageMemo(pictureDecodeMemo_);
 }
 
 void DemoGame::TearDown() {
@@ -74,6 +76,7 @@ void DemoGame::TearDown() {
     SetPlayClock(nullptr);
     SetBackgroundWorkInline(false);
     SetPictureDecodeMemo(false);
+    SetGlyphPageMemo(false);
     SetAudioOnManualClock(false);
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())

@@ -7,8 +7,9 @@
 // stops it at its end, so no case sees another's state; ctest runs a few cases to a process
 // (tests/CMakeLists.txt), as the process's start and exit and its first engine start cost
 // more than a later start in it. A picture a case decodes is kept for the later cases of
-// the process (SetPictureDecodeMemo), which get its pixels while its file's bytes are equal. A case's cost is its frames (a few tens of CPU milliseconds
-// each): take the shortest road to what it checks.
+// the process (SetPictureDecodeMemo), which get its pixels while its file's bytes are equal, and
+// so is a font's glyph pages (SetGlyphPageMemo) while its face's bytes are. A case's cost is its
+// frames (a few tens of CPU milliseconds each): take the shortest road to what it checks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -154,9 +155,9 @@ protected:
     // player sees while a job runs on a worker clears it in its constructor; each frame then
     // waits for the game content's running job, so the job still ends before the next frame.
     bool backgroundInline_ = true;
-    // A picture decoded once is kept for the process's later games (a case's start decodes
-    // what the cases before it decoded). A fixture that measures what a player's game decodes
-    // clears it in its constructor.
+    // A picture decoded once, and a font's glyph pages built once, are kept for the process's
+    // later games (a case's start decodes and builds what the cases before it did). A fixture
+    // that measures what a player's game decodes clears it in its constructor.
     bool pictureDecodeMemo_ = true;
     // Set in a fixture's constructor to the reports tool's path: the game plays from the data
     // packages that tool writes of the demo, as a player's copy does, not from its loose files.
