@@ -40,10 +40,12 @@ class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string folder = folder_.Path().string();
-        // The demo's data by links, except its game folder: a copy of the test's own (the file
-        // map does not enter linked folders), with the fonts copied from the system, as a
-        // checkout has none until the font script runs.
-        ASSERT_EQ(Velto::Test::RunTool("cp '" VELTO_GAME_PATH "' '" + folder + "/velto_game' && for e in '" VELTO_DEMO_DIR
+        // The program by a hard link (a copy where links do not work: it is a quarter of a
+        // gigabyte); the demo's data by links, except its game folder: a copy of the test's own
+        // (the file map does not enter linked folders), with the fonts copied from the system,
+        // as a checkout has none until the font script runs.
+        ASSERT_EQ(Velto::Test::RunTool("{ ln '" VELTO_GAME_PATH "' '" + folder + "/velto_game' 2>/dev/null || cp '"
+                                       VELTO_GAME_PATH "' '" + folder + "/velto_game'; } && for e in '" VELTO_DEMO_DIR
                                        "'/*; do [ \"$(basename \"$e\")\" = Game ] || ln -s \"$e\" '" + folder +
                                        "/'; done && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder + "/Game' && '" VELTO_DEMO_DIR
                                        "/copy_fonts.sh' '" + folder + "/Game/fonts'"),

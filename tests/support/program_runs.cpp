@@ -7,10 +7,13 @@
 namespace Velto::Test {
 
 void WriteProgramLeakSuppressions(const std::string& path) {
+    // The loader's blocks (a module loaded at run time: its scope, its dependencies' list, the
+    // message of a load that failed) go by its module's name, which needs no symbolizer; matched
+    // by function, the message, which hangs off the dlerror block, took a second scan of the
+    // whole heap at each exit.
     WriteFileBytes(path, "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
                          "leak:libGLX_mesa\nleak:libglapi\nleak:libX11\nleak:libxcb\n"
-                         "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
-                         "leak:libSDL2\n");
+                         "leak:ld-linux-x86-64.so.2\nleak:_dlerror_run\nleak:libSDL2\n");
 }
 
 std::string ProgramEnvironment(const std::string& folder) {

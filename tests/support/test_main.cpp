@@ -13,8 +13,10 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\nleak:libdbus\nleak:libX11\nleak:libxcb\n"
            // Blocks that the loader and SDL reach only from thread-local storage,
-           // which the checker does not walk (below).
-           "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\nleak:libSDL2\n";
+           // which the checker does not walk (below). The loader's go by its module's name: by
+           // function, each needed the symbolizer, and the message of a failed load, held by
+           // the dlerror block, a second scan of the heap at the exit.
+           "leak:ld-linux-x86-64.so.2\nleak:_dlerror_run\nleak:libSDL2\n";
 }
 
 // The checker's walk of the dynamic thread-local blocks trips over the GL driver's
