@@ -208,6 +208,13 @@ void GlDevice::ApplyWorldToGathered(const D3DMATRIX& world) {
 void GlDevice::FlushBatch() {
     if (batch_.form == SPendingBatch::EForm::Empty)
         return;
+    // GL would drop every primitive before rasterising: the batch ends here, with nothing
+    // for GL to validate, shade or be handed.
+    if (discarding_) {
+        ++drawCalls_;
+        batch_.form = SPendingBatch::EForm::Empty;
+        return;
+    }
     MakeCurrent();
     GLenum mode = PrimitiveMode(batch_.type);
     if (batch_.form == SPendingBatch::EForm::Range && batch_.indexed) {
