@@ -152,6 +152,12 @@ HRESULT GlDevice::RecordDraw(D3DPRIMITIVETYPE type, bool indexed, UINT first, UI
 // Appends the vertices a draw reads (through the index buffer for an indexed
 // batch), with the world matrix applied to their positions when one is given.
 void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
+    // GL gets no draw while it would drop it (see FlushBatch), so nothing reads the copy;
+    // the count still ends the batch where a copying one would end.
+    if (discarding_) {
+        batch_.gatheredCount += count;
+        return;
+    }
     std::size_t stride = streamStride_;
     const std::uint8_t* source = stream_->buffer.Bytes() + std::min<std::size_t>(streamOffset_, stream_->buffer.Size());
     std::size_t available = stream_->buffer.Size() - std::min<std::size_t>(streamOffset_, stream_->buffer.Size());
@@ -198,6 +204,8 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
 }
 
 void GlDevice::ApplyWorldToGathered(const D3DMATRIX& world) {
+    if (discarding_)
+        return;
     std::size_t stride = streamStride_;
     std::size_t used = static_cast<std::size_t>(batch_.gatheredCount) * stride;
     const SWorldRows rows(world);
@@ -208,6 +216,13 @@ void GlDevice::ApplyWorldToGathered(const D3DMATRIX& world) {
 void GlDevice::FlushBatch() {
     if (batch_.form == SPendingBatch::EForm::Empty)
         return;
+    // GL would drop every primitive before rasterising: the batch ends here, with nothing
+    // for GL to validate, shade or be handed.
+    if (discarding_) {
+        ++drawCalls_;
+        batch_.form = SPendingBatch::EForm::Empty;
+        return;
+    }
     MakeCurrent();
     GLenum mode = PrimitiveMode(batch_.type);
     if (batch_.form == SPendingBatch::EForm::Range && batch_.indexed) {

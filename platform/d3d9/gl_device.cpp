@@ -351,44 +351,57 @@ void GlDevice::BindTarget(GlSurface* surface) {
     ApplyDiscard();
 }
 
-void GlDevice::ApplyBlend() {
-    if (renderStates_[D3DRS_ALPHABLENDENABLE])
-        Gl::Enable(GL_BLEND);
-    else
-        Gl::Disable(GL_BLEND);
-    Gl::BlendFunc(BlendFactor(renderStates_[D3DRS_SRCBLEND]), BlendFactor(renderStates_[D3DRS_DESTBLEND]));
-    Gl::BlendEquation(BlendEquation(renderStates_[D3DRS_BLENDOP]));
-    float factor[4];
-    Unpack(renderStates_[D3DRS_BLENDFACTOR], factor);
-    Gl::BlendColor(factor[0], factor[1], factor[2], factor[3]);
+// Only the GL state the changed render state sets; every one when state is 0.
+void GlDevice::ApplyBlend(D3DRENDERSTATETYPE state) {
+    const bool all = state == 0;
+    if (all || state == D3DRS_ALPHABLENDENABLE) {
+        if (renderStates_[D3DRS_ALPHABLENDENABLE])
+            Gl::Enable(GL_BLEND);
+        else
+            Gl::Disable(GL_BLEND);
+    }
+    if (all || state == D3DRS_SRCBLEND || state == D3DRS_DESTBLEND)
+        Gl::BlendFunc(BlendFactor(renderStates_[D3DRS_SRCBLEND]), BlendFactor(renderStates_[D3DRS_DESTBLEND]));
+    if (all || state == D3DRS_BLENDOP)
+        Gl::BlendEquation(BlendEquation(renderStates_[D3DRS_BLENDOP]));
+    if (all || state == D3DRS_BLENDFACTOR) {
+        float factor[4];
+        Unpack(renderStates_[D3DRS_BLENDFACTOR], factor);
+        Gl::BlendColor(factor[0], factor[1], factor[2], factor[3]);
+    }
 }
 
-void GlDevice::ApplyRaster() {
+void GlDevice::ApplyRaster(D3DRENDERSTATETYPE state) {
+    const bool all = state == 0;
     // Our targets keep D3D9's row order, which mirrors the picture for GL: D3D9's
     // clockwise faces are GL's front faces.
-    switch (renderStates_[D3DRS_CULLMODE]) {
-    case D3DCULL_CW:
-        Gl::Enable(GL_CULL_FACE);
-        Gl::CullFace(GL_FRONT);
-        break;
-    case D3DCULL_CCW:
-        Gl::Enable(GL_CULL_FACE);
-        Gl::CullFace(GL_BACK);
-        break;
-    default:
-        Gl::Disable(GL_CULL_FACE);
-        break;
+    if (all || state == D3DRS_CULLMODE) {
+        switch (renderStates_[D3DRS_CULLMODE]) {
+        case D3DCULL_CW:
+            Gl::Enable(GL_CULL_FACE);
+            Gl::CullFace(GL_FRONT);
+            break;
+        case D3DCULL_CCW:
+            Gl::Enable(GL_CULL_FACE);
+            Gl::CullFace(GL_BACK);
+            break;
+        default:
+            Gl::Disable(GL_CULL_FACE);
+            break;
+        }
     }
-    switch (renderStates_[D3DRS_FILLMODE]) {
-    case D3DFILL_POINT:
-        Gl::PolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-        break;
-    case D3DFILL_WIREFRAME:
-        Gl::PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        break;
-    default:
-        Gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        break;
+    if (all || state == D3DRS_FILLMODE) {
+        switch (renderStates_[D3DRS_FILLMODE]) {
+        case D3DFILL_POINT:
+            Gl::PolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+            break;
+        case D3DFILL_WIREFRAME:
+            Gl::PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            break;
+        default:
+            Gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            break;
+        }
     }
 }
 
@@ -581,9 +594,11 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
     std::uint64_t bottom = static_cast<std::uint64_t>(viewport->Y) + viewport->Height;
     if (!viewport->Width || !viewport->Height || right > renderTarget_->Width() || bottom > renderTarget_->Height())
         return D3DERR_INVALIDCALL;
+    // GL holds it already; a new one would reload every program's pixel offset.
+    if (std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT9)) == 0)
+        return D3D_OK;
     MakeCurrent();
-    if (std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT9)) != 0)
-        FlushBatch();
+    FlushBatch();
     viewport_ = *viewport;
     Gl::Viewport(static_cast<GLint>(viewport->X), static_cast<GLint>(viewport->Y),
                  static_cast<GLsizei>(viewport->Width), static_cast<GLsizei>(viewport->Height));
@@ -620,8 +635,10 @@ HRESULT GlDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, U
     auto* glBuffer = dynamic_cast<GlVertexBuffer*>(buffer);
     if (stream != 0 || (buffer && !glBuffer))
         return D3DERR_INVALIDCALL;
-    if (glBuffer != stream_ || offset != streamOffset_ || stride != streamStride_)
-        FlushBatch();
+    // The same stream keeps GL's vertex pointers.
+    if (glBuffer == stream_ && offset == streamOffset_ && stride == streamStride_)
+        return D3D_OK;
+    FlushBatch();
     Hold<GlVertexBuffer>(stream_, glBuffer);
     streamOffset_ = offset;
     streamStride_ = stride;
@@ -633,8 +650,9 @@ HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
     auto* glBuffer = dynamic_cast<GlIndexBuffer*>(buffer);
     if (buffer && !glBuffer)
         return D3DERR_INVALIDCALL;
-    if (glBuffer != indices_)
-        FlushBatch();
+    if (glBuffer == indices_)
+        return D3D_OK;
+    FlushBatch();
     Hold<GlIndexBuffer>(indices_, glBuffer);
     indicesDirty_ = true;
     return D3D_OK;
@@ -721,9 +739,12 @@ bool GlDevice::PrepareDraw() {
         SGlProgram* program = programs_.Get(key);
         if (!program)
             return false;
-        program_ = program;
         programDirty_ = false;
-        Gl::UseProgram(program_->id);
+        // A state changed and back (a stage's operation, say) keeps the program GL uses.
+        if (program != program_) {
+            program_ = program;
+            Gl::UseProgram(program_->id);
+        }
     }
     SGlProgram& program = *program_;
     if (program.transformVersion != transformVersion_) {
@@ -772,11 +793,14 @@ bool GlDevice::PrepareDraw() {
     return true;
 }
 
+// A state set to what it holds changes nothing: GL has it already, the batch goes on
+// and no program or uniform is looked at again.
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (state >= 256)
         return D3DERR_INVALIDCALL;
-    if (renderStates_[state] != value)
-        FlushBatch();
+    if (renderStates_[state] == value)
+        return D3D_OK;
+    FlushBatch();
     renderStates_[state] = value;
     switch (state) {
     case D3DRS_ALPHABLENDENABLE:
@@ -785,12 +809,12 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     case D3DRS_BLENDOP:
     case D3DRS_BLENDFACTOR:
         MakeCurrent();
-        ApplyBlend();
+        ApplyBlend(state);
         break;
     case D3DRS_CULLMODE:
     case D3DRS_FILLMODE:
         MakeCurrent();
-        ApplyRaster();
+        ApplyRaster(state);
         break;
     case D3DRS_LIGHTING:
     case D3DRS_ALPHATESTENABLE:
@@ -812,8 +836,9 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
     if (stage >= kGlStageCount || state > D3DTSS_CONSTANT)
         return D3DERR_INVALIDCALL;
-    if (stageStates_[stage][state] != value)
-        FlushBatch();
+    if (stageStates_[stage][state] == value)
+        return D3D_OK;
+    FlushBatch();
     stageStates_[stage][state] = value;
     if (state == D3DTSS_CONSTANT)
         ++constantVersion_;
@@ -825,8 +850,9 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE sta
 HRESULT GlDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DWORD value) {
     if (sampler >= kGlStageCount || state > 13)
         return D3DERR_INVALIDCALL;
-    if (samplerStates_[sampler][state] != value)
-        FlushBatch();
+    if (samplerStates_[sampler][state] == value)
+        return D3D_OK;
+    FlushBatch();
     samplerStates_[sampler][state] = value;
     MakeCurrent();
     ApplySampler(sampler);
@@ -836,24 +862,27 @@ HRESULT GlDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DWOR
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
     if (!matrix)
         return D3DERR_INVALIDCALL;
-    // A pending batch takes a new world matrix in (see RecordDraw); the others end it.
+    D3DMATRIX* held = nullptr;
     switch (state) {
     case D3DTS_WORLD:
-        world_ = *matrix;
+        held = &world_;
         break;
     case D3DTS_VIEW:
-        if (std::memcmp(&view_, matrix, sizeof(D3DMATRIX)) != 0)
-            FlushBatch();
-        view_ = *matrix;
+        held = &view_;
         break;
     case D3DTS_PROJECTION:
-        if (std::memcmp(&projection_, matrix, sizeof(D3DMATRIX)) != 0)
-            FlushBatch();
-        projection_ = *matrix;
+        held = &projection_;
         break;
     default:
         return D3DERR_INVALIDCALL;
     }
+    // The same matrix again leaves the programs' loaded transform as it is.
+    if (std::memcmp(held, matrix, sizeof(D3DMATRIX)) == 0)
+        return D3D_OK;
+    // A pending batch takes a new world matrix in (see RecordDraw); the others end it.
+    if (state != D3DTS_WORLD)
+        FlushBatch();
+    *held = *matrix;
     ++transformVersion_;
     return D3D_OK;
 }
@@ -861,8 +890,9 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
 HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
     if (!material)
         return D3DERR_INVALIDCALL;
-    if (std::memcmp(&material_, material, sizeof(D3DMATERIAL9)) != 0)
-        FlushBatch();
+    if (std::memcmp(&material_, material, sizeof(D3DMATERIAL9)) == 0)
+        return D3D_OK;
+    FlushBatch();
     material_ = *material;
     ++lightVersion_;
     return D3D_OK;

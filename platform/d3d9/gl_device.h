@@ -353,8 +353,8 @@ private:
     bool Initialise(HWND window, D3DPRESENT_PARAMETERS* parameters, HRESULT& outResult);
     void ApplyPresentParameters(D3DPRESENT_PARAMETERS& parameters);
     void ResetState();
-    void ApplyBlend();
-    void ApplyRaster();
+    void ApplyBlend(D3DRENDERSTATETYPE state = static_cast<D3DRENDERSTATETYPE>(0));
+    void ApplyRaster(D3DRENDERSTATETYPE state = static_cast<D3DRENDERSTATETYPE>(0));
     void ApplySampler(DWORD stage);
     void BindTarget(GlSurface* surface);
     // GL's rasteriser discard follows the bound target: on for a back buffer while its pixels are off.

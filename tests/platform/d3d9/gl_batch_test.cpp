@@ -5,14 +5,19 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "gl_call_counter.h"
 #include "gl_test_device.h"
 
 namespace Velto {
 namespace gl_batch {
 namespace {
+
+using Velto::Test::GlCallCounter;
 
 constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 48;
@@ -312,6 +317,97 @@ TEST_F(GlBatchTest, ABatchDrawnOnceGlHasFinishedIsFlushedAtOnce) {
     EXPECT_EQ(pixels[4 * kWidth + 4], kRed);
     EXPECT_EQ(pixels[4 * kWidth + 24], kGreen);
     EXPECT_EQ(pixels[4 * kWidth + 14], kBlack);
+}
+
+// A state set to what it holds makes no GL call, reloads nothing at the next batch and
+// leaves a pending batch pending; a changed one sends only its own GL state.
+TEST_F(GlBatchTest, AStateSetToWhatItHoldsMakesNoGlCall) {
+    IDirect3DTexture9* texture = SolidTexture(kRed);
+    D3DMATRIX world{};
+    world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+    world.m[3][0] = 2.0f;
+    const D3DMATRIX projection = PixelProjection(kWidth, kHeight);
+    const D3DVIEWPORT9 viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+    D3DMATERIAL9 material{};
+    material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<std::function<void()>> sets = {
+        [&] { device_->SetTexture(0, texture); },
+        [&] { device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1); },
+        [&] { device_->SetTextureStageState(0, D3DTSS_CONSTANT, 0xFF336699); },
+        [&] { device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE); },
+        [&] { device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA); },
+        [&] { device_->SetRenderState(D3DRS_BLENDFACTOR, 0x80808080); },
+        [&] { device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE); },
+        [&] { device_->SetRenderState(D3DRS_LIGHTING, FALSE); },
+        [&] { device_->SetRenderState(D3DRS_AMBIENT, 0xFF202020); },
+        [&] { device_->SetRenderState(D3DRS_ALPHAREF, 0x10); },
+        [&] { device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT); },
+        [&] { device_->SetTransform(D3DTS_WORLD, &world); },
+        [&] { device_->SetTransform(D3DTS_PROJECTION, &projection); },
+        [&] { device_->SetViewport(&viewport); },
+        [&] { device_->SetMaterial(&material); },
+        [&] { device_->SetStreamSource(0, quads_, 0, sizeof(SVertex)); },
+        [&] { device_->SetFVF(kVertexFvf); },
+    };
+    PutQuad(0, 0, 0, kBlack);
+    PutQuad(1, 20, 0, kBlack);
+    const std::uint64_t before = Draws();
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    for (const auto& set : sets)
+        set();
+    EXPECT_EQ(DrawQuad(0), D3D_OK);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    {
+        GlCallCounter counter;
+        auto setAgain = [&] {
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                SCOPED_TRACE(i);
+                counter.Reset();
+                sets[i]();
+                EXPECT_EQ(counter.Counts(), (std::map<std::string, std::uint64_t>{}));
+            }
+        };
+        setAgain();
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        counter.Reset();
+        EXPECT_EQ(DrawQuad(1), D3D_OK);
+        EXPECT_EQ(counter.Count("UseProgram") + counter.Count("Uniform4fv") + counter.Count("Uniform2f") +
+                      counter.Count("Uniform1f") + counter.Count("UniformMatrix4fv") + counter.Count("BindTexture") +
+                      counter.Count("VertexAttribPointer"),
+                  0u)
+            << "the next batch loads nothing again";
+        setAgain();
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+        EXPECT_EQ(Draws(), before + 2) << "the second batch stayed pending to the scene's end";
+
+        const struct {
+            D3DRENDERSTATETYPE state;
+            DWORD value;
+            std::map<std::string, std::uint64_t> calls;
+        } changes[] = {
+            {D3DRS_ALPHABLENDENABLE, FALSE, {{"Disable", 1}}},
+            {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA, {{"BlendFunc", 1}}},
+            {D3DRS_BLENDOP, D3DBLENDOP_SUBTRACT, {{"BlendEquation", 1}}},
+            {D3DRS_BLENDFACTOR, 0xFFFFFFFF, {{"BlendColor", 1}}},
+            {D3DRS_CULLMODE, D3DCULL_CW, {{"Enable", 1}, {"CullFace", 1}}},
+            {D3DRS_FILLMODE, D3DFILL_WIREFRAME, {{"PolygonMode", 1}}},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.state);
+            counter.Reset();
+            device_->SetRenderState(change.state, change.value);
+            EXPECT_EQ(counter.Counts(), change.calls);
+        }
+    }
+    device_->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    const std::vector<D3DCOLOR> pixels = ReadBack();
+    EXPECT_EQ(pixels[4 * kWidth + 6], kRed) << "the first quad, two pixels right";
+    EXPECT_EQ(pixels[4 * kWidth + 26], kRed);
+    EXPECT_EQ(pixels[4 * kWidth + 1], kBlack);
+    EXPECT_EQ(pixels[4 * kWidth + 14], kBlack);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "gl_call_counter.h"
 #include "gl_test_device.h"
 
 namespace Velto {
 namespace {
+
+using Velto::Test::GlCallCounter;
 
 constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 48;
@@ -259,7 +262,15 @@ TEST(GlPresentTest, WithBackBufferPixelsOffOnlyUntiedRenderTexturesTakePixels) {
 
     ASSERT_TRUE(SetD3D9BackBufferPixelsForTesting(device, false));
     clear(backBuffer, 0xFF00FF00);
-    screen.Draw(Quad(0, 0, 64, 48, 0xFFFF0000, 0xFFFF0000));
+    {
+        // GL would drop the draw before rasterising: it is counted, and GL gets nothing.
+        GlCallCounter counter;
+        const std::uint64_t draws = GetD3D9DrawCallsForTesting(device);
+        screen.Draw(Quad(0, 0, 64, 48, 0xFFFF0000, 0xFFFF0000));
+        EXPECT_EQ(GetD3D9DrawCallsForTesting(device), draws + 1);
+        EXPECT_EQ(counter.Count("DrawArrays"), 0u);
+        EXPECT_EQ(counter.Count("FenceSync") + counter.Count("Flush"), 0u) << "nothing handed over";
+    }
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(colour(backBuffer, kWidth, kHeight), "102030") << "no clear nor draw reached the back buffer";
     EXPECT_EQ(FirstColourDifference(shown, screen.Window()), "") << "the window kept the last frame";
@@ -267,6 +278,12 @@ TEST(GlPresentTest, WithBackBufferPixelsOffOnlyUntiedRenderTexturesTakePixels) {
     clear(surfaces[1], 0xFF0000FF);
     EXPECT_EQ(colour(surfaces[0], 8, 8), "0000ff") << "a render texture draws as always";
     EXPECT_EQ(colour(surfaces[1], 8, 8), "000020") << "the tied one follows the back buffer";
+    {
+        GlCallCounter counter;
+        ASSERT_EQ(device->SetRenderTarget(0, surfaces[0]), D3D_OK);
+        screen.Draw(Quad(0, 0, 8, 8, 0xFFFF0000, 0xFFFF0000));
+        EXPECT_EQ(counter.Count("DrawArrays"), 1u) << "a render texture's draw reaches GL";
+    }
 
     ASSERT_TRUE(SetD3D9BackBufferPixelsForTesting(device, true));
     clear(surfaces[1], 0xFF0000FF);
