@@ -70,7 +70,8 @@ protected:
                               folder + "' HOME='" + folder + "' XDG_DATA_HOME='" + folder + "/data' XDG_CONFIG_HOME='" +
                               folder + "/config' XDG_CACHE_HOME='" + folder + "/cache' SDL_AUDIODRIVER=dummy "
                               "LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
-                              "DBUS_SESSION_BUS_ADDRESS=disabled: bash -c '" + script + "' > out.txt 2> err.txt";
+                              "DBUS_SESSION_BUS_ADDRESS=disabled: " + Velto::Test::ProgramShaderCache() + "bash -c '" +
+                              script + "' > out.txt 2> err.txt";
         int status = Velto::Test::RunTool(command);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include "support/scratch_state.h"
 #include "support/test_support.h"
 
 namespace Velto::Test {
@@ -20,7 +21,14 @@ std::string ProgramEnvironment(const std::string& folder) {
     WriteProgramLeakSuppressions(folder + "/lsan.supp");
     return "HOME='" + folder + "' XDG_CONFIG_HOME='" + folder + "/config' XDG_CACHE_HOME='" + folder +
            "/cache' LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
-           "DBUS_SESSION_BUS_ADDRESS=disabled: ";
+           "DBUS_SESSION_BUS_ADDRESS=disabled: " + ProgramShaderCache();
+}
+
+std::string ProgramShaderCache() {
+    const SScratch& scratch = Scratch();
+    if (scratch.root.empty())
+        return std::string();
+    return "MESA_SHADER_CACHE_DIR='" + (scratch.root / kShaderCacheFolderName).string() + "' ";
 }
 
 int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }

@@ -14,6 +14,11 @@ void WriteProgramLeakSuppressions(const std::string& path);
 // its folders under the folder (where the suppressions are written too).
 std::string ProgramEnvironment(const std::string& folder);
 
+// The assignment that gives such a program the GL driver's shader cache of this test process
+// (empty outside the suites' main): the shaders its cases' programs compile are compiled once
+// a process, not once a start, and no other process shares them.
+std::string ProgramShaderCache();
+
 // A program's exit code from RunTool's status; -1 when it did not exit.
 int ExitCodeOf(int status);
 

@@ -45,8 +45,10 @@ bool IsAChildsEntry(const std::filesystem::path& entry) {
            name == kToolsFolderName;
 }
 
-// The process's runtime folder, made before the first case.
-bool IsTheRuntimeFolder(const std::filesystem::path& entry) { return entry.filename() == "run"; }
+// The process's runtime folder and its programs' shader cache, made before the first case.
+bool IsTheRuntimeFolder(const std::filesystem::path& entry) {
+    return entry.filename() == "run" || entry.filename() == kShaderCacheFolderName;
+}
 
 // Only the process that made the folder removes it: a forked child leaving by exit() must not
 // take it from its parent. What the process's own code made after the last case (a background
@@ -127,6 +129,7 @@ void UseScratchFolder() {
         if (mkdir(run.c_str(), 0700) == 0)
             setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
+    mkdir((scratch.root / kShaderCacheFolderName).c_str(), 0700);
     scratch.toolLeft = &FailForWhatAToolLeft;
     std::atexit(RemoveScratchFolder);
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchSweep());

@@ -38,5 +38,8 @@ inline constexpr const char* kScratchFolderPrefix = "velto_test_";
 // The folder in the scratch folder that holds the folder each tool run of a case (RunTool) gets
 // as its own.
 inline constexpr const char* kToolsFolderName = "tools";
+// The folder in the scratch folder where the GL driver keeps the shaders it compiled for the
+// programs the process's cases start: their first start compiles them, the later ones read them.
+inline constexpr const char* kShaderCacheFolderName = "shaders";
 
 } // namespace Velto::Test
