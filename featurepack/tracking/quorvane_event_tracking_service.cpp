@@ -41,7 +41,7 @@ QuorvaneEventTrackingService::~QuorvaneEventTrackingService() {
     stop_.Set();
     wake_.Set();
     if (senderStarted_) {
-        // The post under way is woken at once to learn of its end; later ones get the time left.
+        // The post under way is woken at once to learn of its end; later ones end by it too.
         connection_->EndBy(std::chrono::steady_clock::time_point(std::chrono::milliseconds(postsEnd)));
         sender_.Join();
         sender_.Close();
@@ -112,21 +112,17 @@ void QuorvaneEventTrackingService::Deliver(const std::string& batch) {
     DeflateToBuffer(batch.data(), static_cast<std::uint32_t>(batch.size()), body);
     std::string error;
     for (std::size_t attempt = 0;; ++attempt) {
-        std::uint32_t connectMs = settings_.connectTimeoutMs;
-        std::uint32_t totalMs = settings_.requestTimeoutMs;
-        if (stopping_.load()) {
-            const std::int64_t left = RemainingExitMs();
-            if (left <= 0) {
-                dropped_.fetch_add(1);
-                VELTO_LOG(LogWarning, "Event tracking dropped a batch at exit: %s",
-                          error.empty() ? "no time left" : error.c_str());
-                return;
-            }
-            connectMs = static_cast<std::uint32_t>(std::min<std::int64_t>(connectMs, left));
-            totalMs = static_cast<std::uint32_t>(std::min<std::int64_t>(totalMs, left));
+        if (stopping_.load() && RemainingExitMs() <= 0) {
+            dropped_.fetch_add(1);
+            VELTO_LOG(LogWarning, "Event tracking dropped a batch at exit: %s",
+                      error.empty() ? "no time left" : error.c_str());
+            return;
         }
-        // A post begun before the exit still ends by the posts' end (EndBy).
-        const int status = connection_->Post(body, connectMs, totalMs, error);
+        // At exit every post ends by the posts' end through EndBy, on the clock and the deadline
+        // read above. Cutting the transfer's own time-outs to the time left instead would let
+        // them run out a millisecond before it, and the batch the server already holds would go
+        // again in that last millisecond.
+        const int status = connection_->Post(body, settings_.connectTimeoutMs, settings_.requestTimeoutMs, error);
         attempts_.fetch_add(1);
         if (Delivered(status)) {
             delivered_.fetch_add(1);
