@@ -191,7 +191,9 @@ bool CGfxImage::ResetContent() {
 }
 
 std::shared_ptr<ITexture> CGfxImage::GetColorTexture() {
-    if (colorTexture_)
+    // A picture decoded on a worker is known to fail only once its decode ends: it then draws
+    // as one whose load failed at once.
+    if (colorTexture_ && (external_ || colorTexture_->IsCreated()))
         return colorTexture_;
     const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
     return renderer ? renderer->GetDefaultTexture() : nullptr;
