@@ -24,10 +24,13 @@ constexpr std::size_t kWorkers = 3;
 
 struct SDecodeQueue {
     std::mutex lock;
+    std::condition_variable work;
     std::condition_variable done;
     std::deque<std::shared_ptr<SPictureDecode>> waiting;
     std::vector<std::shared_ptr<IAsyncTask>> workers;
-    std::size_t busy = 0;
+    std::size_t idle = 0;
+    std::size_t started = 0;
+    bool stopping = false;
 };
 
 // Never destroyed: a worker may still be leaving when the program's statics go.
@@ -36,10 +39,17 @@ SDecodeQueue& Queue() {
     return *queue;
 }
 
+// A worker waits for the next decode until the workers are stopped: a thread started for each
+// scene would cost the click more than the pictures decoded beside it save.
 void RunDecodes() {
     SDecodeQueue& queue = Queue();
     std::unique_lock<std::mutex> guard(queue.lock);
-    while (!queue.waiting.empty()) {
+    for (;;) {
+        ++queue.idle;
+        queue.work.wait(guard, [&] { return !queue.waiting.empty() || queue.stopping; });
+        --queue.idle;
+        if (queue.waiting.empty())
+            return;
         const std::shared_ptr<SPictureDecode> decode = std::move(queue.waiting.front());
         queue.waiting.pop_front();
         decode->state = SPictureDecode::EState::Running;
@@ -50,7 +60,6 @@ void RunDecodes() {
         decode->state = SPictureDecode::EState::Done;
         queue.done.notify_all();
     }
-    --queue.busy;
 }
 
 } // namespace
@@ -61,26 +70,24 @@ std::shared_ptr<SPictureDecode> StartPictureDecode(std::function<bool()> job) {
     auto decode = std::make_shared<SPictureDecode>();
     decode->job = std::move(job);
     SDecodeQueue& queue = Queue();
-    std::shared_ptr<IAsyncTask> worker;
     {
         std::lock_guard<std::mutex> guard(queue.lock);
         queue.waiting.push_back(decode);
-        if (queue.busy >= kWorkers)
+        if (queue.idle > 0 || queue.started >= kWorkers) {
+            queue.work.notify_one();
             return decode;
-        ++queue.busy;
-        queue.workers.erase(std::remove_if(queue.workers.begin(), queue.workers.end(),
-                                           [](const std::shared_ptr<IAsyncTask>& task) { return !task->IsRunning(); }),
-                            queue.workers.end());
+        }
+        ++queue.started;
     }
-    worker = CreateAsyncTask();
-    worker->SetJob([](const std::shared_ptr<IAsyncTask>&) { RunDecodes(); }, false);
-    const bool started = worker->Start(0);
-    std::lock_guard<std::mutex> guard(queue.lock);
     // A worker that cannot start leaves its decodes to those who finish them.
-    if (started)
+    std::shared_ptr<IAsyncTask> worker = CreateAsyncTask();
+    worker->SetJob([](const std::shared_ptr<IAsyncTask>&) { RunDecodes(); }, false);
+    const bool running = worker->Start(0);
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (running)
         queue.workers.push_back(std::move(worker));
     else
-        --queue.busy;
+        --queue.started;
     return decode;
 }
 
@@ -99,6 +106,22 @@ bool FinishPictureDecode(SPictureDecode& decode) {
     }
     queue.done.wait(guard, [&] { return decode.state == SPictureDecode::EState::Done; });
     return decode.result;
+}
+
+void StopPictureDecodes() {
+    SDecodeQueue& queue = Queue();
+    std::vector<std::shared_ptr<IAsyncTask>> workers;
+    {
+        std::lock_guard<std::mutex> guard(queue.lock);
+        queue.stopping = true;
+        workers.swap(queue.workers);
+    }
+    queue.work.notify_all();
+    for (const std::shared_ptr<IAsyncTask>& worker : workers)
+        worker->WaitUntilFinished();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    queue.stopping = false;
+    queue.started -= workers.size();
 }
 
 } // namespace Velto

@@ -15,5 +15,8 @@ struct SPictureDecode;
 std::shared_ptr<SPictureDecode> StartPictureDecode(std::function<bool()> job);
 // The job's result once it has run, on a worker or here; the job's writes are seen after it.
 bool FinishPictureDecode(SPictureDecode& decode);
+// Ends the workers once the decodes queued have run (the renderer's shutdown, its textures
+// gone); the next decode starts them again.
+void StopPictureDecodes();
 
 } // namespace Velto

@@ -151,7 +151,7 @@ TEST_F(D3D9PictureDecodeTest, TexturesDroppedWhileDecodingWaitForTheirWorkers) {
 }
 
 // With every worker held by a decode that waits, one queued behind them runs on the thread
-// that finishes it; each runs once; inline, nothing is queued.
+// that finishes it; each runs once; stopped workers start again; inline, nothing is queued.
 TEST(PictureDecodesTest, ADecodeNoWorkerBeganRunsOnTheThreadThatNeedsIt) {
     SetBackgroundWorkInline(false);
     std::mutex lock;
@@ -186,6 +186,16 @@ TEST(PictureDecodesTest, ADecodeNoWorkerBeganRunsOnTheThreadThatNeedsIt) {
         EXPECT_TRUE(FinishPictureDecode(*decode));
     }
     EXPECT_EQ(runs.load(), 9);
+    // Workers stopped (a renderer's shutdown) start again for the next decode.
+    StopPictureDecodes();
+    const auto again = StartPictureDecode([&] {
+        ++runs;
+        return true;
+    });
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(FinishPictureDecode(*again));
+    EXPECT_EQ(runs.load(), 10);
+    StopPictureDecodes();
     SetBackgroundWorkInline(true);
     EXPECT_EQ(StartPictureDecode([] { return true; }), nullptr);
     SetBackgroundWorkInline(false);
