@@ -231,6 +231,7 @@ void cD3D9Texture::Unlock() {
 
 bool cD3D9Texture::Load(const std::string& path) {
     Release();
+    decodeFailed_ = false;
     if (!Renderer())
         return false;
     // One read of the file for every format tried.
@@ -540,7 +541,7 @@ void cD3D9Texture::FinishDecode() {
     const std::shared_ptr<CGfxStream> stream = std::move(decodingStream_);
     decodingStream_.reset();
     const bool decoded = FinishPictureDecode(*decode);
-    EndPictureLevel(*stream, decoded, nullptr);
+    decodeFailed_ = !EndPictureLevel(*stream, decoded, nullptr);
 }
 
 } // namespace Velto

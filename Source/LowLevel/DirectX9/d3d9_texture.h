@@ -46,6 +46,10 @@ public:
         FinishDecode();
         return created_;
     }
+    bool LoadFailed() override {
+        FinishDecode();
+        return decodeFailed_;
+    }
     bool IsDecoding() const { return decoding_ != nullptr; }
     std::uint16_t GetPitch() const { return pitch_; }
     std::uint16_t GetLockPitch() override { return pitch_; }
@@ -75,6 +79,7 @@ private:
     int decodingHeight_ = 0;
     std::uint16_t pitch_ = 0;
     bool locked_ = false;
+    bool decodeFailed_ = false;
 };
 
 } // namespace Velto

@@ -124,6 +124,7 @@ TEST_F(D3D9PictureDecodeTest, APictureNoLoaderTakesFailsWhenItsDecodeEnds) {
     SetBackgroundWorkInline(false);
     const auto texture = Load("damaged_there.png");
     ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->LoadFailed());
     EXPECT_FALSE(texture->IsCreated());
     EXPECT_EQ(texture->GetDeviceTexture(), nullptr);
     EXPECT_EQ(texture->Lock(0), nullptr);
