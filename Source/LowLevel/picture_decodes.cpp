@@ -62,6 +62,19 @@ void RunDecodes() {
     }
 }
 
+// Starts a worker the queue already counts in started; one that cannot start is uncounted,
+// and leaves its decodes to those who finish them.
+void LaunchWorker(SDecodeQueue& queue) {
+    std::shared_ptr<IAsyncTask> worker = CreateAsyncTask();
+    worker->SetJob([](const std::shared_ptr<IAsyncTask>&) { RunDecodes(); }, false);
+    const bool running = worker->Start(0);
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (running)
+        queue.workers.push_back(std::move(worker));
+    else
+        --queue.started;
+}
+
 } // namespace
 
 std::shared_ptr<SPictureDecode> StartPictureDecode(std::function<bool()> job) {
@@ -79,16 +92,29 @@ std::shared_ptr<SPictureDecode> StartPictureDecode(std::function<bool()> job) {
         }
         ++queue.started;
     }
-    // A worker that cannot start leaves its decodes to those who finish them.
-    std::shared_ptr<IAsyncTask> worker = CreateAsyncTask();
-    worker->SetJob([](const std::shared_ptr<IAsyncTask>&) { RunDecodes(); }, false);
-    const bool running = worker->Start(0);
-    std::lock_guard<std::mutex> guard(queue.lock);
-    if (running)
-        queue.workers.push_back(std::move(worker));
-    else
-        --queue.started;
+    LaunchWorker(queue);
     return decode;
+}
+
+void StartPictureDecodeWorkers() {
+    if (IsBackgroundWorkInline())
+        return;
+    SDecodeQueue& queue = Queue();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(queue.lock);
+            if (queue.started >= kWorkers)
+                return;
+            ++queue.started;
+        }
+        LaunchWorker(queue);
+    }
+}
+
+std::size_t PictureDecodeWorkers() {
+    SDecodeQueue& queue = Queue();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    return queue.workers.size();
 }
 
 bool FinishPictureDecode(SPictureDecode& decode) {

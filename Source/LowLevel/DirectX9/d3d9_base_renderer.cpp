@@ -302,6 +302,8 @@ bool cD3D9BaseRenderer::Init(void* windowData, int width, int height) {
     VELTO_LOG(LogInfo, "Available display modes : ");
     for (const SD3D9DisplayMode& mode : modes_)
         VELTO_LOG(LogInfo, "  %dx%d @%d", mode.width, mode.height, mode.refreshRate);
+    // The shutdown ends them.
+    StartPictureDecodeWorkers();
     return true;
 }
 

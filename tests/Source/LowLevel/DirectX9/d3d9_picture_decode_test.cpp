@@ -151,6 +151,20 @@ TEST_F(D3D9PictureDecodeTest, TexturesDroppedWhileDecodingWaitForTheirWorkers) {
     kept.clear();
 }
 
+// The renderer's start starts the workers, so that a game's first pictures wait for no thread to
+// begin, and its shutdown ends them; inline, none starts.
+TEST_F(D3D9PictureDecodeTest, TheRendererStartsTheWorkersAndItsShutdownEndsThem) {
+    EXPECT_EQ(PictureDecodeWorkers(), 3u);
+    renderer_->Shutdown();
+    EXPECT_EQ(PictureDecodeWorkers(), 0u);
+    SetBackgroundWorkInline(true);
+    ASSERT_TRUE(LoadD3D9ModuleForRenderer());
+    renderer_ = std::make_shared<cD3D9Renderer>();
+    OsWinData data(FakeWindow());
+    ASSERT_TRUE(renderer_->Init(&data, 640, 480));
+    EXPECT_EQ(PictureDecodeWorkers(), 0u);
+}
+
 // With every worker held by a decode that waits, one queued behind them runs on the thread
 // that finishes it; each runs once; stopped workers start again; inline, nothing is queued.
 TEST(PictureDecodesTest, ADecodeNoWorkerBeganRunsOnTheThreadThatNeedsIt) {
