@@ -53,6 +53,8 @@ bool CGfxFontInstance::BuildTextures(IRenderer* renderer) {
     if (prerendered_) {
         if (renderer == nullptr || pages_.empty()) return false;
         pages_[0].texture = renderer->LoadTexture(sourceName_);
+        // A picture decoding on a worker is known to fail only when its decode ends.
+        if (pages_[0].texture && pages_[0].texture->LoadFailed()) pages_[0].texture.reset();
         if (!pages_[0].texture) return false;
         pages_[0].width = static_cast<std::int16_t>(pages_[0].texture->GetWidth());
         pages_[0].height = static_cast<std::int16_t>(pages_[0].texture->GetHeight());

@@ -115,9 +115,11 @@ void CGfxImage::Load() {
     const std::shared_ptr<IRenderer> renderer = CGfxRenderer::GetLowLevelRenderer();
     if (!renderer)
         return;
+    rectBeforeLoad_ = textureRect_;
     colorTexture_ = renderer->LoadTexture(name_);
     if (colorTexture_ && hasAlphaCompanion_)
         alphaTexture_ = renderer->LoadTexture(GetAlphaName());
+    unsettled_ = colorTexture_ != nullptr;
     if (!atlasMember_ && colorTexture_ && colorTexture_->GetWidth() != 0 && colorTexture_->GetHeight() != 0)
         textureRect_ = {0.0f, 0.0f, static_cast<float>(pixelWidth_) / colorTexture_->GetWidth(),
                         static_cast<float>(pixelHeight_) / colorTexture_->GetHeight()};
@@ -126,16 +128,34 @@ void CGfxImage::Load() {
 void CGfxImage::Unload() {
     if (external_)
         return;
+    unsettled_ = false;
     colorTexture_.reset();
     alphaTexture_.reset();
 }
 
 void CGfxImage::ReleaseForRendererChange() {
+    unsettled_ = false;
     colorTexture_.reset();
     alphaTexture_.reset();
 }
 
+void CGfxImage::Settle() {
+    unsettled_ = false;
+    if (colorTexture_->LoadFailed()) {
+        colorTexture_.reset();
+        alphaTexture_.reset();
+        textureRect_ = rectBeforeLoad_;
+    } else if (alphaTexture_ && alphaTexture_->LoadFailed()) {
+        alphaTexture_.reset();
+    }
+}
+
 vec2 CGfxImage::MapTexCoord(const vec2& point) {
+    // A failed decode puts back the rect the image had; when that is the one the load set,
+    // nothing need wait here.
+    if (unsettled_ && (textureRect_.left != rectBeforeLoad_.left || textureRect_.top != rectBeforeLoad_.top ||
+                       textureRect_.right != rectBeforeLoad_.right || textureRect_.bottom != rectBeforeLoad_.bottom))
+        Settle();
     const float du = textureRect_.right - textureRect_.left;
     const float dv = textureRect_.bottom - textureRect_.top;
     if (rotated_)
@@ -155,6 +175,7 @@ bool CGfxImage::SetTexture(const std::shared_ptr<ITexture>& texture, std::uint32
     logicalHeight_ = pixelHeight_ = height;
     external_ = true;
     atlasMember_ = false;
+    unsettled_ = false;
     colorTexture_ = texture;
     content_ = true;
     const float textureWidth = texture->GetWidth() ? texture->GetWidth() : 1.0f;
@@ -165,6 +186,7 @@ bool CGfxImage::SetTexture(const std::shared_ptr<ITexture>& texture, std::uint32
 
 bool CGfxImage::SetFromRenderTexture(const std::shared_ptr<IRenderTarget>& renderTexture) {
     external_ = true;
+    unsettled_ = false;
     atlasMember_ = false;
     if (!renderTexture)
         return false;
@@ -182,6 +204,7 @@ bool CGfxImage::SetFromRenderTexture(const std::shared_ptr<IRenderTarget>& rende
 
 bool CGfxImage::ResetContent() {
     external_ = false;
+    unsettled_ = false;
     atlasMember_ = false;
     logicalWidth_ = logicalHeight_ = pixelWidth_ = pixelHeight_ = 0;
     colorTexture_.reset();
@@ -191,6 +214,7 @@ bool CGfxImage::ResetContent() {
 }
 
 std::shared_ptr<ITexture> CGfxImage::GetColorTexture() {
+    SettleTextures();
     if (colorTexture_)
         return colorTexture_;
     const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();

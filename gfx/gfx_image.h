@@ -38,7 +38,10 @@ public:
     std::uint32_t GetPixelHeight() override { return pixelHeight_; }
     vec2 MapTexCoord(const vec2& point) override;
     bool IsRotated() override { return rotated_; }
-    bool HasColorTexture() override { return colorTexture_ != nullptr; }
+    bool HasColorTexture() override {
+        SettleTextures();
+        return colorTexture_ != nullptr;
+    }
 
     bool ReadHeader(const std::string& name);
     // "_alpha" before the last '.' of the whole name, or appended.
@@ -50,14 +53,23 @@ public:
     // The renderer's default texture when the image has none.
     std::shared_ptr<ITexture> GetColorTexture();
     // The image's own texture, empty when it has none; no reference is taken.
-    const std::shared_ptr<ITexture>& GetOwnColorTexture() const { return colorTexture_; }
-    const std::shared_ptr<ITexture>& GetAlphaTexture() const { return alphaTexture_; }
+    const std::shared_ptr<ITexture>& GetOwnColorTexture() {
+        SettleTextures();
+        return colorTexture_;
+    }
+    const std::shared_ptr<ITexture>& GetAlphaTexture() {
+        SettleTextures();
+        return alphaTexture_;
+    }
 
     const std::string& GetName() const { return name_; }
     bool IsExternal() const { return external_; }
     bool IsAtlasMember() const { return atlasMember_; }
     bool HasAlphaCompanion() const { return hasAlphaCompanion_; }
-    rect GetTextureRect() const { return textureRect_; }
+    rect GetTextureRect() {
+        SettleTextures();
+        return textureRect_;
+    }
     void MakePlaceholder() {
         placeholder_ = true;
         content_ = false;
@@ -68,6 +80,17 @@ public:
                                                         std::uint32_t width, std::uint32_t height);
 
 private:
+    // A picture decoding on a worker is known to fail only when its decode ends: every question
+    // about the textures waits for that first, and a failure leaves the image as a load that
+    // failed at once leaves it (no texture, no alpha companion, the rect it had).
+    void SettleTextures() {
+        if (unsettled_)
+            Settle();
+    }
+    void Settle();
+
+    bool unsettled_ = false;
+    rect rectBeforeLoad_{0, 0, 1, 1};
     bool external_ = false;
     bool atlasMember_ = false;
     bool rotated_ = false;

@@ -263,6 +263,12 @@ bool ProbePngSize(CGfxStream& stream, int& outWidth, int& outHeight) {
     return AcceptedSize(stream, outWidth, outHeight) && IsPngFile(stream.GetMemory(), stream.GetSize());
 }
 
+bool PngReachesItsEnd(CGfxStream& stream) {
+    const std::uint8_t* memory = stream.GetMemory();
+    const std::uint32_t size = stream.GetSize();
+    return memory && IsPngFile(memory, size) && PngChunksFitFile(memory, size);
+}
+
 bool DecodePngInto(CGfxStream& stream, std::uint8_t* rows, int width, int height, std::size_t pitch,
                    bool swapRedBlue) {
     int fileWidth = 0, fileHeight = 0;

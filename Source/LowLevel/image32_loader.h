@@ -72,6 +72,9 @@ void SetPictureDecodeMemo(bool on);
 // any other file, and for one they refuse before decoding (too large, or claiming more pixels
 // than its bytes can hold).
 bool ProbePngSize(CGfxStream& stream, int& outWidth, int& outHeight);
+// True for a PNG in a stream read into memory whose chunks up to IEND lie within it, their
+// CRCs too: one not cut short.
+bool PngReachesItsEnd(CGfxStream& stream);
 // A PNG of the stream (read into memory) decoded by our decoder straight into the caller's
 // rows, pitch bytes apart, B, G, R, A with swapRedBlue: the pixels LoadImage32Bit would give,
 // with no buffer of its own between. False when the stream holds no PNG of width x height

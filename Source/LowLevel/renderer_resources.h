@@ -72,6 +72,10 @@ public:
     virtual int GetExtraWord() = 0;
     // Bytes from one row to the next in the last Lock.
     virtual std::uint16_t GetLockPitch() { return static_cast<std::uint16_t>(GetWidth() * 4); }
+    // True when the texture's load went on after it was handed out (a picture decoding in the
+    // background) and failed there, as a load that fails at once gives no texture; waits for
+    // that load to end.
+    virtual bool LoadFailed() { return false; }
 };
 
 class IRenderTarget : public IRendererRes {

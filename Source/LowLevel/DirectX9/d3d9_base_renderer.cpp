@@ -8,6 +8,7 @@
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "Source/LowLevel/DirectX9/d3d9_texture.h"
 #include "Source/LowLevel/os_data.h"
+#include "Source/LowLevel/picture_decodes.h"
 #include "Source/LowLevel/renderer_utils.h"
 #include "core/log.h"
 #include "core/string_utils.h"
@@ -301,6 +302,8 @@ bool cD3D9BaseRenderer::Init(void* windowData, int width, int height) {
     VELTO_LOG(LogInfo, "Available display modes : ");
     for (const SD3D9DisplayMode& mode : modes_)
         VELTO_LOG(LogInfo, "  %dx%d @%d", mode.width, mode.height, mode.refreshRate);
+    // The shutdown ends them.
+    StartPictureDecodeWorkers();
     return true;
 }
 
@@ -672,6 +675,8 @@ bool cD3D9BaseRenderer::Shutdown() {
     Lock();
     Unlock();
     FreeD3DData(false);
+    // No texture decodes any more: the workers' threads go, and what they hold with them.
+    StopPictureDecodes();
     if (query_) {
         query_->Release();
         query_ = nullptr;

@@ -8,6 +8,7 @@
 #include "Source/LowLevel/dds_file.h"
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/image32_loader.h"
+#include "Source/LowLevel/picture_decodes.h"
 #include "Source/LowLevel/texture_container.h"
 #include "Source/LowLevel/texture_decoders.h"
 #include "Source/LowLevel/texture_readers.h"
@@ -67,6 +68,8 @@ void CopyRows(std::uint8_t* dest, INT pitch, const std::uint8_t* source, std::si
 cD3D9Texture::~cD3D9Texture() { cD3D9Texture::Release(); }
 
 void cD3D9Texture::Release() {
+    // The worker writes into the level: it ends before the level goes.
+    FinishDecode();
     if (texture_) {
         if (cD3D9BaseRenderer* renderer = Renderer()) {
             if (created_)
@@ -183,6 +186,7 @@ bool cD3D9Texture::CreateRenderTexture(int width, int height) {
 }
 
 IDirect3DSurface9* cD3D9Texture::GetSurface() {
+    FinishDecode();
     IDirect3DSurface9* surface = nullptr;
     if (texture_ && FAILED(texture_->GetSurfaceLevel(0, &surface)))
         surface = nullptr;
@@ -190,6 +194,7 @@ IDirect3DSurface9* cD3D9Texture::GetSurface() {
 }
 
 bool cD3D9Texture::UpdateData(const void* pixels, int width, int height) {
+    FinishDecode();
     if (!pixels || !texture_ || !managed_ || format_ != TexFormatARGB)
         return false;
     if (width != width_ || height != height_) {
@@ -206,6 +211,7 @@ bool cD3D9Texture::UpdateData(const void* pixels, int width, int height) {
 }
 
 void* cD3D9Texture::Lock(int) {
+    FinishDecode();
     if (!texture_ || locked_ || !managed_ || format_ != TexFormatARGB)
         return nullptr;
     D3DLOCKED_RECT locked{};
@@ -225,6 +231,7 @@ void cD3D9Texture::Unlock() {
 
 bool cD3D9Texture::Load(const std::string& path) {
     Release();
+    decodeFailed_ = false;
     if (!Renderer())
         return false;
     // One read of the file for every format tried.
@@ -232,7 +239,7 @@ bool cD3D9Texture::Load(const std::string& path) {
     if (!stream)
         return false;
     return TryLoadContainer(*stream, true) || TryLoadDXT(*stream, path, true) || TryLoadPVR(*stream, false) ||
-           TryLoadETC(*stream, false) || TryLoadImage32(*stream);
+           TryLoadETC(*stream, false) || TryLoadImage32(stream);
 }
 
 bool cD3D9Texture::TryLoadContainer(CGfxStream& stream, bool mipMapsWanted) {
@@ -433,8 +440,9 @@ bool cD3D9Texture::TryLoadETC(CGfxStream& stream, bool mipMapsWanted) {
     return true;
 }
 
-bool cD3D9Texture::TryLoadImage32(CGfxStream& stream) {
+bool cD3D9Texture::TryLoadImage32(const std::shared_ptr<CGfxStream>& source) {
     cD3D9BaseRenderer* renderer = Renderer();
+    CGfxStream& stream = *source;
     if (!renderer || !stream.Seek(0))
         return false;
     // A PNG our decoder reads is decoded straight into the level; any other picture, and a PNG
@@ -468,7 +476,41 @@ bool cD3D9Texture::TryLoadImage32(CGfxStream& stream) {
     }
     auto* const bits = static_cast<std::uint8_t*>(locked.pBits);
     const std::size_t pitch = static_cast<std::size_t>(locked.Pitch);
-    if (png && !DecodePngInto(stream, bits, width, height, pitch, true)) {
+    width_ = static_cast<std::uint16_t>(deviceWidth);
+    height_ = static_cast<std::uint16_t>(deviceHeight);
+    mipLevels_ = 1;
+    decodingBits_ = bits;
+    decodingPitch_ = pitch;
+    decodingWidth_ = width;
+    decodingHeight_ = height;
+    // With workers, a PNG decodes beside the frame until its texture is first used; one cut
+    // short is left to fail here and now, as a load does that finds no picture.
+    if (png && PngReachesItsEnd(stream)) {
+        decoding_ = StartPictureDecode([source, bits, width, height, pitch] {
+            return DecodePngInto(*source, bits, width, height, pitch, true);
+        });
+        if (decoding_) {
+            decodingStream_ = source;
+            memorySize_ = width * height * 4;
+            FinishLoad(TexFormatARGB);
+            return true;
+        }
+    }
+    const bool decoded = png && DecodePngInto(stream, bits, width, height, pitch, true);
+    if (!EndPictureLevel(stream, decoded, std::move(image)))
+        return false;
+    memorySize_ = width * height * 4;
+    FinishLoad(TexFormatARGB);
+    return true;
+}
+
+bool cD3D9Texture::EndPictureLevel(CGfxStream& stream, bool decoded, std::shared_ptr<Image32BitLoader> image) {
+    const int width = decodingWidth_;
+    const int height = decodingHeight_;
+    std::uint8_t* const bits = decodingBits_;
+    const std::size_t pitch = decodingPitch_;
+    decodingBits_ = nullptr;
+    if (!decoded && !image) {
         stream.Seek(0);
         image = LoadImage32Bit(stream, false);
         if (!image || image->GetWidth() != width || image->GetHeight() != height) {
@@ -482,18 +524,24 @@ bool cD3D9Texture::TryLoadImage32(CGfxStream& stream) {
             CopySwappingRedBlue(image->GetRow(y), bits + pitch * y, static_cast<std::size_t>(width));
     // The rounded level's margin stays transparent black.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    if (deviceWidth > width)
+    if (width_ > width)
         for (int y = 0; y < height; ++y)
             std::memset(bits + pitch * y + row, 0, pitch - row);
-    if (deviceHeight > height)
-        std::memset(bits + pitch * height, 0, pitch * static_cast<std::size_t>(deviceHeight - height));
+    if (height_ > height)
+        std::memset(bits + pitch * height, 0, pitch * static_cast<std::size_t>(height_ - height));
     texture_->UnlockRect(0);
-    width_ = static_cast<std::uint16_t>(deviceWidth);
-    height_ = static_cast<std::uint16_t>(deviceHeight);
-    mipLevels_ = 1;
-    memorySize_ = width * height * 4;
-    FinishLoad(TexFormatARGB);
     return true;
+}
+
+void cD3D9Texture::FinishDecode() {
+    if (!decoding_)
+        return;
+    const std::shared_ptr<SPictureDecode> decode = std::move(decoding_);
+    decoding_.reset();
+    const std::shared_ptr<CGfxStream> stream = std::move(decodingStream_);
+    decodingStream_.reset();
+    const bool decoded = FinishPictureDecode(*decode);
+    decodeFailed_ = !EndPictureLevel(*stream, decoded, nullptr);
 }
 
 } // namespace Velto
