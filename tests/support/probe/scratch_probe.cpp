@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_state.h"
 #include "support/test_support.h"
 
 namespace Velto::Test {
@@ -27,7 +28,7 @@ std::vector<std::string> Left() {
     const std::filesystem::path kept = Kept().Path();
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-        if (entry.path().filename() != "run" && entry.path() != kept)
+        if (entry.path().filename() != "run" && entry.path().filename() != kShaderCacheFolderName && entry.path() != kept)
             left.push_back(entry.path().filename().string());
     return left;
 }
