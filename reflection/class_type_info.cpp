@@ -112,13 +112,25 @@ bool CClassTypeInfo::InitClass(CRttiClass* prototype) {
     initAttempted_ = true;
     if (const std::shared_ptr<CClassTypeInfo> base = GetBaseClass()) {
         base->InitClass(prototype);
-        for (const auto& field : base->allFields_)
-            InheritField(field);
+        // The base's maps were filled by the same sequence of members as its lists, so while
+        // ours are still empty they are copied whole: one probe a name, no growth on the way.
+        if (allFields_.empty() && allFunctions_.empty() && allTriggers_.empty()) {
+            allFields_ = base->allFields_;
+            allFieldMap_ = base->allFieldMap_;
+            allFunctions_ = base->allFunctions_;
+            allFunctionMap_ = base->allFunctionMap_;
+            signatureMap_ = base->signatureMap_;
+            allTriggers_ = base->allTriggers_;
+            allTriggerMap_ = base->allTriggerMap_;
+        } else {
+            for (const auto& field : base->allFields_)
+                InheritField(field);
+            for (const auto& definition : base->allFunctions_)
+                InheritFunction(definition);
+            for (const auto& definition : base->allTriggers_)
+                InheritTrigger(definition);
+        }
         savedFields_.insert(savedFields_.end(), base->savedFields_.begin(), base->savedFields_.end());
-        for (const auto& definition : base->allFunctions_)
-            InheritFunction(definition);
-        for (const auto& definition : base->allTriggers_)
-            InheritTrigger(definition);
     }
     if (members_ != nullptr && members_->registerMembers != nullptr && !members_->registerMembers(GetSelfClass()))
         return false;
