@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     // core, where its worker threads cost a quarter more CPU in handing tiles over than
     // they save. The pixels do not depend on it.
     setenv("LP_NUM_THREADS", "0", 0);
+    // Mesa's software screen tries its d3d12 driver first, whose library this machine lacks;
+    // the failed load leaves the loader's error block on the thread, and at exit the leak
+    // check names that block by function, which starts the symbolizer in every process, the
+    // programs the cases start included. The driver that draws is llvmpipe either way.
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     // A stop signal (a time limit running out, a run broken off) ends the run. SDL's own
     // handlers would turn it into a quit that closes the game's windows, and a case would
     // play on against a closing game and fail at whatever step it had reached, as if the
