@@ -25,13 +25,15 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
 
 } // namespace
 
-bool WriteCapturePng(const std::string& path, int width, int height, const std::uint8_t* bgrx) {
+bool WriteCapturePng(const std::string& path, int width, int height, const std::uint8_t* bgrx,
+                     SCapturePngBuffers& buffers) {
     if (width <= 0 || height <= 0 || bgrx == nullptr)
         return false;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     // RGBA rows, each after its filter byte 1 (Sub): every byte less the same channel of the
     // pixel to its left.
-    std::vector<std::uint8_t> filtered(static_cast<std::size_t>(height) * (stride + 1));
+    std::vector<std::uint8_t>& filtered = buffers.filtered;
+    filtered.resize(static_cast<std::size_t>(height) * (stride + 1));
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = bgrx + static_cast<std::size_t>(y) * stride;
         std::uint8_t* out = filtered.data() + static_cast<std::size_t>(y) * (stride + 1);
@@ -46,11 +48,13 @@ bool WriteCapturePng(const std::string& path, int width, int height, const std::
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    std::vector<std::uint8_t> packed(packedSize);
+    std::vector<std::uint8_t>& packed = buffers.packed;
+    packed.resize(packedSize);
     if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_SPEED) != Z_OK)
         return false;
 
-    std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t>& file = buffers.file;
+    file.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
     std::vector<std::uint8_t> header;
     PutBigEndian(header, static_cast<std::uint32_t>(width));
     PutBigEndian(header, static_cast<std::uint32_t>(height));
