@@ -57,10 +57,13 @@ std::string GuidKey(const KYVE_GUID& guid) {
 }
 
 // The GUIDs every scene file of the game's gives an object, read from their text once for each
-// file map; main thread only.
+// set of scene files the map holds; main thread only.
 struct SDefinedGuids {
     std::uint64_t signature = 0;
     bool made = false;
+    // The scene files read, as the map listed them: a save mounted beside the game adds names to
+    // the map at every switch, but no scene file.
+    std::vector<SFileInfo> scenes;
     std::set<std::string> keys;
     // The GUIDs a property or a trigger's connection names.
     std::set<std::string> named;
@@ -135,28 +138,36 @@ const SDefinedGuids* GameDataGuids() {
     static std::uint64_t definedFor = 0;
     const SProjectScenes& project = ProjectScenes();
     const std::uint64_t signature = files->GetMapSignature();
-    if (!defined.made || defined.signature != signature || definedFor != project.generation) {
-        defined = SDefinedGuids{signature, true, {}, {}};
-        definedFor = project.generation;
-        std::vector<SFileInfo> scenes;
-        files->FindFilesByExtension({"kyvemap"}, scenes, true);
-        std::string text;
-        for (const SFileInfo& scene : scenes) {
-            // A scene file no node of the project loads is never shown: what only it holds
-            // cannot be reached.
-            if (project.set && !project.names.count(BaseNameLowered(scene.path)))
-                continue;
-            const std::shared_ptr<IStreamReader> stream = files->OpenForRead(scene.path, true);
-            if (!stream)
-                continue;
-            text.resize(stream->GetSize());
-            text.resize(stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
-            // An object element's own GUID, not a trigger connection's.
-            ForEachTagGuid(text, "<OBJECT", [&](std::string_view guid) {
-                defined.keys.insert(GuidKey(ParseGuid(std::string(guid))));
-            });
-            CollectNamedGuids(text, defined.named);
-        }
+    if (defined.made && defined.signature == signature && definedFor == project.generation)
+        return &defined;
+    std::vector<SFileInfo> scenes;
+    files->FindFilesByExtension({"kyvemap"}, scenes, true);
+    const auto sameScenes = [&scenes](const std::vector<SFileInfo>& read) {
+        return std::equal(scenes.begin(), scenes.end(), read.begin(), read.end(),
+                          [](const SFileInfo& a, const SFileInfo& b) { return a.path == b.path && a.size == b.size; });
+    };
+    if (defined.made && definedFor == project.generation && sameScenes(defined.scenes)) {
+        defined.signature = signature;
+        return &defined;
+    }
+    defined = SDefinedGuids{signature, true, scenes, {}, {}};
+    definedFor = project.generation;
+    std::string text;
+    for (const SFileInfo& scene : scenes) {
+        // A scene file no node of the project loads is never shown: what only it holds
+        // cannot be reached.
+        if (project.set && !project.names.count(BaseNameLowered(scene.path)))
+            continue;
+        const std::shared_ptr<IStreamReader> stream = files->OpenForRead(scene.path, true);
+        if (!stream)
+            continue;
+        text.resize(stream->GetSize());
+        text.resize(stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
+        // An object element's own GUID, not a trigger connection's.
+        ForEachTagGuid(text, "<OBJECT", [&](std::string_view guid) {
+            defined.keys.insert(GuidKey(ParseGuid(std::string(guid))));
+        });
+        CollectNamedGuids(text, defined.named);
     }
     return &defined;
 }

@@ -56,7 +56,8 @@ constexpr int kTicksPerSecond = 60;
 
 class Replay {
 public:
-    Replay(SReplayScript script, fs::path output) : script_(std::move(script)), output_(std::move(output)) {}
+    Replay(SReplayScript script, fs::path output)
+        : script_(std::move(script)), output_(std::move(output)), lastTick_(LastTickOf(script_)) {}
 
     static std::int64_t Counter(void* context) { return static_cast<Replay*>(context)->counter_; }
 
@@ -73,11 +74,11 @@ public:
     }
 
     // The last tick the script needs: its end, or the tick of its last event.
-    int LastTick() const {
-        for (const SReplayEvent& event : script_.events)
+    static int LastTickOf(const SReplayScript& script) {
+        for (const SReplayEvent& event : script.events)
             if (event.verb == EReplayVerb::End)
                 return event.tick;
-        return script_.events.empty() ? 0 : script_.events.back().tick;
+        return script.events.empty() ? 0 : script.events.back().tick;
     }
 
     void Attach(Application& application) {
@@ -123,7 +124,7 @@ private:
     }
 
     void AfterTick(int tick) {
-        bool end = tick >= LastTick();
+        bool end = tick >= lastTick_;
         for (const SReplayEvent* event : pending_) {
             if (event->verb == EReplayVerb::Capture)
                 Capture(event->text);
@@ -165,7 +166,8 @@ private:
         auto* target = renderer ? dynamic_cast<cD3D9RenderTarget*>(renderer->GetDefaultRenderTarget().get()) : nullptr;
         const int width = target ? target->GetWidth() : 0;
         const int height = target ? target->GetHeight() : 0;
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        std::vector<std::uint8_t>& pixels = pixels_;
+        pixels.resize(static_cast<std::size_t>(width) * height * 4);
         if (!target || pixels.empty() || !target->ReadPixels(pixels.data(), static_cast<int>(pixels.size()))) {
             std::fprintf(stderr, "velto_replay: capture %s: no frame to read back\n", name.c_str());
             failed_ = true;
@@ -173,7 +175,7 @@ private:
         }
         const std::string path = (output_ / (name + ".png")).string();
         // The back buffer reads as BGRX.
-        if (!WriteCapturePng(path, width, height, pixels.data())) {
+        if (!WriteCapturePng(path, width, height, pixels.data(), captureBuffers_)) {
             std::fprintf(stderr, "velto_replay: capture %s: %s cannot be written\n", name.c_str(), path.c_str());
             failed_ = true;
         }
@@ -181,6 +183,7 @@ private:
 
     SReplayScript script_;
     fs::path output_;
+    int lastTick_ = 0;
     Application* application_ = nullptr;
     std::size_t next_ = 0;
     std::vector<const SReplayEvent*> pending_;
@@ -188,6 +191,8 @@ private:
     std::int64_t audioFrames_ = 0;
     std::ofstream mix_;
     std::vector<std::int16_t> mixed_;
+    std::vector<std::uint8_t> pixels_;
+    SCapturePngBuffers captureBuffers_;
     bool closing_ = false;
     bool failed_ = false;
 };

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -444,6 +445,49 @@ TEST_F(HierarchyXmlTest, AScenesMistakesAreNamedWithTheFileTheLineAndThePath) {
         }
         again->Clear();
     }
+}
+
+
+// A reference into a scene file not loaded is no mistake; one into no scene file of the game is,
+// as the map holds them at each check: a file of another kind coming into the map (a save)
+// changes nothing, a scene file coming or going does.
+TEST_F(HierarchyXmlTest, AReferenceFindsNoObjectOnlyWhenNoSceneFileTheMapHoldsNowDefinesIt) {
+    const std::string guid = "2718281828:1:2:3:4:5:6:7:8:9:";
+    const auto scene = [&](const std::string& name, const std::string& body) {
+        folder.Put("Game/scenes/" + name + ".kyvemap",
+                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HIERARCHY>\n" + body + "</HIERARCHY>\n");
+    };
+    scene("hall", "\t<OBJECT NAME=\"Hall\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "1\">\n"
+                  "\t\t<SCHEMA>\n"
+                  "\t\t\t<PROPERTY NAME=\"Partner\">" + guid + "2</PROPERTY>\n"
+                  "\t\t\t<PROPERTY NAME=\"Partners\">" + guid + "3</PROPERTY>\n"
+                  "\t\t</SCHEMA>\n"
+                  "\t</OBJECT>\n");
+    scene("attic", "\t<OBJECT NAME=\"Trunk\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "2\"/>\n");
+    StartFiles();
+    const auto warnings = [&] {
+        std::optional<ToldLog> log(std::in_place);
+        const auto hall = MakeHierarchy("hall");
+        EXPECT_TRUE(hall->LoadHierarchyFile("hall.kyvemap", true));
+        hall->Activate();
+        const std::vector<std::string> lines = log->lines;
+        log.reset();
+        hall->Clear();
+        return lines;
+    };
+    const std::string file = "warning: Game/scenes/hall.kyvemap:3: hall.Hall: ";
+    const std::string partnerMissing = file + "\"Partner\" " + guid + "2 finds no object";
+    const std::string partnersMissing = file + "\"Partners\" " + guid + "3 finds no object";
+    EXPECT_EQ(warnings(), std::vector<std::string>{partnersMissing});
+    folder.Put("Game/saves/notes.txt", "not a scene");
+    StartFiles().Refresh(nullptr);
+    EXPECT_EQ(warnings(), std::vector<std::string>{partnersMissing}) << "another kind of file";
+    scene("cellar", "\t<OBJECT NAME=\"Barrel\" CLASSNAME=\"CTestLinkedObject\" GUID=\"" + guid + "3\"/>\n");
+    StartFiles().Refresh(nullptr);
+    EXPECT_EQ(warnings(), std::vector<std::string>{}) << "a scene file come";
+    std::filesystem::remove(folder.Program() + "Game/scenes/attic.kyvemap");
+    StartFiles().Refresh(nullptr);
+    EXPECT_EQ(warnings(), std::vector<std::string>{partnerMissing}) << "a scene file gone";
 }
 
 } // namespace
