@@ -2,6 +2,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/string_utils.h"
 #include "core/utf8.h"
@@ -165,11 +166,20 @@ bool CLocaleSystem::TextExists(const std::string& key) { return !key.empty() && 
 void CLocaleSystem::BuildCharacterSet() {
     if (!characterSetStale_) return;
     characterSet_.clear();
+    // The texts repeat their characters: each of the first plane goes into the set once.
+    std::vector<bool> seen(0x10000);
     for (auto& [key, entry] : table_) {
         ExpandEntry(entry, 0);
         const char* cursor = entry.text.data();
         const char* const end = cursor + entry.text.size();
-        while (cursor < end) characterSet_.insert(Utf8DecodeNext(cursor, end));
+        while (cursor < end) {
+            const std::uint32_t codePoint = Utf8DecodeNext(cursor, end);
+            if (codePoint < seen.size()) {
+                if (seen[codePoint]) continue;
+                seen[codePoint] = true;
+            }
+            characterSet_.insert(codePoint);
+        }
     }
     characterSetStale_ = false;
 }

@@ -1,5 +1,6 @@
 #include "reflection/xml_object_form.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -222,22 +223,26 @@ void CRttiClass::WriteFieldsToXml(IXMLNode& schema, const CClassTypeInfo& classI
 void CRttiClass::ReadXml(const IXMLNode& schema, const CGuidReplacer& replacer) {
     const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
     // Each field's first line: a field given again takes the later value (only an old list
-    // name adds to its list).
-    std::map<std::string, std::uint32_t> given;
+    // name adds to its list). An object has few properties, so a list searched in place; the
+    // names are the fields' own, which the class table keeps.
+    std::vector<std::pair<std::string_view, std::uint32_t>> given;
+    given.reserve(info ? static_cast<std::size_t>(std::max(schema.GetChildCount(), 0)) : 0);
     for (int i = 0; info && i < schema.GetChildCount(); ++i) {
         const std::shared_ptr<IXMLNode> child = schema.GetChild(i);
         if (!child)
             continue;
         if (child->NameIs("PROPERTY")) {
-            const std::string qualified = Text(child->GetAttribute("NAME"));
-            const std::size_t dot = qualified.rfind('.');
+            const char* qualified = child->GetAttribute("NAME");
             const std::shared_ptr<CClassField> field =
-                qualified.empty() ? nullptr
-                                  : FindFieldQualified(*info, dot == std::string::npos ? qualified : qualified.substr(dot + 1),
-                                                       dot == std::string::npos ? std::string() : qualified.substr(0, dot));
+                qualified == nullptr || qualified[0] == '\0' ? nullptr : info->FindField(qualified);
             if (field) {
-                const auto [first, added] = given.try_emplace(field->GetQualifiedName(), child->GetLine());
-                if (!added) {
+                const std::string_view fieldName = field->GetQualifiedName();
+                const auto first = std::find_if(given.begin(), given.end(),
+                                                [&](const auto& entry) { return entry.first == fieldName; });
+                const bool added = first == given.end();
+                if (added)
+                    given.emplace_back(fieldName, child->GetLine());
+                else {
                     // As it is read: its entities decoded.
                     std::string later;
                     XmlUnescape(Text(child->GetText()), later);
@@ -271,7 +276,7 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
     XmlUnescape(raw, text);
     const std::uint32_t tag = GuidTagOf(*this);
 
-    if (const std::shared_ptr<CClassField> field = FindFieldQualified(classInfo, name, group)) {
+    if (const std::shared_ptr<CClassField> field = classInfo.FindField(qualified)) {
         if (field->GetFlags() & kNotReadFromXml)
             return;
         if (field->IsObjectReference())

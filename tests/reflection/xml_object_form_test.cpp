@@ -158,6 +158,54 @@ TEST_F(XmlObjectFormTest, ANumberIsNamedExactlyWhenItIsReadOtherwiseThanWritten)
     }
 }
 
+// A field given again takes the later value and is named once for each repeat, with the line
+// that gave it first; other fields between the two, and fields given once, are not named.
+TEST_F(XmlObjectFormTest, AFieldGivenAgainIsNamedWithItsFirstLineAndReadAsTheLaterValue) {
+    struct Case {
+        const char* name;
+        const char* properties; // one a line, the schema's first on line 2
+        std::int32_t count;
+        float speed;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"each field once", "<PROPERTY NAME=\"Count\">3</PROPERTY>\n<PROPERTY NAME=\"Speed\">2</PROPERTY>", 3, 2.0f, {}},
+        {"a repeat after another field",
+         "<PROPERTY NAME=\"Count\">3</PROPERTY>\n<PROPERTY NAME=\"Speed\">2</PROPERTY>\n"
+         "<PROPERTY NAME=\"Count\">4</PROPERTY>",
+         4, 2.0f, {"\"Count\" is given twice, first at line 2: the later value \"4\" is the one read"}},
+        {"two repeats of two fields",
+         "<PROPERTY NAME=\"Speed\">1</PROPERTY>\n<PROPERTY NAME=\"Count\">3</PROPERTY>\n"
+         "<PROPERTY NAME=\"Speed\">5</PROPERTY>\n<PROPERTY NAME=\"Count\">6</PROPERTY>\n"
+         "<PROPERTY NAME=\"Speed\">7</PROPERTY>",
+         6, 7.0f,
+         {"\"Speed\" is given twice, first at line 2: the later value \"5\" is the one read",
+          "\"Count\" is given twice, first at line 3: the later value \"6\" is the one read",
+          "\"Speed\" is given twice, first at line 2: the later value \"7\" is the one read"}},
+        {"a name no field has, twice",
+         "<PROPERTY NAME=\"Missing\">1</PROPERTY>\n<PROPERTY NAME=\"Missing\">2</PROPERTY>", 0, 0.0f,
+         {"has no property \"Missing\"; its value is dropped", "has no property \"Missing\"; its value is dropped"}},
+    };
+    for (const Case& c : cases) {
+        auto sample = Make<CNumberFieldsSample>();
+        ToldLog log;
+        ReadDocument(std::string("<HIERARCHY><OBJECT><SCHEMA>\n") + c.properties + "</SCHEMA></OBJECT></HIERARCHY>",
+                     *sample);
+        EXPECT_EQ(sample->count, c.count) << c.name;
+        EXPECT_EQ(sample->speed, c.speed) << c.name;
+        // What each line says after the object's place and class.
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines) {
+            const std::size_t quote = line.find(" \"");
+            const std::size_t has = line.find("has no property");
+            said.push_back(has != std::string::npos     ? line.substr(has)
+                           : quote != std::string::npos ? line.substr(quote + 1)
+                                                        : line);
+        }
+        EXPECT_EQ(said, c.said) << c.name;
+    }
+}
+
 TEST(XmlEscapeTest, EscapesAndWholeEntities) {
     std::string out;
     XmlEscape("a\"b&c<d>e'f", out);
