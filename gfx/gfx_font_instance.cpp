@@ -90,7 +90,6 @@ bool CGfxFontInstance::RenderPages(std::vector<std::vector<std::uint32_t>>& outP
     font.glyphs = glyphs_;
     // The first pages are drawn from what measuring rendered; later ones render anew.
     font.bitmaps = std::move(bitmaps_);
-    bitmaps_.reset();
     for (const SGlyphPage& page : pages_) font.pages.push_back({page.width, page.height});
     if (RenderGlyphPages(sourceName_, font, outPixels)) return true;
     outPixels.clear();

@@ -318,7 +318,6 @@ bool RenderGlyphPages(const std::string& source, SRasterizedFont& font,
                       std::vector<std::vector<std::uint32_t>>& pagePixels) {
     // The bitmaps serve this call alone.
     const std::shared_ptr<const SGlyphBitmaps> rendered = std::move(font.bitmaps);
-    font.bitmaps.reset();
     if (font.genSize < 1) return false;
     FaceBytes bytes = ReadFace(source);
     // Missing glyphs carry page 0; they are settled before any page is drawn.

@@ -485,19 +485,13 @@ bool cD3D9Texture::TryLoadImage32(const std::shared_ptr<CGfxStream>& source) {
     decodingHeight_ = height;
     // With workers, a PNG decodes beside the frame until its texture is first used; one cut
     // short is left to fail here and now, as a load does that finds no picture.
-    if (png && PngReachesItsEnd(stream)) {
+    if (png && PngReachesItsEnd(stream))
         decoding_ = StartPictureDecode([source, bits, width, height, pitch] {
             return DecodePngInto(*source, bits, width, height, pitch, true);
         });
-        if (decoding_) {
-            decodingStream_ = source;
-            memorySize_ = width * height * 4;
-            FinishLoad(TexFormatARGB);
-            return true;
-        }
-    }
-    const bool decoded = png && DecodePngInto(stream, bits, width, height, pitch, true);
-    if (!EndPictureLevel(stream, decoded, std::move(image)))
+    if (decoding_)
+        decodingStream_ = source;
+    else if (!EndPictureLevel(stream, png && DecodePngInto(stream, bits, width, height, pitch, true), std::move(image)))
         return false;
     memorySize_ = width * height * 4;
     FinishLoad(TexFormatARGB);
@@ -536,10 +530,9 @@ bool cD3D9Texture::EndPictureLevel(CGfxStream& stream, bool decoded, std::shared
 void cD3D9Texture::FinishDecode() {
     if (!decoding_)
         return;
+    // Moved out, so that the texture is no longer decoding while the level is ended.
     const std::shared_ptr<SPictureDecode> decode = std::move(decoding_);
-    decoding_.reset();
     const std::shared_ptr<CGfxStream> stream = std::move(decodingStream_);
-    decodingStream_.reset();
     const bool decoded = FinishPictureDecode(*decode);
     decodeFailed_ = !EndPictureLevel(*stream, decoded, nullptr);
 }
